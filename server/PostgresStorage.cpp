@@ -1,0 +1,200 @@
+#include "server/PostgresStorage.h"
+
+#include "server/Schema.h"
+
+#include <pqxx/pqxx>
+
+namespace nock::server {
+namespace {
+
+// Any constant works; it only keeps two processes from creating the schema at the same moment.
+constexpr int64_t kSchemaLockKey = 0x4e6f636b;  // "Nock"
+
+void prepareStatements(pqxx::connection& c) {
+    c.prepare("find_player",
+              "SELECT id, uid, token_hash, gameinfo, reg_ip, created_at, updated_at "
+              "FROM players WHERE uid = $1");
+    c.prepare("insert_player",
+              "INSERT INTO players (uid, token_hash, gameinfo, reg_ip, created_at, updated_at) "
+              "VALUES ($1, $2, '', $3, $4, $4) ON CONFLICT (uid) DO NOTHING");
+    c.prepare("update_gameinfo", "UPDATE players SET gameinfo = $1, updated_at = $2 WHERE id = $3");
+    c.prepare("add_game_action",
+              "INSERT INTO game_actions (player_id, type, details, created_at) "
+              "VALUES ($1, $2, $3, $4)");
+    c.prepare("add_ad_action",
+              "INSERT INTO ad_actions (player_id, type, ad_id, created_at) "
+              "VALUES ($1, $2, $3, $4)");
+    c.prepare("game_actions",
+              "SELECT player_id, type, details, created_at FROM game_actions "
+              "WHERE player_id = $1 ORDER BY id");
+    c.prepare("ad_actions",
+              "SELECT player_id, type, ad_id, created_at FROM ad_actions "
+              "WHERE player_id = $1 ORDER BY id");
+    c.prepare("player_count", "SELECT COUNT(*) FROM players");
+}
+
+std::optional<PlayerRow> findIn(pqxx::transaction_base& tx, const std::string& uid) {
+    const pqxx::result r = tx.exec_prepared("find_player", uid);
+    if (r.empty()) return std::nullopt;
+    const pqxx::row row = r[0];
+    return PlayerRow{row[0].as<int64_t>(),     row[1].as<std::string>(), row[2].as<std::string>(),
+                     row[3].as<std::string>(), row[4].as<std::string>(), row[5].as<int64_t>(),
+                     row[6].as<int64_t>()};
+}
+
+std::vector<ActionRow> readActions(const pqxx::result& r) {
+    std::vector<ActionRow> rows;
+    for (const auto& row : r) {
+        rows.push_back(ActionRow{row[0].as<int64_t>(), row[1].as<int>(), row[2].as<std::string>(),
+                                 row[3].as<int64_t>()});
+    }
+    return rows;
+}
+
+}  // namespace
+
+PostgresStorage::PostgresStorage(const std::string& url, int poolSize) : url_(url) {
+    auto first = connect();
+    try {
+        pqxx::work tx(*first);
+        tx.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLockKey);
+        tx.exec(schemaSql("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+        tx.commit();
+    } catch (const std::exception& e) {
+        throw StorageError(std::string("postgresql: cannot create the schema: ") + e.what());
+    }
+    idle_.push_back(std::move(first));
+    for (int i = 1; i < poolSize; ++i) idle_.push_back(connect());
+}
+
+PostgresStorage::~PostgresStorage() = default;
+
+std::unique_ptr<PostgresStorage::Connection> PostgresStorage::connect() {
+    try {
+        auto c = std::make_unique<Connection>(url_);
+        prepareStatements(*c);
+        return c;
+    } catch (const std::exception& e) {
+        throw StorageError(std::string("postgresql: cannot connect: ") + e.what());
+    }
+}
+
+std::unique_ptr<PostgresStorage::Connection> PostgresStorage::acquire() {
+    std::unique_ptr<Connection> c;
+    {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [&] { return !idle_.empty(); });
+        c = std::move(idle_.back());
+        idle_.pop_back();
+    }
+    if (c && c->is_open()) return c;
+    try {
+        return connect();
+    } catch (...) {
+        release(nullptr);  // keep the slot for the next try
+        throw;
+    }
+}
+
+void PostgresStorage::release(std::unique_ptr<Connection> c) {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(c));
+    available_.notify_one();
+}
+
+void PostgresStorage::withConnection(const std::function<void(Connection&)>& fn) {
+    auto c = acquire();
+    try {
+        fn(*c);
+    } catch (const pqxx::broken_connection& e) {
+        release(nullptr);
+        throw StorageError(std::string("postgresql: connection lost: ") + e.what());
+    } catch (const std::exception& e) {
+        release(std::move(c));
+        throw StorageError(std::string("postgresql: ") + e.what());
+    }
+    release(std::move(c));
+}
+
+std::optional<PlayerRow> PostgresStorage::findPlayer(const std::string& uid) {
+    std::optional<PlayerRow> found;
+    withConnection([&](Connection& c) {
+        pqxx::read_transaction tx(c);
+        found = findIn(tx, uid);
+    });
+    return found;
+}
+
+PlayerRow PostgresStorage::findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
+                                              const std::string& regIp, int64_t nowMs) {
+    std::optional<PlayerRow> found;
+    withConnection([&](Connection& c) {
+        pqxx::work tx(c);
+        found = findIn(tx, uid);
+        if (!found) {
+            // A racing first login of the same id (on any process) leaves one row; its binding
+            // stands and is what both see.
+            tx.exec_prepared("insert_player", uid, tokenHash, regIp, nowMs);
+            found = findIn(tx, uid);
+        }
+        tx.commit();
+    });
+    if (!found) throw StorageError("postgresql: player vanished after insert");
+    return *found;
+}
+
+void PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo,
+                                     int64_t nowMs) {
+    withConnection([&](Connection& c) {
+        pqxx::work tx(c);
+        tx.exec_prepared("update_gameinfo", gameinfo, nowMs, playerId);
+        tx.commit();
+    });
+}
+
+void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details,
+                                    int64_t nowMs) {
+    withConnection([&](Connection& c) {
+        pqxx::work tx(c);
+        tx.exec_prepared("add_game_action", playerId, type, details, nowMs);
+        tx.commit();
+    });
+}
+
+void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string& adId,
+                                  int64_t nowMs) {
+    withConnection([&](Connection& c) {
+        pqxx::work tx(c);
+        tx.exec_prepared("add_ad_action", playerId, type, adId, nowMs);
+        tx.commit();
+    });
+}
+
+std::vector<ActionRow> PostgresStorage::gameActions(int64_t playerId) {
+    std::vector<ActionRow> rows;
+    withConnection([&](Connection& c) {
+        pqxx::read_transaction tx(c);
+        rows = readActions(tx.exec_prepared("game_actions", playerId));
+    });
+    return rows;
+}
+
+std::vector<ActionRow> PostgresStorage::adActions(int64_t playerId) {
+    std::vector<ActionRow> rows;
+    withConnection([&](Connection& c) {
+        pqxx::read_transaction tx(c);
+        rows = readActions(tx.exec_prepared("ad_actions", playerId));
+    });
+    return rows;
+}
+
+int64_t PostgresStorage::playerCount() {
+    int64_t n = 0;
+    withConnection([&](Connection& c) {
+        pqxx::read_transaction tx(c);
+        n = tx.exec_prepared1("player_count")[0].as<int64_t>();
+    });
+    return n;
+}
+
+}  // namespace nock::server

@@ -1,0 +1,46 @@
+#pragma once
+// The four request bodies as the server reads them. Reading checks everything before anything
+// is stored: valid JSON, a bounded nesting depth, every field present with its type, and a
+// gameinfo that is itself a JSON object.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace nock::server {
+
+constexpr int kMaxJsonDepth = 32;
+
+struct BadRequest : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct LoginRequest {
+    int channelId = 0;
+    int gameId = 0;
+    std::string uid;
+};
+
+struct UpdateRequest {
+    std::string uid;
+    std::string gameinfo;
+};
+
+// A game action (text = details) or an ad action (text = adId).
+struct ActionRequest {
+    std::string uid;
+    int type = 0;
+    std::string text;
+};
+
+// Deepest nesting of arrays and objects, ignoring brackets inside strings. Runs before parsing,
+// so a hostile body cannot drive the parser deep.
+int jsonDepth(std::string_view text);
+
+// Each throws BadRequest with a short reason.
+LoginRequest readLoginRequest(const std::string& body);
+UpdateRequest readUpdateRequest(const std::string& body);
+ActionRequest readGameActionRequest(const std::string& body);
+ActionRequest readAdActionRequest(const std::string& body);
+
+}  // namespace nock::server

@@ -1,0 +1,62 @@
+#pragma once
+// The game server's storage: players with their bound token hash and record, and the action rows.
+// Every backend keeps the same schema and the same behaviour; the test suite runs against each.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace nock::server {
+
+struct PlayerRow {
+    int64_t id = 0;
+    std::string uid;
+    std::string tokenHash;  // hex SHA-256 of the bearer secret bound at the first login
+    std::string gameinfo;   // the record's text form, empty until the first update
+    std::string regIp;
+    int64_t createdAtMs = 0;
+    int64_t updatedAtMs = 0;
+};
+
+struct ActionRow {
+    int64_t playerId = 0;
+    int type = 0;
+    std::string text;  // details of a game action, ad slot of an ad action
+    int64_t createdAtMs = 0;
+};
+
+// Any failure of the database itself; the caller answers 500 and nothing is stored.
+struct StorageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    virtual std::optional<PlayerRow> findPlayer(const std::string& uid) = 0;
+    // Creates the player bound to tokenHash unless it exists already; returns the stored row either
+    // way, so two racing first logins agree on one binding.
+    virtual PlayerRow findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
+                                         const std::string& regIp, int64_t nowMs) = 0;
+    // Each write is one durable commit.
+    virtual void updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) = 0;
+    virtual void addGameAction(int64_t playerId, int type, const std::string& details,
+                               int64_t nowMs) = 0;
+    virtual void addAdAction(int64_t playerId, int type, const std::string& adId,
+                             int64_t nowMs) = 0;
+
+    // Read-back for tools and tests, oldest first.
+    virtual std::vector<ActionRow> gameActions(int64_t playerId) = 0;
+    virtual std::vector<ActionRow> adActions(int64_t playerId) = 0;
+    virtual int64_t playerCount() = 0;
+};
+
+// "sqlite:FILE" or a "postgresql://" (or "postgres://") connection URL. poolSize is the number of
+// database connections a backend may keep for concurrent requests. Throws StorageError.
+std::unique_ptr<Storage> openStorage(const std::string& spec, int poolSize = 8);
+
+}  // namespace nock::server
