@@ -1,0 +1,98 @@
+#pragma once
+// Timed routines as C++20 coroutines, owned by a component:
+//
+//     Routine Archer::reload() {
+//         co_await WaitForSeconds{0.5f};        // game time: stands still at time scale 0
+//         co_await WaitForSecondsRealtime{0.25f};
+//         co_await NextFrame{};
+//     }
+//     startCoroutine(reload());
+//
+// A routine runs at once up to its first wait. Waiting on another routine is not supported:
+// keep routines flat.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace nock {
+
+struct WaitForSeconds {
+    float seconds = 0.0f;
+};
+struct WaitForSecondsRealtime {
+    float seconds = 0.0f;
+};
+struct NextFrame {};
+// Resumes on the first tick where the condition holds (checked once per tick).
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+enum class WaitKind : std::uint8_t { None, NextFrame, GameTime, RealTime, Until };
+
+using RoutineId = std::uint64_t;
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind waitKind = WaitKind::None;
+        double waitSeconds = 0.0;
+        std::function<bool()> until;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;  // logged; the routine ends
+
+        std::suspend_always await_transform(WaitForSeconds w) {
+            return suspendFor(WaitKind::GameTime, w.seconds);
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            return suspendFor(WaitKind::RealTime, w.seconds);
+        }
+        std::suspend_always await_transform(NextFrame) { return suspendFor(WaitKind::NextFrame, 0); }
+        std::suspend_always await_transform(WaitUntil w) {
+            until = std::move(w.condition);
+            return suspendFor(WaitKind::Until, 0);
+        }
+
+    private:
+        std::suspend_always suspendFor(WaitKind kind, double seconds) {
+            waitKind = kind;
+            waitSeconds = seconds;
+            return {};
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    // Hands the coroutine over to the scheduler.
+    Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+}  // namespace nock
