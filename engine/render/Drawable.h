@@ -1,0 +1,42 @@
+#pragma once
+// What the render system draws: things in the world (seen through a camera, sorted by order)
+// and overlays on top of a camera's view (UI canvases).
+#include <cstdint>
+
+#include "engine/core/Transform.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Painter.h"
+
+namespace nock {
+
+class Camera;
+class FontLibrary;
+class GameObject;
+
+struct DrawContext {
+    Painter& painter;
+    FontLibrary* fonts;       // null when no font is open: text draws nothing
+    Affine2 worldToScreen;    // of the camera drawing now (identity for overlays without one)
+    float pixelsPerUnit = 1;  // of that camera
+    Rect viewportPixels;      // where the camera draws
+    ScreenSize screen;
+};
+
+class WorldDrawable {
+public:
+    virtual ~WorldDrawable() = default;
+    virtual int sortingOrder() const = 0;
+    virtual GameObject& drawableObject() const = 0;  // its layer decides which cameras see it
+    virtual void draw(DrawContext& ctx) = 0;
+};
+
+class OverlayDrawable {
+public:
+    virtual ~OverlayDrawable() = default;
+    virtual int overlayOrder() const = 0;
+    // The camera whose viewport the overlay fills; null: the whole screen, after every camera.
+    virtual Camera* overlayCamera() const = 0;
+    virtual void drawOverlay(DrawContext& ctx) = 0;
+};
+
+}  // namespace nock

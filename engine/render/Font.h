@@ -1,0 +1,61 @@
+#pragma once
+// The game's one font (a CJK face) at any pixel size, and text rasterised once per change.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/FontLocator.h"
+
+namespace nock {
+
+enum class TextAlign { Left, Center, Right };
+
+// White glyphs on a transparent surface; drawing tints them. The texture is made on first use
+// for the renderer that draws it, and remade if that renderer changes.
+class TextRaster {
+public:
+    TextRaster(SDL_Surface* surface) : surface_(surface) {}
+    ~TextRaster();
+    TextRaster(const TextRaster&) = delete;
+    TextRaster& operator=(const TextRaster&) = delete;
+
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+    SDL_Surface* surface() const { return surface_; }
+    SDL_Texture* texture(SDL_Renderer* renderer);
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* owner_ = nullptr;
+};
+
+class FontLibrary {
+public:
+    // Opens nothing yet; call open() (the game does it at start-up, so a missing font stops it early).
+    FontLibrary() = default;
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Finds the CJK font and checks it opens. False with `error` set otherwise.
+    bool open(const FontSearch& search, std::string& error);
+    bool isOpen() const { return choice_.has_value(); }
+    const FontChoice* choice() const { return choice_ ? &*choice_ : nullptr; }
+
+    // Text (UTF-8, lines split at '\n') at `pixelSize`; null for empty text or no font.
+    std::unique_ptr<TextRaster> render(const std::string& utf8, int pixelSize, TextAlign align = TextAlign::Left);
+
+private:
+    TTF_Font* font(int pixelSize);
+
+    std::optional<FontChoice> choice_;
+    std::map<int, TTF_Font*> sizes_;
+    bool ttfInit_ = false;
+};
+
+}  // namespace nock

@@ -1,0 +1,187 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+
+namespace nock {
+
+RenderSystem::RenderSystem(Engine& engine, ScreenSize screen) : engine_(engine), screen_(screen) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) {
+    WindowOptions o = options;
+    o.size = screen_;
+    auto t = RenderTarget::openWindow(o, error);
+    if (!t) return false;
+    target_ = std::move(t);
+    return true;
+}
+
+bool RenderSystem::openOffscreen(std::string& error) {
+    auto t = RenderTarget::offscreen(screen_, error);
+    if (!t) return false;
+    target_ = std::move(t);
+    return true;
+}
+
+bool RenderSystem::openFonts(const FontSearch& search, std::string& error) { return fonts_.open(search, error); }
+
+ScreenSize RenderSystem::screenSize() const { return target_ ? target_->size() : screen_; }
+
+void RenderSystem::setScreenSize(ScreenSize size) {
+    if (size.w <= 0 || size.h <= 0) return;
+    screen_ = size;
+    if (target_ && !target_->isWindow()) target_.reset();  // remade at the new size when needed
+}
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->isMain()) return c;
+    for (Camera* c : cameras_)
+        if (c->gameObject().name() == "Main Camera") return c;
+    for (Camera* c : cameras_)
+        if (c->cullingMask() != 0) return c;
+    return nullptr;
+}
+
+std::shared_ptr<const Mesh> RenderSystem::meshFor(const std::shared_ptr<const VectorArt>& art) {
+    if (!art) return nullptr;
+    auto it = meshes_.find(art.get());
+    if (it != meshes_.end() && it->second.art.lock() == art) return it->second.mesh;
+    if (meshes_.size() > 256) std::erase_if(meshes_, [](const auto& kv) { return kv.second.art.expired(); });
+    auto mesh = std::make_shared<const Mesh>(tessellate(*art));
+    meshes_[art.get()] = {art, mesh};
+    return mesh;
+}
+
+void RenderSystem::addCamera(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void RenderSystem::removeCamera(Camera* c) { std::erase(cameras_, c); }
+
+void RenderSystem::addDrawable(WorldDrawable* d) {
+    removeDrawable(d);
+    drawables_.push_back({d, seq_++});
+}
+
+void RenderSystem::removeDrawable(WorldDrawable* d) {
+    std::erase_if(drawables_, [d](const Entry& e) { return e.drawable == d; });
+}
+
+void RenderSystem::addOverlay(OverlayDrawable* o) {
+    removeOverlay(o);
+    overlays_.push_back({o, seq_++});
+}
+
+void RenderSystem::removeOverlay(OverlayDrawable* o) {
+    std::erase_if(overlays_, [o](const OverlayEntry& e) { return e.overlay == o; });
+}
+
+std::vector<WorldDrawable*> RenderSystem::drawables() const {
+    std::vector<WorldDrawable*> out;
+    out.reserve(drawables_.size());
+    for (const Entry& e : drawables_) out.push_back(e.drawable);
+    return out;
+}
+
+std::vector<OverlayDrawable*> RenderSystem::overlaysInDrawOrder() const {
+    std::vector<Camera*> cams = cameras_;
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    std::vector<OverlayEntry> sorted = overlays_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
+        return a.overlay->overlayOrder() < b.overlay->overlayOrder();
+    });
+    std::vector<OverlayDrawable*> out;
+    for (Camera* c : cams)
+        for (const OverlayEntry& e : sorted)
+            if (e.overlay->overlayCamera() == c) out.push_back(e.overlay);
+    for (const OverlayEntry& e : sorted) {
+        Camera* c = e.overlay->overlayCamera();
+        if (!c || std::find(cams.begin(), cams.end(), c) == cams.end()) out.push_back(e.overlay);
+    }
+    return out;
+}
+
+void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
+    ScreenSize screen = screenSize();
+    CameraView view = cam.view();
+    Rect vp = viewportPixels(view.viewport, screen);
+    painter.setClip(&vp);
+    if (cam.clearMode() == CameraClear::SolidColor) painter.fillRect(vp, cam.backgroundColor());
+    float ppu = pixelsPerUnit(view, screen);
+    Vec2 c = vp.center();
+    Affine2 toScreen{ppu, 0, 0, -ppu, c.x - view.position.x * ppu, c.y + view.position.y * ppu};
+    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, toScreen, ppu, vp, screen};
+
+    std::uint32_t mask = cam.cullingMask();
+    sortScratch_.clear();
+    for (const Entry& e : drawables_)
+        if (mask & (1u << (e.drawable->drawableObject().layer() & 31))) sortScratch_.push_back(e);
+    std::sort(sortScratch_.begin(), sortScratch_.end(), [](const Entry& a, const Entry& b) {
+        int oa = a.drawable->sortingOrder(), ob = b.drawable->sortingOrder();
+        return oa != ob ? oa < ob : a.seq < b.seq;
+    });
+    for (const Entry& e : sortScratch_) e.drawable->draw(ctx);
+}
+
+bool RenderSystem::drawFrame() {
+    if (!target_) {
+        std::string error;
+        if (offscreenFailed_ || !openOffscreen(error)) {
+            if (!offscreenFailed_) logLine("render: " + error);
+            offscreenFailed_ = true;
+            return false;
+        }
+    }
+    target_->beginFrame();
+    Painter painter(target_->sdl());
+    std::vector<Camera*> cams = cameras_;
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    ScreenSize screen = screenSize();
+    Rect full{0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)};
+    std::vector<OverlayDrawable*> order = overlaysInDrawOrder();
+    for (Camera* cam : cams) {
+        drawCamera(painter, *cam);
+        DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, cam->pixelRect(), screen};
+        for (OverlayDrawable* o : order)
+            if (o->overlayCamera() == cam) o->drawOverlay(ctx);
+    }
+    painter.setClip(nullptr);
+    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, full, screen};
+    for (OverlayDrawable* o : order) {
+        Camera* c = o->overlayCamera();
+        if (!c || std::find(cams.begin(), cams.end(), c) == cams.end()) o->drawOverlay(ctx);
+    }
+    ++framesDrawn_;
+    return true;
+}
+
+void RenderSystem::saveShots(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+        std::string error;
+        if (target_ && target_->savePng(p, error)) logLine("screenshot: " + p);
+        else logLine("screenshot failed: " + (error.empty() ? std::string("nothing was drawn") : error));
+    }
+}
+
+void RenderSystem::render() {
+    std::vector<std::string> due = shots_.takeDue(engine_.time().realtimeAsDouble());
+    bool window = target_ && target_->isWindow();
+    if (!window && due.empty()) return;  // headless: nothing to show, nothing to spend
+    if (!drawFrame()) return;
+    saveShots(due);
+    if (window) target_->present();
+}
+
+void RenderSystem::captureAtExit() {
+    std::vector<std::string> paths = shots_.takeAtExit();
+    if (paths.empty() || !drawFrame()) return;
+    saveShots(paths);
+}
+
+}  // namespace nock

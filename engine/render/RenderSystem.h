@@ -1,0 +1,105 @@
+#pragma once
+// Draws the world through every camera, then the UI overlays, onto a window or an offscreen
+// surface. Headless runs have no target until a screenshot is due, so they spend nothing here.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Screenshots.h"
+
+namespace nock {
+
+class Camera;
+class Engine;
+
+class RenderSystem : public EngineSystem {
+public:
+    // `screen` is the size of headless frames (and of the window asked for).
+    explicit RenderSystem(Engine& engine, ScreenSize screen = {1280, 720});
+    ~RenderSystem() override;
+
+    // Window mode: every tick is drawn and shown. False with `error` when there is no display.
+    bool openWindow(const WindowOptions& options, std::string& error);
+    // An offscreen target now (tests); headless runs get one by themselves when a shot is due.
+    bool openOffscreen(std::string& error);
+    RenderTarget* target() const { return target_.get(); }
+
+    // Finds and opens the CJK font. The game calls this at start-up and stops when it fails.
+    bool openFonts(const FontSearch& search, std::string& error);
+    FontLibrary& fonts() { return fonts_; }
+
+    ScreenSize screenSize() const;
+    void setScreenSize(ScreenSize size);  // headless frames; ignored once a window is open
+
+    ScreenshotSchedule& screenshots() { return shots_; }
+    // Saves the at-exit screenshots (the game calls it when the run ends).
+    void captureAtExit();
+
+    // Draws one frame onto the target now (opening an offscreen one if needed).
+    bool drawFrame();
+
+    // The main camera: the first enabled one marked main, else one on an object named
+    // "Main Camera", else the first enabled camera that draws anything. May be null.
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Cached triangles of a picture, shared by every renderer that shows it.
+    std::shared_ptr<const Mesh> meshFor(const std::shared_ptr<const VectorArt>& art);
+
+    // Registration, from the components' onEnable / onDisable.
+    void addCamera(Camera* c);
+    void removeCamera(Camera* c);
+    void addDrawable(WorldDrawable* d);
+    void removeDrawable(WorldDrawable* d);
+    void addOverlay(OverlayDrawable* o);
+    void removeOverlay(OverlayDrawable* o);
+    // World drawables in registration order (for picking).
+    std::vector<WorldDrawable*> drawables() const;
+    // Overlays in the order they are drawn (the last is on top).
+    std::vector<OverlayDrawable*> overlaysInDrawOrder() const;
+
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+
+    // EngineSystem
+    void render() override;
+    int systemOrder() const override { return 100; }
+
+private:
+    struct Entry {
+        WorldDrawable* drawable;
+        std::uint64_t seq;
+    };
+    struct OverlayEntry {
+        OverlayDrawable* overlay;
+        std::uint64_t seq;
+    };
+    struct CachedMesh {
+        std::weak_ptr<const VectorArt> art;
+        std::shared_ptr<const Mesh> mesh;
+    };
+
+    void drawCamera(Painter& painter, Camera& cam);
+    void saveShots(const std::vector<std::string>& paths);
+
+    Engine& engine_;
+    ScreenSize screen_;
+    std::unique_ptr<RenderTarget> target_;
+    FontLibrary fonts_;
+    ScreenshotSchedule shots_;
+    std::vector<Camera*> cameras_;
+    std::vector<Entry> drawables_;
+    std::vector<OverlayEntry> overlays_;
+    std::vector<Entry> sortScratch_;
+    std::map<const VectorArt*, CachedMesh> meshes_;
+    std::uint64_t seq_ = 0;
+    std::int64_t framesDrawn_ = 0;
+    bool offscreenFailed_ = false;
+};
+
+}  // namespace nock
