@@ -129,7 +129,6 @@ private:
     GameObject* newObject(std::string name, Transform* parent);
     void beginBuild();
     void endBuild();
-    void noteBuilt(GameObject& obj);
     void refreshSubtree(GameObject& obj);
     void refreshComponent(Component& c);
     void queueStart(Component& c);
@@ -163,6 +162,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> built_;  // objects made during the current build
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // freed at the end of a flush
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
     int buildDepth_ = 0;
     bool updatersDirty_ = false;
 

@@ -114,6 +114,7 @@ private:
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
     bool destroyQueued_ = false;
+    bool dead_ = false;  // callbacks done; freed at the end of the flush
     bool building_ = false;  // inside a template or scene builder: steps wait until it is done
     std::size_t slot_ = 0;   // index in the Engine's object table
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide log sink: one line at a time, stderr unless someone (a test) captures it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ public:
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
     LogSink previous_;
 };
 
