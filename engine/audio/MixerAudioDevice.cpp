@@ -1,0 +1,120 @@
+#include "engine/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace nock {
+
+namespace {
+constexpr int kMusicChannel = 0;
+constexpr int kInitialChannels = 16;
+
+int mixerVolume(float volume, bool muted) {
+    return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(frequency, format, channels));
+}
+
+MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int channels)
+    : frequency_(frequency), format_(format), outChannels_(channels) {
+    Mix_AllocateChannels(kInitialChannels);
+    Mix_ReserveChannels(1);  // the music channel is never picked for a one-shot
+    channelVoice_.assign(kInitialChannels, 0);
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) return it->second.chunk;
+    const std::vector<float>& samples = clip->samples();
+    if (samples.empty()) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), format_, static_cast<Uint8>(outChannels_),
+                          frequency_) < 0) {
+        return nullptr;
+    }
+    Converted converted{clip, {}, nullptr};
+    cvt.len = static_cast<int>(samples.size() * sizeof(float));
+    converted.pcm.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(converted.pcm.data(), samples.data(), static_cast<std::size_t>(cvt.len));
+    cvt.buf = converted.pcm.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    const auto bytes = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+    converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), bytes);
+    if (!converted.chunk) return nullptr;
+    return chunks_.emplace(clip.get(), std::move(converted)).first->second.chunk;
+}
+
+int MixerAudioDevice::freeChannel(bool loop) {
+    if (loop && !Mix_Playing(kMusicChannel)) return kMusicChannel;
+    for (int ch = 1; ch < channelCount(); ++ch) {
+        if (!Mix_Playing(ch)) return ch;
+    }
+    // Every channel is busy: add more rather than cut a sound off.
+    const int first = channelCount();
+    Mix_AllocateChannels(first * 2);
+    channelVoice_.resize(static_cast<std::size_t>(first) * 2, 0);
+    return first;
+}
+
+int MixerAudioDevice::channelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+    return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
+}
+
+VoiceId MixerAudioDevice::play(const PlayRequest& request) {
+    if (!request.clip) return 0;
+    Mix_Chunk* chunk = chunkFor(request.clip);
+    if (!chunk) return 0;
+    const int ch = freeChannel(request.loop);
+    Mix_Volume(ch, mixerVolume(request.volume, request.muted));  // before it starts: no loud blip
+    if (Mix_PlayChannel(ch, chunk, request.loop ? -1 : 0) < 0) return 0;
+    const VoiceId voice = nextVoice_++;
+    channelVoice_[static_cast<std::size_t>(ch)] = voice;
+    return voice;
+}
+
+void MixerAudioDevice::stop(VoiceId voice) {
+    const int ch = channelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channelVoice_[static_cast<std::size_t>(ch)] = 0;
+}
+
+bool MixerAudioDevice::isPlaying(VoiceId voice) const {
+    const int ch = channelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void MixerAudioDevice::setVolume(VoiceId voice, float volume, bool muted) {
+    const int ch = channelOf(voice);
+    if (ch >= 0) Mix_Volume(ch, mixerVolume(volume, muted));
+}
+
+}  // namespace nock

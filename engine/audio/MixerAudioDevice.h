@@ -1,0 +1,51 @@
+#pragma once
+// Sound through SDL_mixer. Channels are added whenever all are busy, so overlapping one-shots never
+// cut each other off; channel 0 is kept for looping tracks (the music).
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace nock {
+
+class MixerAudioDevice : public AudioDevice {
+public:
+    // Opens the default output; null (with the reason in `error`) when there is none.
+    static std::unique_ptr<MixerAudioDevice> open(std::string& error);
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    VoiceId play(const PlayRequest& request) override;
+    void stop(VoiceId voice) override;
+    bool isPlaying(VoiceId voice) const override;
+    void setVolume(VoiceId voice, float volume, bool muted) override;
+    bool silent() const override { return false; }
+
+    int channelCount() const { return static_cast<int>(channelVoice_.size()); }
+
+private:
+    struct Converted {
+        std::shared_ptr<const AudioClip> clip;  // kept alive while its chunk may play
+        std::vector<unsigned char> pcm;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    MixerAudioDevice(int frequency, unsigned short format, int channels);
+    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
+    int freeChannel(bool loop);
+    int channelOf(VoiceId voice) const;
+
+    int frequency_;
+    unsigned short format_;
+    int outChannels_;
+    std::unordered_map<const AudioClip*, Converted> chunks_;
+    std::vector<VoiceId> channelVoice_;  // who plays on each mixer channel
+    VoiceId nextVoice_ = 1;
+};
+
+}  // namespace nock

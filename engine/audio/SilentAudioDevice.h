@@ -1,0 +1,60 @@
+#pragma once
+// The device of headless runs and soundless machines: nothing is heard, but every sound is
+// recorded, so tests can see which clip played, how loud and whether muted.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace nock {
+
+struct PlayedSound {
+    VoiceId voice = 0;
+    std::string clip;  // the clip's name
+    float volume = 1.0f;
+    bool muted = false;  // at the moment it started
+    bool loop = false;
+    double startedAt = 0.0;  // seconds on the device's clock
+};
+
+class SilentAudioDevice : public AudioDevice {
+public:
+    // `clock` says what time it is (the engine's real time); a one-shot stops playing once its
+    // clip's length has passed on it.
+    explicit SilentAudioDevice(std::function<double()> clock);
+
+    VoiceId play(const PlayRequest& request) override;
+    void stop(VoiceId voice) override;
+    bool isPlaying(VoiceId voice) const override;
+    void setVolume(VoiceId voice, float volume, bool muted) override;
+    bool silent() const override { return true; }
+
+    // Every sound started, oldest first (the oldest are dropped past a few thousand).
+    const std::vector<PlayedSound>& played() const { return played_; }
+    std::size_t countPlayed(std::string_view clip) const;
+    void clearPlayed() { played_.clear(); }
+    // Names of the clips sounding now that a listener would hear (not muted, volume above 0).
+    std::vector<std::string> audibleNow() const;
+    // The current state of a playing voice, or null once it has ended or been stopped.
+    const PlayedSound* voice(VoiceId voice) const;
+
+    // The engine's audio service when it is a silent device, else null.
+    static SilentAudioDevice* of(Engine& engine);
+
+private:
+    struct Live {
+        PlayedSound state;
+        double length;
+    };
+    void prune() const;
+
+    std::function<double()> clock_;
+    std::vector<PlayedSound> played_;
+    mutable std::map<VoiceId, Live> live_;
+    VoiceId nextVoice_ = 1;
+};
+
+}  // namespace nock
