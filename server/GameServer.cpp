@@ -44,6 +44,7 @@ GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
     // httplib owns and deletes the queue it gets from this factory.
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(kMaxBodyBytes);
+    http_->set_tcp_nodelay(true);  // answers are small; do not let them wait for an ACK
     http_->set_keep_alive_timeout(options_.keepAliveSeconds);
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         // Our own answers already carry JSON; give the library's bare errors one too.

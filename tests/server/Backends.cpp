@@ -1,0 +1,61 @@
+#include "tests/server/Backends.h"
+
+#include <atomic>
+#include <random>
+
+namespace nock::testing {
+namespace {
+
+std::unique_ptr<PostgresCluster>& clusterSlot() {
+    static std::unique_ptr<PostgresCluster> cluster;
+    return cluster;
+}
+
+class ClusterEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { clusterSlot().reset(); }
+};
+
+// gtest owns the environment it is given.
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
+
+}  // namespace
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+const PostgresCluster& postgresCluster() {
+    auto& cluster = clusterSlot();
+    if (!cluster) cluster = std::make_unique<PostgresCluster>();
+    return *cluster;
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("nock-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()) + "-" +
+             std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void BackendTest::SetUp() {
+    if (GetParam() == Backend::Sqlite) {
+        spec_ = "sqlite:" + (dir_.path() / "test.db").string();
+        return;
+    }
+    const PostgresCluster& cluster = postgresCluster();
+    if (cluster.userMissing()) GTEST_SKIP() << "PostgreSQL backend skipped: " << cluster.reason();
+    ASSERT_TRUE(cluster.available()) << "PostgreSQL cluster did not start: " << cluster.reason();
+    cluster.resetSchema();
+    spec_ = cluster.url();
+}
+
+}  // namespace nock::testing
