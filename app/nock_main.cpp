@@ -1,11 +1,11 @@
-// The game's entry point. The engine-core work replaces this with the real start-up.
-#include <CLI/CLI.hpp>
-
+// The game's entry point: the command line, then the game.
 #include <iostream>
 
+#include "game/content/GameApp.h"
+#include "game/content/GameOptions.h"
+
 int main(int argc, char** argv) {
-    CLI::App app{"Nock - a 2D archery duel"};
-    app.set_version_flag("--version", std::string("nock ") + NOCK_VERSION);
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    GameOptions opts;
+    if (auto code = parseGameOptions(argc, argv, opts, std::cout, std::cerr)) return *code;
+    return runGame(opts);
 }

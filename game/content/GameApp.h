@@ -1,0 +1,22 @@
+#pragma once
+// The game's start-up: makes the Engine, plugs in the platform services, registers the scenes
+// and runs. main() only parses the command line and calls runGame.
+#include <memory>
+
+#include "game/content/GameOptions.h"
+
+namespace nock {
+class Engine;
+struct EngineConfig;
+}
+
+// The Engine set-up the options ask for (seed, clock, preferences file).
+nock::EngineConfig engineConfigFor(const GameOptions& opts);
+
+// Registers the scenes and the run controls (quit-after) on a fresh engine and loads the first
+// scene. Returns the scene that was loaded.
+const char* setUpGame(nock::Engine& engine, const GameOptions& opts);
+
+// Runs the whole game; the result is the process exit code.
+int runGame(const GameOptions& opts);
+

@@ -1,0 +1,80 @@
+#include "game/content/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <ostream>
+
+namespace {
+
+bool parseScreenshotAt(const std::string& text, ScreenshotAt& shot) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    try {
+        std::size_t used = 0;
+        double s = std::stod(text.substr(0, colon), &used);
+        if (used != colon || !(s >= 0.0)) return false;
+        shot = {s, text.substr(colon + 1)};
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool parseWindow(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto r1 = std::from_chars(b, b + x, w);
+    auto r2 = std::from_chars(b + x + 1, e, h);
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == e &&
+           w >= 320 && h >= 180 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptions& opts,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app{"Nock - a 2D archery duel", "nock"};
+    app.set_version_flag("--version", std::string("nock ") + NOCK_VERSION);
+    app.add_option("--server", opts.server, "Game server base URL (default: an embedded server)");
+    app.add_option("--data-dir", opts.dataDir, "Folder for preferences and local data");
+    app.add_flag("--headless", opts.headless, "Run without a window, as fast as possible");
+    app.add_flag("--autoplay", opts.autoplay, "Let the bot play the battles");
+    app.add_option("--mode", opts.mode, "Game mode")->check(CLI::IsMember({"campain", "nightmare"}));
+    app.add_option("--level", opts.level, "Level to play")->check(CLI::Range(1, 100000));
+    app.add_option("--battles", opts.battles, "Battles to play with --autoplay")->check(CLI::Range(1, 1000000));
+    app.add_option("--seed", opts.seed, "Seed of the random generator, for repeatable runs");
+    app.add_option("--script", opts.script, "File of timed pointer input");
+    app.add_option("--screenshot", opts.screenshot, "Save a PNG of the last frame to FILE");
+    std::vector<std::string> shots;
+    app.add_option("--screenshot-at", shots, "SECONDS:FILE - save a PNG at that game time (repeatable)")
+        ->take_all()
+        ->check([](const std::string& s) {
+            ScreenshotAt shot;
+            return parseScreenshotAt(s, shot) ? std::string() : "expected SECONDS:FILE, got " + s;
+        });
+    app.add_option("--quit-after", opts.quitAfter, "Quit after SECONDS of game time")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen");
+    std::string window;
+    app.add_option("--window", window, "Window size WxH (default 1280x720)")
+        ->check([](const std::string& s) {
+            int w = 0, h = 0;
+            return parseWindow(s, w, h) ? std::string() : "expected WxH, like 1280x720, got " + s;
+        });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    }
+    for (const auto& s : shots) {
+        ScreenshotAt shot;
+        parseScreenshotAt(s, shot);
+        opts.screenshotAt.push_back(shot);
+    }
+    if (!window.empty()) parseWindow(window, opts.windowWidth, opts.windowHeight);
+    return std::nullopt;
+}
+

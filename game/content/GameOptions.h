@@ -1,0 +1,38 @@
+#pragma once
+// Everything the command line can say, as plain values. Flags that nothing uses yet are still
+// parsed and kept, so scripts written today keep working.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScreenshotAt {
+    double seconds = 0.0;  // game time
+    std::string file;
+};
+
+struct GameOptions {
+    std::string server;          // --server URL; empty: the embedded server
+    std::string dataDir;         // --data-dir DIR; empty: the user's folders
+    bool headless = false;       // --headless
+    bool autoplay = false;       // --autoplay
+    std::string mode;            // --mode campain|nightmare; empty: the record's own
+    std::optional<int> level;    // --level N
+    std::optional<int> battles;  // --battles K
+    std::optional<std::uint64_t> seed;   // --seed S
+    std::string script;                  // --script FILE
+    std::string screenshot;              // --screenshot FILE
+    std::vector<ScreenshotAt> screenshotAt;  // --screenshot-at SECONDS:FILE (repeatable)
+    std::optional<double> quitAfter;         // --quit-after SECONDS (game time)
+    bool fullscreen = false;                 // --fullscreen
+    int windowWidth = 1280;                  // --window WxH
+    int windowHeight = 720;
+};
+
+// Fills `out` from the command line. Returns an exit code when the program should stop at once
+// (--help and --version print to `out`: 0; a bad command line prints to `err`: non-zero),
+// nothing when the game should run.
+std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptions& opts,
+                                    std::ostream& out, std::ostream& err);
+

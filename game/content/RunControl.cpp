@@ -1,0 +1,13 @@
+#include "game/content/RunControl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using nock::logLine;
+
+void RunControl::update() {
+    if (time().timeAsDouble() + 1e-9 < quitAfter_) return;
+    logLine("run: quit after " + std::to_string(time().time()) + " s of game time");
+    engine().quit(0);
+}
+
