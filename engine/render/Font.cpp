@@ -4,6 +4,32 @@
 
 namespace nock {
 
+float anchorX(TextAnchor a) {
+    int i = static_cast<int>(a) % 3;
+    return i == 0 ? 0.0f : i == 1 ? 0.5f : 1.0f;
+}
+
+float anchorY(TextAnchor a) {
+    int i = static_cast<int>(a) / 3;
+    return i == 0 ? 0.0f : i == 1 ? 0.5f : 1.0f;
+}
+
+TextAlign alignOf(TextAnchor a) {
+    int i = static_cast<int>(a) % 3;
+    return i == 0 ? TextAlign::Left : i == 1 ? TextAlign::Center : TextAlign::Right;
+}
+
+TextRaster* CachedText::get(FontLibrary& fonts, const std::string& text, int px, TextAlign align) {
+    if (!made_ || text != text_ || px != size_ || align != align_) {
+        raster_ = fonts.render(text, px, align);
+        text_ = text;
+        size_ = px;
+        align_ = align;
+        made_ = true;
+    }
+    return raster_.get();
+}
+
 TextRaster::~TextRaster() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (surface_) SDL_FreeSurface(surface_);

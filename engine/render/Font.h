@@ -14,6 +14,14 @@ namespace nock {
 
 enum class TextAlign { Left, Center, Right };
 
+// Where text sits in its box (UI) or around its origin (world text).
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// 0, 0.5 or 1: the fraction of the box left of / above the text's anchor point.
+float anchorX(TextAnchor a);
+float anchorY(TextAnchor a);  // 0 upper, 1 lower
+TextAlign alignOf(TextAnchor a);
+
 // White glyphs on a transparent surface; drawing tints them. The texture is made on first use
 // for the renderer that draws it, and remade if that renderer changes.
 class TextRaster {
@@ -32,6 +40,22 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
+};
+
+class FontLibrary;
+
+// A label's raster, redone only when the text, the pixel size or the alignment changes.
+class CachedText {
+public:
+    TextRaster* get(FontLibrary& fonts, const std::string& text, int pixelSize, TextAlign align);
+    void clear() { raster_.reset(); }
+
+private:
+    std::unique_ptr<TextRaster> raster_;
+    std::string text_;
+    int size_ = 0;
+    TextAlign align_ = TextAlign::Left;
+    bool made_ = false;
 };
 
 class FontLibrary {

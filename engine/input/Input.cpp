@@ -1,0 +1,142 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+namespace nock {
+
+Input::Input(Engine& engine) : engine_(engine) {}
+
+Vec2 Input::pointerWorldPosition() const {
+    RenderSystem* rs = engine_.service<RenderSystem>();
+    Camera* cam = rs ? rs->mainCamera() : nullptr;
+    return cam ? cam->screenToWorldPoint(pos_) : pos_;
+}
+
+void Input::injectTap(Vec2 pixel) {
+    inject({PointerEvent::Type::Down, pixel});
+    inject({PointerEvent::Type::Up, pixel});
+}
+
+void Input::playScript(PointerScript script) {
+    script_ = std::move(script);
+    nextAction_ = 0;
+    drags_.clear();
+}
+
+bool Input::scriptFinished() const { return nextAction_ >= script_.actions.size() && drags_.empty(); }
+
+Vec2 Input::referenceToScreen(Vec2 ref) const {
+    RenderSystem* rs = engine_.service<RenderSystem>();
+    ScreenSize screen = rs ? rs->screenSize() : ScreenSize{};
+    Camera* cam = rs ? rs->mainCamera() : nullptr;
+    Rect px = cam ? cam->pixelRect() : Rect{0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)};
+    return fitFrame({}, px).toScreen(ref);
+}
+
+void Input::beforeUpdate() {
+    if (readSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) pumpSdl();
+    playDueScript(engine_.time().realtimeAsDouble());
+    applyQueue();
+}
+
+void Input::playDueScript(double now) {
+    using K = ScriptAction::Kind;
+    using T = PointerEvent::Type;
+    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].at <= now + 1e-9) {
+        const ScriptAction& a = script_.actions[nextAction_++];
+        Vec2 p = referenceToScreen(a.from);
+        switch (a.kind) {
+            case K::Tap: injectTap(p); break;
+            case K::Down: inject({T::Down, p}); break;
+            case K::Move: inject({T::Move, p}); break;
+            case K::Up: inject({T::Up, p}); break;
+            case K::Drag:
+                inject({T::Down, p});
+                drags_.push_back({a});
+                break;
+        }
+    }
+    for (auto it = drags_.begin(); it != drags_.end();) {
+        const ScriptAction& a = it->action;
+        double t = a.duration > 0 ? std::clamp((now - a.at) / a.duration, 0.0, 1.0) : 1.0;
+        inject({T::Move, referenceToScreen(Vec2::lerp(a.from, a.to, static_cast<float>(t)))});
+        if (t >= 1.0) {
+            inject({T::Up, referenceToScreen(a.to)});
+            it = drags_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Input::applyQueue() {
+    down_ = up_ = false;
+    bool changed = false;
+    while (!queue_.empty()) {
+        PointerEvent e = queue_.front();
+        bool press = e.type == PointerEvent::Type::Down && !held_;
+        bool release = e.type == PointerEvent::Type::Up && held_;
+        if ((press || release) && changed) break;  // the next transition waits for the next tick
+        queue_.pop_front();
+        pos_ = e.pixel;
+        if (press) {
+            held_ = down_ = changed = true;
+        } else if (release) {
+            held_ = false;
+            up_ = changed = true;
+        }
+    }
+}
+
+void Input::pumpSdl() {
+    RenderSystem* rs = engine_.service<RenderSystem>();
+    SDL_Window* win = rs && rs->target() ? rs->target()->window() : nullptr;
+    ScreenSize out = rs ? rs->screenSize() : ScreenSize{};
+    int ww = out.w, wh = out.h;
+    if (win) SDL_GetWindowSize(win, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(out.w) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(out.h) / static_cast<float>(wh) : 1.0f;
+    auto fromWindow = [&](int x, int y) { return Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
+    auto fromTouch = [&](float x, float y) { return Vec2{x * static_cast<float>(out.w), y * static_cast<float>(out.h)}; };
+    using T = PointerEvent::Type;
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: engine_.quit(0); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches come as finger events; SDL's mouse copies of them would press twice.
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                inject({ev.type == SDL_MOUSEBUTTONDOWN ? T::Down : T::Up, fromWindow(ev.button.x, ev.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) inject({T::Move, fromWindow(ev.motion.x, ev.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+                if (!finger_) {
+                    finger_ = ev.tfinger.fingerId;
+                    inject({T::Down, fromTouch(ev.tfinger.x, ev.tfinger.y)});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ == ev.tfinger.fingerId) inject({T::Move, fromTouch(ev.tfinger.x, ev.tfinger.y)});
+                break;
+            case SDL_FINGERUP:
+                if (finger_ == ev.tfinger.fingerId) {
+                    finger_.reset();
+                    inject({T::Up, fromTouch(ev.tfinger.x, ev.tfinger.y)});
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace nock

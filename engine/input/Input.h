@@ -1,0 +1,75 @@
+#pragma once
+// The primary pointer: the left mouse button or the first finger, as down / held / up per tick.
+// Real events (SDL), injected events and timed scripts all go through one queue, and a tick
+// takes at most one press or release from it, so a press and its release never share a tick.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/input/PointerScript.h"
+
+namespace nock {
+
+class Engine;
+
+struct PointerEvent {
+    enum class Type { Down, Move, Up };
+    Type type = Type::Move;
+    Vec2 pixel;  // screen pixels, origin top-left
+};
+
+class Input : public EngineSystem {
+public:
+    explicit Input(Engine& engine);
+
+    bool pointerDown() const { return down_; }  // pressed this tick
+    bool pointerHeld() const { return held_; }  // pressed now (also on the tick it went down)
+    bool pointerUp() const { return up_; }      // released this tick
+    Vec2 pointerPosition() const { return pos_; }
+    // Through the main camera; the screen point itself when there is no camera.
+    Vec2 pointerWorldPosition() const;
+
+    // Synthetic input: applied at the next tick's input step, like a real event.
+    void inject(PointerEvent e) { queue_.push_back(e); }
+    void injectTap(Vec2 pixel);
+
+    // Plays a script of timed taps and drags; its times are real seconds since the start.
+    void playScript(PointerScript script);
+    bool scriptFinished() const;
+    // Reference pixels (1280x720 frame) to screen pixels: the frame fitted into the main
+    // camera's viewport (or the whole screen without one).
+    Vec2 referenceToScreen(Vec2 reference) const;
+
+    // Reads SDL's mouse and touch events while a window exists (on by default).
+    void setReadSdlEvents(bool on) { readSdl_ = on; }
+
+    // EngineSystem
+    void beforeUpdate() override;
+    int systemOrder() const override { return -100; }
+
+private:
+    void pumpSdl();
+    void playDueScript(double now);
+    void applyQueue();
+
+    Engine& engine_;
+    std::deque<PointerEvent> queue_;
+    bool down_ = false;
+    bool held_ = false;
+    bool up_ = false;
+    Vec2 pos_;
+    bool readSdl_ = true;
+    std::optional<std::int64_t> finger_;  // the tracked touch
+
+    struct ActiveDrag {
+        ScriptAction action;
+    };
+    PointerScript script_;
+    std::size_t nextAction_ = 0;
+    std::vector<ActiveDrag> drags_;
+};
+
+}  // namespace nock

@@ -1,0 +1,23 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+namespace nock {
+
+void Text::drawUi(DrawContext& ctx, const Rect& rect, float pixelScale) {
+    drawn_ = {};
+    if (!ctx.fonts || text_.empty()) return;
+    int px = static_cast<int>(std::lround(fontSize_ * pixelScale));
+    if (px < 1) return;
+    TextRaster* r = cache_.get(*ctx.fonts, text_, px, alignOf(alignment_));
+    if (!r) return;
+    auto w = static_cast<float>(r->width()), h = static_cast<float>(r->height());
+    // Whole pixels keep the glyphs sharp.
+    float x = std::round(rect.x + (rect.w - w) * anchorX(alignment_));
+    float y = std::round(rect.y + (rect.h - h) * anchorY(alignment_));
+    Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    ctx.painter.drawTexture(r->texture(ctx.painter.sdl()), corners, tinted());
+    drawn_ = {x, y, w, h};
+}
+
+}  // namespace nock
