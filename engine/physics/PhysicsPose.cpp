@@ -1,0 +1,51 @@
+#include "engine/physics/PhysicsPose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Box2DMath.h"
+
+namespace nock {
+
+Pose2 worldPose(const Transform& t) {
+    Affine2 m = t.localToWorld();
+    return {{m.tx, m.ty}, std::atan2(m.b, m.a)};
+}
+
+LocalToBody::LocalToBody(const Transform& t, const Pose2& bodyPose) {
+    Affine2 m = t.localToWorld();
+    float cs = std::cos(-bodyPose.angle);
+    float sn = std::sin(-bodyPose.angle);
+    // Body frame = R(-angle) * (world - position), folded into one affine map.
+    a_ = cs * m.a - sn * m.b;
+    b_ = sn * m.a + cs * m.b;
+    c_ = cs * m.c - sn * m.d;
+    d_ = sn * m.c + cs * m.d;
+    float px = m.tx - bodyPose.position.x;
+    float py = m.ty - bodyPose.position.y;
+    tx_ = cs * px - sn * py;
+    ty_ = sn * px + cs * py;
+}
+
+b2Vec2 LocalToBody::point(Vec2 p) const {
+    return {a_ * p.x + c_ * p.y + tx_, b_ * p.x + d_ * p.y + ty_};
+}
+
+float LocalToBody::scaleLength(float length) const {
+    float sx = std::sqrt(a_ * a_ + b_ * b_);
+    float sy = std::sqrt(c_ * c_ + d_ * d_);
+    return length * std::max(sx, sy);
+}
+
+void applyBodyPose(Transform& t, const b2Body& body, float previousAngle) {
+    t.setPosition(fromB2(body.GetPosition()));
+    float turn = body.GetAngle() - previousAngle;
+    if (turn == 0.0f) return;
+    Affine2 m = t.localToWorld();
+    Vec2 s = t.localScale();
+    bool mirrored = (m.a * m.d - m.b * m.c) * (s.x * s.y) < 0.0f;
+    t.setLocalRotation(t.localRotation() + (mirrored ? -turn : turn) * kRadToDeg);
+}
+
+}  // namespace nock

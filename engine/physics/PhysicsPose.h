@@ -1,0 +1,36 @@
+#pragma once
+// A transform's place as a Box2D body sees it: world position and the angle of its drawn x axis.
+// The angle comes from the world matrix, so a mirrored parent (negative scale) turns it the way
+// the picture turns.
+#include <box2d/box2d.h>
+
+#include "engine/core/Math.h"
+
+namespace nock {
+
+class Transform;
+
+struct Pose2 {
+    Vec2 position;
+    float angle = 0.0f;  // radians
+    bool operator==(const Pose2&) const = default;
+};
+
+Pose2 worldPose(const Transform& t);
+
+// Maps points of `t`'s local space into the frame of a body placed at `bodyPose`.
+class LocalToBody {
+public:
+    LocalToBody(const Transform& t, const Pose2& bodyPose);
+    b2Vec2 point(Vec2 local) const;
+    float scaleLength(float localLength) const;  // the larger of the two axis scales
+
+private:
+    float a_, b_, c_, d_, tx_, ty_;
+};
+
+// Writes a body's pose back: world position, and the body's turn since `previousAngle` added to
+// the local rotation (reversed under a mirrored parent).
+void applyBodyPose(Transform& t, const b2Body& body, float previousAngle);
+
+}  // namespace nock
