@@ -8,7 +8,8 @@
 
 namespace nock {
 
-RenderSystem::RenderSystem(Engine& engine, ScreenSize screen) : engine_(engine), screen_(screen) {}
+RenderSystem::RenderSystem(Engine& engine, ScreenSize screen)
+    : engine_(engine), screen_(screen), effectsRandom_(engine.config().seed ^ 0x9E3779B97F4A7C15ull) {}
 
 RenderSystem::~RenderSystem() = default;
 

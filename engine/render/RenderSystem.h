@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
@@ -66,6 +67,10 @@ public:
 
     std::int64_t framesDrawn() const { return framesDrawn_; }
 
+    // Numbers for looks only (particles), seeded from the run's seed, so effects never shift
+    // the game's own random sequence.
+    Random& effectsRandom() { return effectsRandom_; }
+
     // EngineSystem
     void render() override;
     int systemOrder() const override { return 100; }
@@ -100,6 +105,7 @@ private:
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;
+    Random effectsRandom_;
 };
 
 }  // namespace nock
