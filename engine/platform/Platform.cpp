@@ -1,0 +1,71 @@
+#include "engine/platform/Platform.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace nock {
+namespace {
+
+// Stops a headless run once its last timed screenshot has been written.
+class ScreenshotQuit : public EngineSystem {
+public:
+    explicit ScreenshotQuit(Engine& e) : engine_(e) {}
+    // Shots are saved at the end of a tick, so this sees the last one gone on the next tick.
+    void afterLateUpdate() override {
+        if (!engine_.service<RenderSystem>()->screenshots().hasTimed()) engine_.quit(0);
+    }
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace
+
+bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& error) {
+    auto& rs = engine.setService(std::make_unique<RenderSystem>(engine, o.size));
+    if (!o.headless) {
+        WindowOptions w;
+        w.title = o.title;
+        w.size = o.size;
+        w.fullscreen = o.fullscreen;
+        if (!rs.openWindow(w, error)) return false;
+    }
+    bool drawsText = !o.headless || !o.screenshotsAt.empty() || !o.screenshotAtExit.empty();
+    if (o.requireFont && drawsText) {
+        FontSearch search;
+        search.setting = o.fontSetting;
+        if (!rs.openFonts(search, error)) return false;
+        logLine("font: " + rs.fonts().choice()->path + " (" + rs.fonts().choice()->source + ")");
+    }
+    for (const auto& [at, file] : o.screenshotsAt) rs.screenshots().addAt(at, file);
+    if (!o.screenshotAtExit.empty()) {
+        bool endsBySelf = o.quitAfterLastScreenshot && o.screenshotsAt.empty();
+        if (endsBySelf) rs.screenshots().addAt(1.0, o.screenshotAtExit);  // nothing else would end it
+        else rs.screenshots().addAtExit(o.screenshotAtExit);
+    }
+
+    auto& input = engine.setService(std::make_unique<Input>(engine));
+    if (!o.scriptFile.empty()) {
+        auto script = loadPointerScript(o.scriptFile, error);
+        if (!script) return false;
+        input.playScript(std::move(*script));
+    }
+    engine.setService(std::make_unique<UiEventSystem>(engine));
+    if (o.recordUrls || o.headless) engine.setService<UrlOpener>(std::make_unique<RecordingUrlOpener>());
+    else engine.setService<UrlOpener>(std::make_unique<SdlUrlOpener>());
+    if (o.quitAfterLastScreenshot && rs.screenshots().hasTimed())
+        engine.setService(std::make_unique<ScreenshotQuit>(engine));
+    return true;
+}
+
+void finishPlatform(Engine& engine) {
+    if (RenderSystem* rs = engine.service<RenderSystem>()) rs->captureAtExit();
+}
+
+}  // namespace nock
