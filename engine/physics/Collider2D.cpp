@@ -115,7 +115,7 @@ void Collider2D::shapeChanged() {
 // ---------------------------------------------------------------- fixtures and bodies
 
 bool Collider2D::wanted() const {
-    return physics_ != nullptr && enabled() && gameObject().activeInHierarchy();
+    return physics_ != nullptr && isActiveAndEnabled();
 }
 
 Rigidbody2D* Collider2D::findRigidbody(const Rigidbody2D* exclude) const {
@@ -210,7 +210,7 @@ bool Collider2D::pushStaticTransform() {
 void Collider2D::bodyGoing(const Rigidbody2D& rb) {
     destroyFixtures();
     attached_ = nullptr;
-    if (wanted() && !gameObject().isDestroyPending()) rebuild(&rb);
+    if (wanted()) rebuild(&rb);
 }
 
 void Collider2D::fixtureGone(b2Fixture* f) {

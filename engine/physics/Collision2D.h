@@ -8,7 +8,8 @@ class Collider2D;
 class Rigidbody2D;
 class GameObject;
 
-struct Collision2D {
+class Collision2D {
+public:
     Collider2D* collider = nullptr;       // the other object's collider
     Collider2D* otherCollider = nullptr;  // the receiver's own collider
     Rigidbody2D* rigidbody = nullptr;     // the other's body; null for a static collider

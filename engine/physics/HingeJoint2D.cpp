@@ -41,7 +41,7 @@ void HingeJoint2D::onDestroy() {
 }
 
 void HingeJoint2D::retry() {
-    if (enabled() && gameObject().activeInHierarchy()) create();
+    if (isActiveAndEnabled()) create();
 }
 
 void HingeJoint2D::create() {

@@ -266,9 +266,15 @@ void Physics2D::deliverContacts() {
 
 namespace {
 
+// Destroying an object marks only that object until the flush; its children go with it.
+bool goingAway(const Transform& t) {
+    for (const Transform* p = &t; p != nullptr; p = p->parent())
+        if (p->gameObject().isDestroyPending()) return true;
+    return false;
+}
+
 bool receives(const Collider2D& c) {
-    const GameObject& g = c.gameObject();
-    return c.fixtureCount() > 0 && g.activeInHierarchy() && !g.isDestroyPending();
+    return c.fixtureCount() > 0 && c.gameObject().activeInHierarchy() && !goingAway(c.transform());
 }
 
 template <class Fn>
