@@ -1,0 +1,67 @@
+#include "game/data/InfoGame.h"
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+template <class Info, class Visit>
+void visitFields(Info& info, Visit&& v) {
+    v("NAME_GAME", info.NAME_GAME);
+    v("strLinkMoreGame", info.strLinkMoreGame);
+    v("strLinkLike", info.strLinkLike);
+    v("strFacebook", info.strFacebook);
+    v("strPolicy", info.strPolicy);
+    v("sprLogoPNG", info.sprLogoPNG);
+    v("strAddress", info.strAddress);
+    v("strEmailReport", info.strEmailReport);
+    v("strEmailContact", info.strEmailContact);
+    v("strAdsA_IdPublisher", info.strAdsA_IdPublisher);
+    v("strAdsA_Id_Banner", info.strAdsA_Id_Banner);
+    v("strAdsA_Id_Interstitital", info.strAdsA_Id_Interstitital);
+    v("strAdsA_Id_VideoReward", info.strAdsA_Id_VideoReward);
+    v("strTestDevicesId", info.strTestDevicesId);
+    v("strAdsC", info.strAdsC);
+}
+}  // namespace
+
+std::optional<InfoGame> InfoGame::FromJson(std::string_view text, std::string* error) {
+    const auto root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        if (error) *error = "game info: not a JSON object";
+        return std::nullopt;
+    }
+    InfoGame info;
+    std::string fault;
+    visitFields(info, [&](const char* key, std::string& value) {
+        const auto found = root.find(key);
+        if (found == root.end() || !fault.empty()) return;
+        if (!found->is_string()) {
+            fault = std::string("game info: ") + key + " must be a string";
+            return;
+        }
+        value = found->get<std::string>();
+    });
+    if (!fault.empty()) {
+        if (error) *error = fault;
+        return std::nullopt;
+    }
+    return info;
+}
+
+std::optional<InfoGame> InfoGame::LoadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) {
+        if (error) *error = "game info: cannot read " + path;
+        return std::nullopt;
+    }
+    return FromJson(text.str(), error);
+}
+
+std::string InfoGame::DefaultPath() {
+    return std::string(NOCK_ASSETS_DIR) + "/game_info.json";
+}
