@@ -76,17 +76,35 @@ void addPad(Canvas& out, float at, float freq, float hold, float release, float 
     const int rate = out.rate();
     const std::size_t start = samplesFor(at, rate);
     const std::size_t n = out.room(start, samplesFor(hold + release, rate));
-    const float attack = std::min(0.6f, hold * 0.5f);
-    Osc a(Wave::triangle, 0.0f), b(Wave::triangle, 0.5f), c(Wave::sine, 0.25f);
+    const std::size_t attackN = std::max<std::size_t>(1, samplesFor(std::min(0.6f, hold * 0.5f), rate));
+    const std::size_t holdN = samplesFor(hold, rate);
+    const float releaseN = static_cast<float>(std::max<std::size_t>(1, n - std::min(n, holdN)));
+    // Two detuned triangles for the chorus, a quiet sine an octave up for air. Inlined phases:
+    // pads are most of a track's rendering time.
+    const float stepA = freq * 0.996f / static_cast<float>(rate), stepB = freq * 1.004f / static_cast<float>(rate);
+    const float stepC = 2.0f * freq / static_cast<float>(rate);
+    float pa = 0.0f, pb = 0.5f, pc = 0.25f;
     OnePole soft;
     soft.set(1800.0f, rate);
-    const float dt = 1.0f / static_cast<float>(rate);
     for (std::size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) * dt;
-        const float env = asrEnv(t, attack, hold, release);
-        const float s = 0.4f * a.next(freq * 0.996f, rate) + 0.4f * b.next(freq * 1.004f, rate) +
-                        0.3f * c.next(freq * 2.0f, rate);
+        float env;
+        if (i < attackN) {
+            env = static_cast<float>(i) / static_cast<float>(attackN);
+        } else if (i < holdN) {
+            env = 1.0f;
+        } else {
+            const float x = 1.0f - static_cast<float>(i - holdN) / releaseN;
+            env = x * x;
+        }
+        const float s = 0.4f * (1.0f - 4.0f * std::fabs(pa - 0.5f)) + 0.4f * (1.0f - 4.0f * std::fabs(pb - 0.5f)) +
+                        0.3f * fastSin(pc);
         out.add(start + i, soft.low(s) * env * gain);
+        pa += stepA;
+        pb += stepB;
+        pc += stepC;
+        if (pa >= 1.0f) pa -= 1.0f;
+        if (pb >= 1.0f) pb -= 1.0f;
+        if (pc >= 1.0f) pc -= 1.0f;
     }
 }
 

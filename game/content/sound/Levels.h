@@ -11,8 +11,11 @@ float loudnessDb(const Buffer& samples, int rate);
 
 float peakOf(const Buffer& samples);
 
-// Removes DC, fades the first and last milliseconds, then scales the sound to `targetDb` loudness,
-// never letting a peak above `peakCeiling`.
+// Scales the sound to `targetDb` loudness, never letting a peak above `peakCeiling`. Gain only, so
+// a seamless loop stays seamless.
+void normalise(Buffer& samples, int rate, float targetDb, float peakCeiling);
+
+// For one-shots: removes DC, fades the first and last milliseconds, then normalises.
 void level(Buffer& samples, int rate, float targetDb, float peakCeiling);
 
 // Length of the sound with trailing near-silence removed (below -60 dB of the peak), for trimming.

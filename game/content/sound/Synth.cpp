@@ -132,11 +132,6 @@ void OnePole::set(float cutoffHz, int rate) {
     a_ = 1.0f - std::exp(-kTwoPi * cutoffHz / static_cast<float>(rate));
 }
 
-float OnePole::low(float x) {
-    z_ += a_ * (x - z_);
-    return z_;
-}
-
 std::size_t Canvas::room(std::size_t start, std::size_t wanted) const {
     if (ring_) return wanted;
     if (start >= buf_.size()) return 0;
@@ -248,6 +243,7 @@ void addPluck(Canvas& out, float at, const Pluck& pluck) {
     mean /= static_cast<float>(lineN);
     for (float& v : line) v -= mean;  // no DC, so the string settles on silence
     const std::size_t fadeN = samplesFor(0.01f, rate);
+    const std::size_t attackN = samplesFor(pluck.attack, rate);
     std::size_t idx = 0;
     float prev = 0.0f, apIn = 0.0f, apOut = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
@@ -259,7 +255,8 @@ void addPluck(Canvas& out, float at, const Pluck& pluck) {
         apOut = ap;
         line[idx] = ap;
         idx = idx + 1 == lineN ? 0 : idx + 1;
-        out.add(start + i, s * pluck.gain * tailFade(i, n, fadeN));
+        const float pick = i < attackN ? static_cast<float>(i) / static_cast<float>(attackN) : 1.0f;
+        out.add(start + i, s * pick * pluck.gain * tailFade(i, n, fadeN));
     }
 }
 

@@ -82,7 +82,10 @@ private:
 class OnePole {
 public:
     void set(float cutoffHz, int rate);
-    float low(float x);
+    float low(float x) {
+        z_ += a_ * (x - z_);
+        return z_;
+    }
     float high(float x) { return x - low(x); }
 
 private:
@@ -160,6 +163,7 @@ struct Pluck {
     float brightness = 0.5f;  // 0 = dull, 1 = bright
     float decay = 0.996f;     // feedback per period
     uint32_t seed = 7;
+    float attack = 0.0f;      // seconds of fade-in; softens the pick for the music
 };
 void addPluck(Canvas& out, float at, const Pluck& pluck);
 

@@ -1,0 +1,59 @@
+#include "game/audio/MusicManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+constexpr const char* kMusicKey = "Music";
+}
+
+void MusicManager::awake() {
+    if (!nock::claimPersistentInstance(Instance, *this)) return;
+    nock::AudioSource* source = gameObject().getComponent<nock::AudioSource>();
+    if (!source) {
+        source = gameObject().addComponent<nock::AudioSource>();
+        source->setLoop(true);
+    }
+    m_audioSource = source;
+    Mute(GetValueMuteFormData());
+    Play();
+}
+
+void MusicManager::Play() {
+    nock::AudioSource* source = m_audioSource.get();
+    if (!source || source->isPlaying()) return;
+    PlayHard();
+}
+
+void MusicManager::PlayHard() {
+    nock::AudioSource* source = m_audioSource.get();
+    if (!source) return;
+    if (LIST_SOUND_TRACK.empty()) {
+        // A scene without tracks is a content mistake; say so instead of failing on an empty pick.
+        nock::logLine("MusicManager: no music tracks");
+        return;
+    }
+    const int index = random().range(0, static_cast<int>(LIST_SOUND_TRACK.size()));
+    source->stop();
+    source->setClip(LIST_SOUND_TRACK[static_cast<std::size_t>(index)]);
+    source->play();
+}
+
+void MusicManager::Stop() {
+    if (nock::AudioSource* source = m_audioSource.get()) source->stop();
+}
+
+bool MusicManager::Mute() const {
+    const nock::AudioSource* source = m_audioSource.get();
+    return source && source->mute();
+}
+
+void MusicManager::Mute(bool value) {
+    nock::AudioSource* source = m_audioSource.get();
+    if (!source) return;
+    source->setMute(value);
+    engine().prefs().setString(kMusicKey, source->mute() ? "off" : "on");
+    engine().prefs().save();
+}
+
+bool MusicManager::GetValueMuteFormData() const { return engine().prefs().getString(kMusicKey) == "off"; }
