@@ -332,6 +332,8 @@ ArtBuilder& ArtBuilder::fill(Points points, Color fill, Outline outline) {
     return *this;
 }
 
+ArtBuilder& ArtBuilder::outlineOnly(Points points) { return fill(std::move(points), Color{0, 0, 0, 0}, outline_); }
+
 ArtBuilder& ArtBuilder::verticalGradient(Vec2 min, Vec2 max, Color top, Color bottom, int bands) {
     return verticalGradient(min, max, std::vector<Color>{top, bottom}, bands);
 }

@@ -102,6 +102,7 @@ public:
     ArtBuilder& fill(Points points, Color fill);              // with the current outline
     ArtBuilder& plain(Points points, Color fill);             // no outline (highlights, shadows)
     ArtBuilder& fill(Points points, Color fill, Outline outline);
+    ArtBuilder& outlineOnly(Points points);                   // a rim drawn again over details
     // Horizontal bands from top to bottom colour: a soft vertical gradient.
     ArtBuilder& verticalGradient(Vec2 min, Vec2 max, Color top, Color bottom, int bands);
     // Several colour stops (top first), each pair blended with `bandsPerStep` bands.
