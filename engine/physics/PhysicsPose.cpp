@@ -38,11 +38,13 @@ float LocalToBody::scaleLength(float length) const {
     return length * std::max(sx, sy);
 }
 
-void applyBodyPose(Transform& t, const b2Body& body, float previousAngle) {
+void applyBodyPose(Transform& t, const b2Body& body) {
     t.setPosition(fromB2(body.GetPosition()));
-    float turn = body.GetAngle() - previousAngle;
-    if (turn == 0.0f) return;
+    // Turn by what is left between the drawn angle and the body's: a parent written just before
+    // may already have turned this transform part of the way.
     Affine2 m = t.localToWorld();
+    float turn = std::remainder(body.GetAngle() - std::atan2(m.b, m.a), 2.0f * b2_pi);
+    if (std::fabs(turn) < 1e-7f) return;
     Vec2 s = t.localScale();
     bool mirrored = (m.a * m.d - m.b * m.c) * (s.x * s.y) < 0.0f;
     t.setLocalRotation(t.localRotation() + (mirrored ? -turn : turn) * kRadToDeg);

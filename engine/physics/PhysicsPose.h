@@ -29,8 +29,8 @@ private:
     float a_, b_, c_, d_, tx_, ty_;
 };
 
-// Writes a body's pose back: world position, and the body's turn since `previousAngle` added to
-// the local rotation (reversed under a mirrored parent).
-void applyBodyPose(Transform& t, const b2Body& body, float previousAngle);
+// Writes a body's pose back: world position, and the local rotation that makes the drawn angle
+// the body's (turned the other way under a mirrored parent).
+void applyBodyPose(Transform& t, const b2Body& body);
 
 }  // namespace nock

@@ -35,7 +35,6 @@ void Rigidbody2D::awake() {
     physics_ = &Physics2D::of(engine());
     serial_ = physics_->nextColliderId();
     syncedPose_ = worldPose(transform());
-    syncedAngle_ = syncedPose_.angle;
     b2BodyDef def;
     def.type = toB2(type_);
     def.position = nock::toB2(syncedPose_.position);
@@ -204,7 +203,6 @@ bool Rigidbody2D::pushTransform() {
     body_->SetTransform(nock::toB2(now.position), now.angle);
     body_->SetAwake(true);
     syncedPose_ = now;
-    syncedAngle_ = now.angle;
     return true;
 }
 
@@ -213,8 +211,7 @@ void Rigidbody2D::pullTransform() {
     if (body_->GetType() == b2_kinematicBody && body_->GetLinearVelocity() == b2Vec2_zero &&
         body_->GetAngularVelocity() == 0.0f)
         return;
-    applyBodyPose(transform(), *body_, syncedAngle_);
-    syncedAngle_ = body_->GetAngle();
+    applyBodyPose(transform(), *body_);
     syncedPose_ = worldPose(transform());
 }
 

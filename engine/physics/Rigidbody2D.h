@@ -93,8 +93,7 @@ private:
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
     bool continuous_ = false;
-    Pose2 syncedPose_;          // the transform's pose when body and transform last agreed
-    float syncedAngle_ = 0.0f;  // the body's angle then (Box2D's, not wrapped)
+    Pose2 syncedPose_;  // the transform's pose when body and transform last agreed
     int depth_ = 0;
     std::uint32_t serial_ = 0;
 };

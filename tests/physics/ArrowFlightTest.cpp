@@ -13,6 +13,8 @@ struct Shot {
     Vec2 colliderSize;  // must not change the flight: the mass is set, not taken from the shape
 };
 
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.angleDeg << " deg at " << s.speed; }
+
 class ArrowFlight : public PhysicsScene, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(ArrowFlight, FollowsThePreviewOverItsFirstSecond) {
@@ -57,6 +59,10 @@ struct MassCase {
     Vec2 push;
     Vec2 velocityAfterOneTick;
 };
+
+void PrintTo(const MassCase& c, std::ostream* os) {
+    *os << "mass " << c.mass << ", gravity scale " << c.gravityScale << (c.mode == ForceMode2D::Impulse ? ", impulse" : ", force");
+}
 
 class MassAndGravity : public PhysicsScene, public ::testing::WithParamInterface<MassCase> {};
 
