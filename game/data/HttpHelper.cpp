@@ -1,0 +1,75 @@
+#include "game/data/HttpHelper.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/data/WendralSdkManager.h"
+
+using namespace nock;
+
+HttpHelper& HttpHelper::Get(Engine& engine) {
+    if (HttpHelper* found = Instance.get()) return *found;
+    HttpHelper* helper = engine.findObjectOfType<HttpHelper>(true);
+    if (!helper) helper = engine.createObject("HttpHelper")->addComponent<HttpHelper>();
+    Instance.claim(*helper);
+    return *helper;
+}
+
+void HttpHelper::awake() { Instance.claim(*this); }
+
+void HttpHelper::onDestroy() { Instance.release(*this); }
+
+HttpHeaders HttpHelper::Headers() {
+    HttpHeaders headers = {{"Content-Type", "application/json"}};
+    if (WendralSdkManager* sdk = WendralSdkManager::Instance.get()) {
+        const std::string secret = sdk->getActivityClass().bearerSecret();
+        if (!secret.empty()) headers.emplace_back("Authorization", "Bearer " + secret);
+    }
+    return headers;
+}
+
+void HttpHelper::Start(Engine& engine, const std::string& methodName,
+                       const std::string& jsonString,
+                       std::function<void(const HttpResponse&)> done) {
+    const std::string url = baseUrl + methodName;
+    logLine("PostRequest==" + url + "  methodName==" + methodName + " param==" + jsonString);
+    logLine("PostRequest==" + jsonString);
+    auto handler = std::make_shared<std::function<void(const HttpResponse&)>>(std::move(done));
+    const auto id = httpClient(engine).post(url, jsonString, Headers(),
+                                            [handler](const HttpResponse& r) { (*handler)(r); });
+    if (id == 0) {
+        HttpResponse failed;
+        failed.error = "cannot start a request to " + url;
+        (*handler)(failed);
+    }
+}
+
+void HttpHelper::Finish(const HttpResponse& response, const Callback& callback) {
+    if (response.ok) {
+        if (callback) callback(response.body);
+        return;
+    }
+    logLine(response.error + "\n" + response.body);
+    if (callback) callback(std::nullopt);
+}
+
+Routine HttpHelper::PostRequest(std::string methodName, std::string jsonString, Callback callback) {
+    // The routine lives on the caller's object and must not touch this helper later: a scene
+    // change may take the helper away while the answer is on its way.
+    return Post(engine(), std::move(methodName), std::move(jsonString), std::move(callback));
+}
+
+Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString,
+                         Callback callback) {
+    auto answer = std::make_shared<std::optional<HttpResponse>>();
+    Start(engine, methodName, jsonString, [answer](const HttpResponse& r) { *answer = r; });
+    co_await WaitUntil{[answer] { return answer->has_value(); }};
+    Finish(**answer, callback);
+}
+
+void HttpHelper::PostNow(Engine& engine, const std::string& methodName,
+                         const std::string& jsonString, Callback callback) {
+    Start(engine, methodName, jsonString,
+          [callback](const HttpResponse& r) { Finish(r, callback); });
+}

@@ -1,0 +1,208 @@
+#include "game/data/TheDataManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "game/core/TheEventManager.h"
+#include "game/data/DataFolder.h"
+#include "game/data/HttpHelper.h"
+#include "game/data/ServerMessages.h"
+#include "game/data/VuvuriManager.h"
+#include "game/data/WendralSdkManager.h"
+#include "game/ui/TheUiManager.h"
+
+using namespace nock;
+
+namespace {
+constexpr const char* kLoginPath = "/api/user/login";
+constexpr const char* kUpdatePath = "/api/user/updateGameinfo";
+}  // namespace
+
+void TheDataManager::awake() {
+    if (!claimPersistentInstance(Instance, *this)) return;
+    PlayerRecordHost::Bind(this);
+    if (auto info = InfoGame::LoadFile(InfoGame::DefaultPath())) GAME_INFO = *info;
+    Init();
+}
+
+void TheDataManager::onDestroy() {
+    if (Instance.get() != this) return;  // a duplicate that went at once
+    FinalSave();
+    PlayerRecordHost::Bind(nullptr);
+    Instance.release(*this);
+}
+
+void TheDataManager::Init() {
+    canSave = false;
+    THE_DATA_PLAYER = ThePlayerData{};
+    PATH_OF_PLAYER_DATA_XML = (persistentDataPath() / kPlayerDataXml).string();
+    ++iGeneration;
+    strWaitingSave.reset();
+    bRetryWaiting = false;
+    fSaveRetryDelay = kFirstSaveRetryDelay;
+
+    WendralSdkManager& sdk = WendralSdkManager::Get(engine());
+    const bool loggedIn = sdk.isLogin();
+    const std::string uid = engine().prefs().getString("uid");
+    if (loggedIn && !uid.empty()) {
+        LoadDataPlayer(uid);
+        return;
+    }
+    if (loggedIn) sdk.logout();
+    sdk.startCoroutine(sdk.login());
+}
+
+void TheDataManager::LoadDataPlayer(const std::string& uid) {
+    Preferences& prefs = engine().prefs();
+    if (prefs.getInt("firsttime", 0) == 0) {
+        prefs.setString("uid", uid);
+        prefs.save();
+        DeletePlayerDataXml();
+    }
+    THE_DATA_PLAYER.uid = uid;
+    const int generation = iGeneration;
+    requestLogin(uid, [this, generation](const Text& data) {
+        if (generation == iGeneration) loginCallback(data);
+    });
+}
+
+void TheDataManager::requestLogin(const std::string& uid, std::function<void(const Text&)> callback) {
+    const LoginUserEntity body{channelId, gameId, uid};
+    logLine("requestLogin==" + body.ToJson());
+    startCoroutine(HttpHelper::Get(engine()).PostRequest(kLoginPath, body.ToJson(), std::move(callback)));
+}
+
+void TheDataManager::loginCallback(const Text& data) {
+    logLine("loginCallback==" + data.value_or(""));
+    const auto answer = data ? LoginUserRspEntity::FromJson(*data) : std::nullopt;
+    if (!answer || !answer->data || answer->resultCode != 200) return;
+    logLine("loginCallback001==");
+
+    const std::string& gameinfo = answer->data->gameinfo;
+    if (!gameinfo.empty()) {
+        logLine("loginCallback003==" + gameinfo);
+        std::string error;
+        auto record = ThePlayerData::FromJson(gameinfo, &error);
+        if (!record) {
+            // Keep the default record and save nothing: better than overwriting the server's
+            // copy, which may only be unreadable to this version.
+            logLine("loginCallback: the stored record is refused: " + error);
+            return;
+        }
+        THE_DATA_PLAYER = std::move(*record);
+        TheEventManager::PostGameEvent_OnUpdateInfo();
+        canSave = true;
+    } else {
+        logLine("loginCallback002==");
+        canSave = true;
+        SaveDataPlayer();
+    }
+
+    Preferences& prefs = engine().prefs();
+    if (prefs.getInt("firsttime", 0) == 0) {
+        VuvuriManager::Get(engine()).submitGameActionType(THE_DATA_PLAYER.uid,
+                                                          GameActionType::FIRST_ENTER_GAME, "");
+        prefs.setInt("firsttime", 1);
+        prefs.save();
+    }
+}
+
+std::string TheDataManager::UpdateBody() const {
+    return UpdateUserEntity{THE_DATA_PLAYER.uid, THE_DATA_PLAYER.ToJson()}.ToJson();
+}
+
+void TheDataManager::SaveDataPlayer() {
+    if (!canSave) return;
+    std::string body = UpdateBody();
+    logLine("SaveDataPlayer==" + body);
+    // One update at a time, so the server never gets an older record after a newer one.
+    if (bSaveInFlight || bRetryWaiting) {
+        strWaitingSave = std::move(body);
+        return;
+    }
+    SendSave(std::move(body));
+}
+
+void TheDataManager::SendSave(std::string body) {
+    bSaveInFlight = true;
+    strInFlightSave = body;
+    const int generation = iGeneration;
+    startCoroutine(HttpHelper::Get(engine()).PostRequest(
+        kUpdatePath, std::move(body),
+        [this, generation](const Text& data) { OnSaveAnswer(data, generation); }));
+}
+
+void TheDataManager::saveCallBack(const Text& data) { logLine("saveCallBack==" + data.value_or("")); }
+
+void TheDataManager::OnSaveAnswer(const Text& data, int generation) {
+    saveCallBack(data);
+    bSaveInFlight = false;
+    if (data) {
+        fSaveRetryDelay = kFirstSaveRetryDelay;
+    } else if (generation == iGeneration) {
+        // The newest record goes again later; a newer one waiting already supersedes this one.
+        if (!strWaitingSave) strWaitingSave = strInFlightSave;
+        bRetryWaiting = true;
+        startCoroutine(RetrySave(fSaveRetryDelay, iGeneration));
+        fSaveRetryDelay = std::min(fSaveRetryDelay * 2.0f, kMaxSaveRetryDelay);
+        return;
+    }
+    if (strWaitingSave && !bRetryWaiting) {
+        std::string next = std::move(*strWaitingSave);
+        strWaitingSave.reset();
+        SendSave(std::move(next));
+    }
+}
+
+Routine TheDataManager::RetrySave(float delay, int generation) {
+    // Real time: a save must not wait for a paused game.
+    co_await WaitForSecondsRealtime{delay};
+    if (generation != iGeneration) co_return;
+    bRetryWaiting = false;
+    if (strWaitingSave && !bSaveInFlight) {
+        std::string next = std::move(*strWaitingSave);
+        strWaitingSave.reset();
+        SendSave(std::move(next));
+    }
+}
+
+void TheDataManager::FinalSave() {
+    if (!canSave) return;
+    HttpClient* http = engine().service<HttpClient>();
+    if (!http) return;
+    const std::string body = UpdateBody();
+    logLine("SaveDataPlayer==" + body);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kFinalSaveSeconds);
+    const auto left = [&] {
+        return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    };
+    // An update still on its way must land first, or it would overwrite this last one.
+    if (bSaveInFlight && !http->drain(kFinalSaveSeconds)) {
+        logLine("SaveDataPlayer: the server did not answer in time; the last changes stay unsent");
+        return;
+    }
+    HttpHelper::PostNow(engine(), kUpdatePath, body, [](const Text& data) {
+        logLine("saveCallBack==" + data.value_or(""));
+    });
+    http->drain(std::max(0.0, left()));
+}
+
+void TheDataManager::ResetGame() {
+    engine().prefs().deleteAll();
+    engine().prefs().save();
+    DeletePlayerDataXml();
+    Init();
+    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->LoadScene(TheUiManager::SCENE::Menu);
+}
+
+void TheDataManager::DeletePlayerDataXml() const {
+    std::error_code ec;
+    if (std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec)) {
+        std::filesystem::remove(PATH_OF_PLAYER_DATA_XML, ec);
+    }
+}

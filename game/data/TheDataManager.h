@@ -1,0 +1,75 @@
+#pragma once
+// Owns the live player record. The record lives on the game server: the data manager logs the
+// player in, replaces its default record by the server's copy and sends the whole record back
+// after every change. The device keeps only the account id ("uid") and "firsttime".
+//
+// Saving keeps the server's copy from going backwards: at most one update is in flight, a save
+// asked for meanwhile replaces the one waiting and goes when the answer arrives, a failed update
+// is sent again with a growing delay, and quitting gives the last record up to 2 s to get there.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
+#include "game/core/DataManagerEnums.h"
+#include "game/data/InfoGame.h"
+#include "game/data/PlayerRecordHost.h"
+#include "game/data/ThePlayerData.h"
+
+class TheDataManager : public nock::Component, public PlayerRecordHost {
+public:
+    using ThePlayerData = ::ThePlayerData;
+    using MODE = TheDataManagerEnums::MODE;
+    using Text = std::optional<std::string>;
+
+    static constexpr const char* kPlayerDataXml = "PlayerData.xml";
+    static constexpr float kFirstSaveRetryDelay = 1.0f;  // real seconds
+    static constexpr float kMaxSaveRetryDelay = 30.0f;
+    static constexpr double kFinalSaveSeconds = 2.0;
+
+    static inline nock::InstanceSlot<TheDataManager> Instance;
+    static inline int gameId = 1;
+    static inline int channelId = 1;
+    static inline bool& isTest = PlayerRecordHost::isTest;
+
+    bool canSave = false;
+    MODE eMode = MODE::Release;
+    InfoGame GAME_INFO;
+    ThePlayerData THE_DATA_PLAYER;
+    std::string PATH_OF_PLAYER_DATA_XML;
+
+    void awake() override;
+    void onDestroy() override;
+
+    void Init();
+    void LoadDataPlayer(const std::string& uid);
+    void requestLogin(const std::string& uid, std::function<void(const Text&)> callback);
+    void loginCallback(const Text& data);
+    void SaveDataPlayer() override;
+    void saveCallBack(const Text& data);
+    void ResetGame();
+
+    ThePlayerData& PlayerRecord() override { return THE_DATA_PLAYER; }
+
+    // The save pipeline, for tests and tools.
+    bool saveInFlight() const { return bSaveInFlight; }
+    bool saveWaiting() const { return strWaitingSave.has_value(); }
+    float saveRetryDelay() const { return fSaveRetryDelay; }
+
+private:
+    std::string UpdateBody() const;
+    void SendSave(std::string body);
+    void OnSaveAnswer(const Text& data, int generation);
+    nock::Routine RetrySave(float delay, int generation);
+    void FinalSave();
+    void DeletePlayerDataXml() const;
+
+    bool bSaveInFlight = false;
+    bool bRetryWaiting = false;
+    std::string strInFlightSave;
+    std::optional<std::string> strWaitingSave;  // the newest record not yet sent
+    float fSaveRetryDelay = kFirstSaveRetryDelay;
+    // Raised by Init: answers to a run that was started over are not acted on.
+    int iGeneration = 0;
+};
