@@ -49,6 +49,7 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--screenshot", opts.screenshot, "Save a PNG of the last frame to FILE");
     std::vector<std::string> shots;
     app.add_option("--screenshot-at", shots, "SECONDS:FILE - save a PNG at that game time (repeatable)")
+        ->allow_extra_args(false)  // one SECONDS:FILE per flag; repeat the flag for more
         ->take_all()
         ->check([](const std::string& s) {
             ScreenshotAt shot;

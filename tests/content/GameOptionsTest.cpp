@@ -1,0 +1,121 @@
+// The command line and the headless start-up.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "game/content/GameApp.h"
+#include "game/content/GameOptions.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<int> exit;
+    GameOptions opts;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "nock");
+    Parsed p;
+    std::ostringstream out, err;
+    p.exit = parseGameOptions(static_cast<int>(args.size()), args.data(), p.opts, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+TEST(GameOptions, EveryFlagLandsInItsField) {
+    Parsed p = parse({"--server", "http://127.0.0.1:9/game", "--data-dir", "/tmp/d", "--headless",
+                      "--autoplay", "--mode", "nightmare", "--level", "7", "--battles", "3",
+                      "--seed", "18446744073709551615", "--script", "taps.json", "--screenshot",
+                      "end.png", "--screenshot-at", "1.5:a.png", "--screenshot-at", "3:b.png",
+                      "--quit-after", "2", "--fullscreen", "--window", "800x600"});
+    ASSERT_FALSE(p.exit) << p.err;
+    const GameOptions& o = p.opts;
+    EXPECT_EQ(o.server, "http://127.0.0.1:9/game");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.mode, "nightmare");
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.battles, 3);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.script, "taps.json");
+    EXPECT_EQ(o.screenshot, "end.png");
+    ASSERT_EQ(o.screenshotAt.size(), 2u);
+    EXPECT_DOUBLE_EQ(o.screenshotAt[0].seconds, 1.5);
+    EXPECT_EQ(o.screenshotAt[0].file, "a.png");
+    EXPECT_EQ(o.screenshotAt[1].file, "b.png");
+    EXPECT_EQ(o.quitAfter, 2.0);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+}
+
+TEST(GameOptions, DefaultsWhenNothingIsGiven) {
+    Parsed p = parse({});
+    ASSERT_FALSE(p.exit);
+    EXPECT_FALSE(p.opts.headless);
+    EXPECT_FALSE(p.opts.seed);
+    EXPECT_FALSE(p.opts.quitAfter);
+    EXPECT_EQ(p.opts.windowWidth, 1280);
+    EXPECT_EQ(p.opts.windowHeight, 720);
+}
+
+TEST(GameOptions, HelpAndVersionStopWithZero) {
+    Parsed help = parse({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_NE(help.out.find("--quit-after"), std::string::npos);
+    Parsed version = parse({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_NE(version.out.find("nock "), std::string::npos);
+}
+
+class BadCommandLine : public ::testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAMessage) {
+    Parsed p = parse(GetParam());
+    ASSERT_TRUE(p.exit);
+    EXPECT_NE(*p.exit, 0);
+    EXPECT_FALSE(p.err.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(std::vector<const char*>{"--mode", "campaign"},
+                      std::vector<const char*>{"--level", "0"},
+                      std::vector<const char*>{"--quit-after", "-1"},
+                      std::vector<const char*>{"--window", "800"},
+                      std::vector<const char*>{"--window", "10x10"},
+                      std::vector<const char*>{"--screenshot-at", "a.png"},
+                      std::vector<const char*>{"--screenshot-at", "-2:a.png"},
+                      std::vector<const char*>{"--screenshot-at", "1:a.png", "2:b.png"},
+                      std::vector<const char*>{"--seed", "x"},
+                      std::vector<const char*>{"--no-such-flag"}));
+
+TEST(GameApp, HeadlessQuitAfterCountsGameTime) {
+    GameOptions o;
+    o.headless = true;
+    o.quitAfter = 2.0;
+    o.seed = 1;
+    nock::EngineConfig cfg = engineConfigFor(o);
+    cfg.prefsFile.clear();  // keep the test out of the user's config
+    EXPECT_FALSE(cfg.wallClock);
+    nock::Engine engine(cfg);
+    setUpGame(engine, o);
+    int exit = engine.run();
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(engine.time().frameCount(), 120);
+    EXPECT_DOUBLE_EQ(engine.time().timeAsDouble(), 2.0);
+}
+
+TEST(GameApp, PreferencesGoUnderTheDataDir) {
+    GameOptions o;
+    o.dataDir = "/tmp/nock-data";
+    EXPECT_EQ(engineConfigFor(o).prefsFile, std::filesystem::path("/tmp/nock-data/prefs.json"));
+    o.seed = 99;
+    EXPECT_EQ(engineConfigFor(o).seed, 99u);
+}
+
+}  // namespace
