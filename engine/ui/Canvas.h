@@ -5,12 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Drawable.h"
 
 namespace nock {
 
-class Camera;
 class Graphic;
 
 class Canvas : public Component, public OverlayDrawable {
