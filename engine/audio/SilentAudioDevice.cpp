@@ -12,9 +12,14 @@ SilentAudioDevice::SilentAudioDevice(std::function<double()> clock) : clock_(std
 
 VoiceId SilentAudioDevice::play(const PlayRequest& request) {
     if (!request.clip) return 0;
-    prune();
+    if (live_.size() >= pruneAt_) {
+        prune();
+        pruneAt_ = 2 * live_.size() + 64;  // amortised: sounds that ended are dropped in batches
+    }
     PlayedSound sound{nextVoice_++, request.clip->name(), request.volume, request.muted, request.loop, clock_()};
-    live_[sound.voice] = Live{sound, static_cast<double>(request.clip->length())};
+    // A loop never ends by itself, so its length is not needed (nor a long track rendered for it).
+    const double length = request.loop ? 0.0 : static_cast<double>(request.clip->length());
+    live_[sound.voice] = Live{sound, length};
     if (played_.size() >= 2 * kPlayedKept) played_.erase(played_.begin(), played_.begin() + kPlayedKept);
     played_.push_back(sound);
     return sound.voice;
@@ -38,26 +43,26 @@ std::size_t SilentAudioDevice::countPlayed(std::string_view clip) const {
 }
 
 std::vector<std::string> SilentAudioDevice::audibleNow() const {
-    prune();
     std::vector<std::string> names;
+    const double now = clock_();
     for (const auto& [id, live] : live_) {
-        if (!live.state.muted && live.state.volume > 0.0f) names.push_back(live.state.clip);
+        if (!ended(live, now) && !live.state.muted && live.state.volume > 0.0f) names.push_back(live.state.clip);
     }
     return names;
 }
 
 const PlayedSound* SilentAudioDevice::voice(VoiceId voice) const {
-    prune();
     auto it = live_.find(voice);
-    return it == live_.end() ? nullptr : &it->second.state;
+    return it == live_.end() || ended(it->second, clock_()) ? nullptr : &it->second.state;
 }
 
-void SilentAudioDevice::prune() const {
+bool SilentAudioDevice::ended(const Live& live, double now) {
+    return !live.state.loop && now >= live.state.startedAt + live.length;
+}
+
+void SilentAudioDevice::prune() {
     const double now = clock_();
-    std::erase_if(live_, [now](const auto& entry) {
-        const Live& live = entry.second;
-        return !live.state.loop && now >= live.state.startedAt + live.length;
-    });
+    std::erase_if(live_, [now](const auto& entry) { return ended(entry.second, now); });
 }
 
 SilentAudioDevice* SilentAudioDevice::of(Engine& engine) {

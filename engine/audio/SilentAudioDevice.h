@@ -49,11 +49,13 @@ private:
         PlayedSound state;
         double length;
     };
-    void prune() const;
+    static bool ended(const Live& live, double now);
+    void prune();
 
     std::function<double()> clock_;
     std::vector<PlayedSound> played_;
-    mutable std::map<VoiceId, Live> live_;
+    std::map<VoiceId, Live> live_;
+    std::size_t pruneAt_ = 64;
     VoiceId nextVoice_ = 1;
 };
 

@@ -46,7 +46,9 @@ void clatter(Canvas& c, float base, float firstGain, int bounces, float firstGap
 
 // Bow release: the string's low twang, the limbs' knock and the arrow's whoosh away.
 void throwArrow(Canvas& c) {
-    addPluck(c, 0.0f, {.freq = 98.0f, .length = 0.3f, .gain = 0.9f, .brightness = 0.75f, .decay = 0.985f});
+    addPluck(c, 0.0f, {.freq = 98.0f, .length = 0.3f, .gain = 0.7f, .brightness = 0.45f, .decay = 0.985f});
+    addTone(c, 0.0f, {.wave = Wave::triangle, .freq = 116.0f, .freqEnd = 98.0f, .glide = 0.03f, .attack = 0.001f,
+                      .tau = 0.07f, .length = 0.3f, .gain = 0.6f});
     addThump(c, 0.0f, 160.0f, 90.0f, 0.03f, 0.5f);
     addNoise(c, 0.02f, {.mode = Svf::Mode::band, .cutoff = 2400.0f, .cutoffEnd = 700.0f, .q = 1.6f,
                         .attack = 0.03f, .tau = 0.08f, .length = 0.3f, .gain = 0.55f, .seed = 61});

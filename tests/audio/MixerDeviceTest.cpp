@@ -1,0 +1,93 @@
+// The SDL_mixer device on SDL's dummy output, and the fall-back when there is no sound device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "AudioTestKit.h"
+#include "engine/audio/MixerAudioDevice.h"
+
+namespace {
+
+using namespace nock;
+using audiotest::toneClip;
+
+// Sets SDL_AUDIODRIVER for one test and puts the old value back.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (previous_) {
+            setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(MixerFallbackTest, NoSoundDeviceRunsSilentWithExactlyOneLogLine) {
+    AudioDriver driver("no_such_driver");
+    LogCapture log;
+    Engine engine;
+    AudioDevice& device = installAudio(engine, /*headless=*/false);
+    EXPECT_TRUE(device.silent());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("no sound device"), std::string::npos) << log.lines()[0];
+
+    // And the game goes on: sounds are taken and recorded.
+    device.play({toneClip("click", 0.1f)});
+    EXPECT_EQ(SilentAudioDevice::of(engine)->countPlayed("click"), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+struct MixerDeviceTest : ::testing::Test {
+    AudioDriver driver{"dummy"};
+    std::string error;
+    std::unique_ptr<MixerAudioDevice> device = MixerAudioDevice::open(error);
+
+    void SetUp() override {
+        if (!device) GTEST_SKIP() << "SDL has no dummy audio output here: " << error;
+    }
+};
+
+TEST_F(MixerDeviceTest, OverlappingOneShotsGetChannelsOnDemand) {
+    auto clip = toneClip("coin", 2.0f, 22050);
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(device->play({clip}));
+    EXPECT_GE(device->channelCount(), 41);
+    for (VoiceId v : voices) {
+        ASSERT_NE(v, 0u);
+        EXPECT_TRUE(device->isPlaying(v)) << "a later one-shot cut off voice " << v;
+    }
+}
+
+TEST_F(MixerDeviceTest, LoopsAndOneShotsPlayTogetherAndStopOnTheirOwn) {
+    auto music = toneClip("track", 1.0f, 22050);
+    auto shot = toneClip("shot", 1.0f, 44100);
+    VoiceId loop = device->play({music, 0.8f, false, true});
+    VoiceId one = device->play({shot});
+    EXPECT_TRUE(device->isPlaying(loop));
+    EXPECT_TRUE(device->isPlaying(one));
+    device->setVolume(loop, 0.5f, true);  // muted: still running
+    EXPECT_TRUE(device->isPlaying(loop));
+    device->stop(loop);
+    EXPECT_FALSE(device->isPlaying(loop));
+    EXPECT_TRUE(device->isPlaying(one));
+    device->stop(one);
+    EXPECT_FALSE(device->isPlaying(one));
+}
+
+TEST_F(MixerDeviceTest, AnEmptyClipOrNoClipPlaysNothing) {
+    EXPECT_EQ(device->play({}), 0u);
+    EXPECT_EQ(device->play({std::make_shared<AudioClip>("empty", 44100, std::vector<float>{})}), 0u);
+    EXPECT_FALSE(device->isPlaying(0));
+}
+
+}  // namespace
