@@ -61,7 +61,12 @@ private:
         static Key make(C* object, Method method) {
             static_assert(sizeof(Method) <= sizeof(bits), "unusual member pointer size");
             Key key;
-            key.object = static_cast<const void*>(object);
+            // The most-derived address, so a base-class `this` and a derived-class `this` match.
+            if constexpr (std::is_polymorphic_v<C>) {
+                key.object = dynamic_cast<const void*>(object);
+            } else {
+                key.object = static_cast<const void*>(object);
+            }
             key.type = &typeTag<Method>;
             std::memcpy(key.bits.data(), &method, sizeof(Method));
             return key;

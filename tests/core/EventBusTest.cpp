@@ -210,4 +210,29 @@ TEST_F(EventBusTest, SupportPostLogsEvenWithoutListeners) {
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"POST SUPPORT: shield", "POST SUPPORT: supper_arrow"}));
 }
 
+// A listener whose handler lives in its second base: subscribing through one base's `this` and
+// unsubscribing through the most-derived `this` must still meet.
+struct Other {
+    virtual ~Other() = default;
+    int padding = 0;
+};
+struct Handlers {
+    virtual ~Handlers() = default;
+    int calls = 0;
+    void Handle() { ++calls; }
+    void subscribe() { TheEventManager::OnChangeOutfit.add(this, &Handlers::Handle); }
+};
+struct Outfit : Other, Handlers {
+    void unsubscribe() { TheEventManager::OnChangeOutfit.remove(this, &Outfit::Handle); }
+};
+
+TEST_F(EventBusTest, RegistrationMatchesWhicheverBaseThePointerCameThrough) {
+    Outfit outfit;
+    outfit.subscribe();
+    outfit.unsubscribe();
+    TheEventManager::PostGameEvent_OnChangeOutfit();
+    EXPECT_EQ(outfit.calls, 0);
+    EXPECT_EQ(TheEventManager::OnChangeOutfit.count(), 0u);
+}
+
 }  // namespace
