@@ -5,6 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/content/RunControl.h"
+#include "game/data/DataFolder.h"
+#include "game/data/GameServerLink.h"
+#include "game/data/TheDataManager.h"
 
 using namespace nock;
 
@@ -38,10 +41,15 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
 }
 
 int runGame(const GameOptions& opts) {
+    // Declared before the engine so it outlives it: the data manager's last save at quit still
+    // reaches the embedded server.
+    GameServerLink serverLink;
+    serverLink.open(opts.server, defaultDataFolder(opts.dataDir));
     Engine engine(engineConfigFor(opts));
     logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") +
             ", seed " + std::to_string(engine.config().seed));
     setUpGame(engine, opts);
+    engine.createObject("TheDataManager")->addComponent<TheDataManager>();
     return engine.run();
 }
 

@@ -64,7 +64,9 @@ Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jso
                          Callback callback) {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     Start(engine, methodName, jsonString, [answer](const HttpResponse& r) { *answer = r; });
-    co_await WaitUntil{[answer] { return answer->has_value(); }};
+    // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
+    WaitUntil answered{[answer] { return answer->has_value(); }};
+    co_await answered;
     Finish(**answer, callback);
 }
 
