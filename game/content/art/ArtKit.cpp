@@ -345,7 +345,7 @@ ArtBuilder& ArtBuilder::verticalGradient(Vec2 min, Vec2 max, const std::vector<C
     const int steps = static_cast<int>(stops.size()) - 1;
     const int total = steps * bandsPerStep;
     const float height = max.y - min.y;
-    const float overlap = height / static_cast<float>(total) * 0.08f;  // hides seams between bands
+    const float overlap = height / static_cast<float>(total) * 0.4f;  // hides seams between bands
     for (int i = 0; i < total; ++i) {
         int step = i / bandsPerStep;
         float t = (static_cast<float>(i % bandsPerStep) + 0.5f) / static_cast<float>(bandsPerStep);
