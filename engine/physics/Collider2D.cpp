@@ -193,8 +193,7 @@ bool Collider2D::refreshLayer() {
     int layer = gameObject().layer();
     if (layer == layer_) return false;
     layer_ = layer;
-    // Contacts the new layer forbids end; ones it allows are found in the next step.
-    for (b2Fixture* f : fixtures_) f->Refilter();
+    refilterBody(body());
     return true;
 }
 

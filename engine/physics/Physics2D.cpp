@@ -13,6 +13,14 @@
 
 namespace nock {
 
+void refilterBody(b2Body* body) {
+    if (body == nullptr) return;
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) f->Refilter();
+    // Refilter only queues the pairs for the end of the next step; a transform set asks Box2D
+    // to look for new pairs before it.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+}
+
 // The layer matrix decides which fixtures meet; fixtures that are not ours keep Box2D's rule.
 class Physics2D::Filter final : public b2ContactFilter {
 public:
@@ -74,13 +82,13 @@ void Physics2D::ignoreLayerCollision(int a, int b, bool ignore) {
     layers_.setIgnore(a, b, ignore);
     for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
         bool touched = false;
-        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        for (b2Fixture* f = body->GetFixtureList(); f != nullptr && !touched; f = f->GetNext()) {
             const Collider2D* c = Collider2D::of(f);
-            if (c == nullptr || (c->physicsLayer() != a && c->physicsLayer() != b)) continue;
-            f->Refilter();
-            touched = true;
+            touched = c != nullptr && (c->physicsLayer() == a || c->physicsLayer() == b);
         }
-        if (touched) noteChanged(body);
+        if (!touched) continue;
+        refilterBody(body);
+        noteChanged(body);
     }
 }
 

@@ -22,6 +22,10 @@ class Collider2D;
 class Rigidbody2D;
 class HingeJoint2D;
 
+// Filtering of the body's fixtures is looked at again: contacts now forbidden end, and pairs now
+// allowed are made at the start of the next step rather than one step late.
+void refilterBody(b2Body* body);
+
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Vec2 point;

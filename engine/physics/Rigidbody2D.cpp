@@ -100,8 +100,10 @@ void Rigidbody2D::setKinematic(bool kinematic) {
 
 void Rigidbody2D::applyType() {
     if (body_ == nullptr) return;
-    // Box2D ends the body's contacts here and finds them again in the next step.
+    // Box2D ends the body's contacts here; setting the transform has it look for new ones at the
+    // start of the next step instead of at its end.
     body_->SetType(toB2(type_));
+    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
     applyMass();
     physics_->noteChanged(body_);
 }
