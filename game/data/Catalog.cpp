@@ -118,7 +118,7 @@ private:
         for (std::size_t i = 0; i < j.size(); ++i) {
             T item{};
             if (!read(j[i], item, fault)) {
-                fault = "[" + std::to_string(i) + "] " + fault;
+                fault.insert(0, "[" + std::to_string(i) + "] ");
                 return false;
             }
             out.push_back(item);

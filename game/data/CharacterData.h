@@ -27,7 +27,7 @@ public:
 
     KIND_OF_CHARACTER eKindOfCharacter = KIND_OF_CHARACTER::character;
     // For the player these are also the shop's lists, in shop order.
-    std::vector<WEAPON> _LIST_CONFIG_WEAPON;
+    std::vector<WEAPON> _LIST_CONFIG_WEAPON;  // NOLINT(bugprone-reserved-identifier): the game's own name
     std::vector<HAT> LIST_CONFIG_HAT;
     std::vector<SHIELD> LIST_CONFIG_SHIELD;
     std::vector<ARMOR> LIST_CONFIG_ARMOR;

@@ -235,7 +235,8 @@ bool fromJson(const Json& j, std::vector<Entry>& out, std::string& error) {
     for (std::size_t i = 0; i < j.size(); ++i) {
         Entry entry;
         if (!readObject(j[i], entry, error)) {
-            error = "[" + std::to_string(i) + "]" + (error.empty() ? "" : "." + error);
+            if (!error.empty()) error.insert(0, ".");
+            error.insert(0, "[" + std::to_string(i) + "]");
             return false;
         }
         out.push_back(entry);
