@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/content/RunControl.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameServerLink.h"
@@ -18,6 +19,19 @@ constexpr const char* kHeadlessScene = "Headless";
 // A scene with nothing in it but a heartbeat: enough to drive the loop until the real scenes
 // are registered.
 void buildHeadlessScene(Engine& engine) { engine.createObject("HeadlessRoot"); }
+
+// The window or headless renderer, input (and --script), UI routing, links and screenshots.
+PlatformOptions platformOptionsFor(const GameOptions& opts) {
+    PlatformOptions p;
+    p.headless = opts.headless;
+    p.size = {opts.windowWidth, opts.windowHeight};
+    p.fullscreen = opts.fullscreen;
+    p.scriptFile = opts.script;
+    for (const ScreenshotAt& s : opts.screenshotAt) p.screenshotsAt.emplace_back(s.seconds, s.file);
+    p.screenshotAtExit = opts.screenshot;
+    p.quitAfterLastScreenshot = opts.headless && !opts.autoplay && !opts.quitAfter;
+    return p;
+}
 
 }  // namespace
 
@@ -48,8 +62,15 @@ int runGame(const GameOptions& opts) {
     Engine engine(engineConfigFor(opts));
     logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") +
             ", seed " + std::to_string(engine.config().seed));
+    std::string platformError;
+    if (!installPlatform(engine, platformOptionsFor(opts), platformError)) {
+        logLine("nock: " + platformError);
+        return 1;
+    }
     setUpGame(engine, opts);
     engine.createObject("TheDataManager")->addComponent<TheDataManager>();
-    return engine.run();
+    int code = engine.run();
+    finishPlatform(engine);
+    return code;
 }
 
