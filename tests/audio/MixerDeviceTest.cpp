@@ -1,9 +1,12 @@
 // The SDL_mixer device on SDL's dummy output, and the fall-back when there is no sound device.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include "AudioTestKit.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -45,6 +48,49 @@ TEST(MixerFallbackTest, NoSoundDeviceRunsSilentWithExactlyOneLogLine) {
     device.play({toneClip("click", 0.1f)});
     EXPECT_EQ(SilentAudioDevice::of(engine)->countPlayed("click"), 1u);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// Whatever is written straight to the process's stderr while it lives (not through the log).
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) {
+        std::fflush(stderr);
+        dup2(fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        restore();
+        std::fclose(file_);
+    }
+    std::string text() {
+        restore();
+        std::string out;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) out.push_back(static_cast<char>(c));
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+TEST(MixerFallbackTest, AlsaWithoutASoundCardAddsNothingToStderr) {
+    AudioDriver driver("alsa");
+    LogCapture log;
+    StderrCapture err;
+    Engine engine;
+    AudioDevice& device = installAudio(engine, /*headless=*/false);
+    const std::string noise = err.text();
+    if (!device.silent()) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(noise, "") << "the sound library's own complaints leaked out";
 }
 
 struct MixerDeviceTest : ::testing::Test {
