@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/Template.h"
@@ -15,16 +16,21 @@ public:
     void addTemplate(std::string path, Template tmpl);
     const Template* findTemplate(std::string_view path) const;  // nullptr when absent
 
+    // One table per type (const or not: add<const Art> and find<const Art> meet).
     template <class T>
     void add(std::string path, std::shared_ptr<T> asset) {
-        assets_[std::type_index(typeid(T))][std::move(path)] = std::move(asset);
+        using Plain = std::remove_const_t<T>;
+        assets_[std::type_index(typeid(Plain))][std::move(path)] =
+            std::const_pointer_cast<Plain>(std::move(asset));
     }
     template <class T>
     std::shared_ptr<T> find(std::string_view path) const {
-        auto byType = assets_.find(std::type_index(typeid(T)));
+        using Plain = std::remove_const_t<T>;
+        auto byType = assets_.find(std::type_index(typeid(Plain)));
         if (byType == assets_.end()) return nullptr;
         auto it = byType->second.find(path);
-        return it == byType->second.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        if (it == byType->second.end()) return nullptr;
+        return std::static_pointer_cast<Plain>(it->second);
     }
 
 private:

@@ -9,7 +9,8 @@
 //     startCoroutine(reload());
 //
 // A routine runs at once up to its first wait. Waiting on another routine is not supported:
-// keep routines flat.
+// keep routines flat. Write routines as member functions (or free functions taking what they
+// need by value): a capturing lambda that is itself the coroutine dies before its first resume.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,8 @@
 // The command line and the headless start-up.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -108,6 +110,23 @@ TEST(GameApp, HeadlessQuitAfterCountsGameTime) {
     EXPECT_EQ(exit, 0);
     EXPECT_EQ(engine.time().frameCount(), 120);
     EXPECT_DOUBLE_EQ(engine.time().timeAsDouble(), 2.0);
+}
+
+// The real program, as run.sh starts it.
+TEST(GameApp, ProgramRunsHeadlessForItsGameSecondsAndExitsZero) {
+    const char* bin = std::getenv("NOCK_BIN_DIR");
+    if (!bin) GTEST_SKIP() << "NOCK_BIN_DIR not set (run through ctest)";
+    std::string dataDir = ::testing::TempDir() + "nock-app-test";
+    std::string cmd = std::string(bin) + "/nock --headless --quit-after 2 --seed 3 --data-dir " +
+                      dataDir + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) output += buf;
+    int status = ::pclose(p);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("quit after 2.0"), std::string::npos) << output;
 }
 
 TEST(GameApp, PreferencesGoUnderTheDataDir) {
