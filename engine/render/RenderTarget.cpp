@@ -17,6 +17,14 @@ std::unique_ptr<RenderTarget> RenderTarget::openWindow(const WindowOptions& o, s
         return nullptr;
     }
     t->videoInit_ = true;
+    // Without a display SDL falls back to its in-memory "offscreen" driver and would run an
+    // invisible window; that is only wanted when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+        error = noDisplayAdvice("only SDL's \"" + std::string(driver) + "\" video driver is available");
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     t->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.size.w, o.size.h,
