@@ -8,9 +8,41 @@
 
 namespace nock {
 
+namespace {
+
+// A root's drawn x axis is its rotation, turned half way round when its x scale is negative.
+float rootAngle(const Transform& t) {
+    float deg = t.localRotation() + (t.localScale().x < 0.0f ? 180.0f : 0.0f);
+    return deg * kDegToRad;
+}
+
+}  // namespace
+
 Pose2 worldPose(const Transform& t) {
+    if (t.parent() == nullptr) return {t.localPosition(), rootAngle(t)};
     Affine2 m = t.localToWorld();
     return {{m.tx, m.ty}, std::atan2(m.b, m.a)};
+}
+
+bool PoseWatch::moved(const Transform& t, Pose2& now) const {
+    if (t.parent() == nullptr) {
+        if (valid_ && root_ && t.localPosition() == localPos_ && t.localRotation() == localRot_ &&
+            t.localScale() == localScale_)
+            return false;
+        now = worldPose(t);
+        return true;
+    }
+    now = worldPose(t);
+    return !(valid_ && !root_ && now == world_);
+}
+
+void PoseWatch::remember(const Transform& t, const Pose2& now) {
+    valid_ = true;
+    root_ = t.parent() == nullptr;
+    localPos_ = t.localPosition();
+    localRot_ = t.localRotation();
+    localScale_ = t.localScale();
+    world_ = now;
 }
 
 LocalToBody::LocalToBody(const Transform& t, const Pose2& bodyPose) {
@@ -40,6 +72,10 @@ float LocalToBody::scaleLength(float length) const {
 
 void applyBodyPose(Transform& t, const b2Body& body) {
     t.setPosition(fromB2(body.GetPosition()));
+    if (t.parent() == nullptr) {
+        t.setLocalRotation(body.GetAngle() * kRadToDeg - (t.localScale().x < 0.0f ? 180.0f : 0.0f));
+        return;
+    }
     // Turn by what is left between the drawn angle and the body's: a parent written just before
     // may already have turned this transform part of the way.
     Affine2 m = t.localToWorld();

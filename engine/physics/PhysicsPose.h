@@ -18,6 +18,23 @@ struct Pose2 {
 
 Pose2 worldPose(const Transform& t);
 
+// Tells whether a transform has moved since it was last looked at. A root object is checked by
+// its own values, without any trigonometry; a child by its world pose.
+class PoseWatch {
+public:
+    // True when it moved (or was never looked at); `now` is then its world pose.
+    bool moved(const Transform& t, Pose2& now) const;
+    void remember(const Transform& t, const Pose2& now);
+
+private:
+    bool valid_ = false;
+    bool root_ = false;
+    Vec2 localPos_;
+    float localRot_ = 0.0f;
+    Vec2 localScale_;
+    Pose2 world_;
+};
+
 // Maps points of `t`'s local space into the frame of a body placed at `bodyPose`.
 class LocalToBody {
 public:

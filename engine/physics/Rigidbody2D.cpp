@@ -34,11 +34,12 @@ Rigidbody2D::Rigidbody2D(RigidbodyType2D type) : type_(type) {}
 void Rigidbody2D::awake() {
     physics_ = &Physics2D::of(engine());
     serial_ = physics_->nextColliderId();
-    syncedPose_ = worldPose(transform());
+    const Pose2 pose = worldPose(transform());
+    watch_.remember(transform(), pose);
     b2BodyDef def;
     def.type = toB2(type_);
-    def.position = nock::toB2(syncedPose_.position);
-    def.angle = syncedPose_.angle;
+    def.position = nock::toB2(pose.position);
+    def.angle = pose.angle;
     def.gravityScale = gravityScale_;
     def.linearDamping = linearDrag_;
     def.angularDamping = angularDrag_;
@@ -199,12 +200,12 @@ bool Rigidbody2D::pushTransform() {
     for (Collider2D* c : colliders_) {
         if (c->refreshLayer()) physics_->noteChanged(body_);
     }
-    Pose2 now = worldPose(transform());
-    if (now == syncedPose_) return false;
+    Pose2 now;
+    if (!watch_.moved(transform(), now)) return false;
     // Moved by its transform: teleport, and wake it, since Box2D skips contacts of sleepers.
     body_->SetTransform(nock::toB2(now.position), now.angle);
     body_->SetAwake(true);
-    syncedPose_ = now;
+    watch_.remember(transform(), now);
     return true;
 }
 
@@ -214,7 +215,9 @@ void Rigidbody2D::pullTransform() {
         body_->GetAngularVelocity() == 0.0f)
         return;
     applyBodyPose(transform(), *body_);
-    syncedPose_ = worldPose(transform());
+    // A child's pose is read back: that is what the next look will compare with.
+    const Transform& t = transform();
+    watch_.remember(t, t.parent() != nullptr ? worldPose(t) : Pose2{});
 }
 
 // ---------------------------------------------------------------- colliders

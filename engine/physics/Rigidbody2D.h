@@ -93,7 +93,7 @@ private:
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
     bool continuous_ = false;
-    Pose2 syncedPose_;  // the transform's pose when body and transform last agreed
+    PoseWatch watch_;  // the transform as it was when body and transform last agreed
     int depth_ = 0;
     std::uint32_t serial_ = 0;
 };
