@@ -86,19 +86,11 @@ void addPad(Canvas& out, float at, float freq, float hold, float release, float 
     float pa = 0.0f, pb = 0.5f, pc = 0.25f;
     OnePole soft;
     soft.set(1800.0f, rate);
+    Buffer note(n);
     for (std::size_t i = 0; i < n; ++i) {
-        float env;
-        if (i < attackN) {
-            env = static_cast<float>(i) / static_cast<float>(attackN);
-        } else if (i < holdN) {
-            env = 1.0f;
-        } else {
-            const float x = 1.0f - static_cast<float>(i - holdN) / releaseN;
-            env = x * x;
-        }
         const float s = 0.4f * (1.0f - 4.0f * std::fabs(pa - 0.5f)) + 0.4f * (1.0f - 4.0f * std::fabs(pb - 0.5f)) +
                         0.3f * fastSin(pc);
-        out.add(start + i, soft.low(s) * env * gain);
+        note[i] = soft.low(s) * gain;
         pa += stepA;
         pb += stepB;
         pc += stepC;
@@ -106,6 +98,13 @@ void addPad(Canvas& out, float at, float freq, float hold, float release, float 
         if (pb >= 1.0f) pb -= 1.0f;
         if (pc >= 1.0f) pc -= 1.0f;
     }
+    const std::size_t holdEnd = std::min(n, holdN);
+    for (std::size_t i = 0; i < std::min(attackN, n); ++i) note[i] *= static_cast<float>(i) / static_cast<float>(attackN);
+    for (std::size_t i = holdEnd; i < n; ++i) {
+        const float x = 1.0f - static_cast<float>(i - holdEnd) / releaseN;
+        note[i] *= x * x;
+    }
+    out.mix(start, note.data(), n);
 }
 
 }  // namespace synth

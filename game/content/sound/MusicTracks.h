@@ -12,7 +12,7 @@ namespace synth {
 // loses nothing and halves the rendering time.
 constexpr int kMusicRate = 22050;
 // The loudest moment of a track sits this far below the effects, so effects always cut through.
-constexpr float kMusicLoudnessDb = -26.0f;
+constexpr float kMusicLoudnessDb = -23.0f;
 
 struct MusicTrack {
     std::string_view name;  // its resource name under "Music/"

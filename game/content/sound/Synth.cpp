@@ -132,6 +132,20 @@ void OnePole::set(float cutoffHz, int rate) {
     a_ = 1.0f - std::exp(-kTwoPi * cutoffHz / static_cast<float>(rate));
 }
 
+void Canvas::mix(std::size_t start, const float* src, std::size_t n) {
+    const std::size_t size = buf_.size();
+    if (size == 0) return;
+    std::size_t done = 0;
+    if (start < size) {
+        const std::size_t direct = std::min(n, size - start);
+        float* dst = buf_.data() + start;
+        for (std::size_t i = 0; i < direct; ++i) dst[i] += src[i];
+        done = direct;
+    }
+    if (!ring_) return;
+    for (std::size_t i = done; i < n; ++i) buf_[(start + i) % size] += src[i];
+}
+
 std::size_t Canvas::room(std::size_t start, std::size_t wanted) const {
     if (ring_) return wanted;
     if (start >= buf_.size()) return 0;
@@ -203,23 +217,31 @@ void addPartials(Canvas& out, float at, float baseFreq, const std::vector<Partia
     const int rate = out.rate();
     const std::size_t start = samplesFor(at, rate);
     const std::size_t n = out.room(start, samplesFor(length, rate));
-    const std::size_t attackN = std::max<std::size_t>(1, samplesFor(attack, rate));
-    const std::size_t fadeN = samplesFor(0.005f, rate);
+    const std::size_t attackN = std::min(n, std::max<std::size_t>(1, samplesFor(attack, rate)));
+    Buffer note(n, 0.0f);
     for (const Partial& p : partials) {
         const float freq = baseFreq * p.ratio;
         if (freq >= 0.45f * static_cast<float>(rate)) continue;  // would alias
         const float step = freq / static_cast<float>(rate);
         const float decayMul = std::exp(-1.0f / (std::max(p.tau, 1e-4f) * static_cast<float>(rate)));
+        const float amp = p.gain * gain;
         float phase = 0.0f;
-        float decay = 1.0f;
-        for (std::size_t i = 0; i < n && decay > 1e-4f; ++i) {  // stop once it has died away
-            float env = i < attackN ? static_cast<float>(i) / static_cast<float>(attackN) : decay;
-            if (i >= attackN) decay *= decayMul;
-            out.add(start + i, fastSin(phase) * env * p.gain * gain * tailFade(i, n, fadeN));
+        for (std::size_t i = 0; i < attackN; ++i) {
+            note[i] += fastSin(phase) * amp * static_cast<float>(i) / static_cast<float>(attackN);
+            phase += step;
+            if (phase >= 1.0f) phase -= 1.0f;
+        }
+        float env = amp;
+        for (std::size_t i = attackN; i < n && env > 1e-4f * amp; ++i) {  // stop once it has died away
+            note[i] += fastSin(phase) * env;
+            env *= decayMul;
             phase += step;
             if (phase >= 1.0f) phase -= 1.0f;
         }
     }
+    const std::size_t fadeN = std::min(n, samplesFor(0.005f, rate));
+    for (std::size_t i = n - fadeN; i < n; ++i) note[i] *= tailFade(i, n, fadeN);
+    out.mix(start, note.data(), n);
 }
 
 void addPluck(Canvas& out, float at, const Pluck& pluck) {

@@ -106,6 +106,8 @@ public:
             buf_[index % buf_.size()] += v;
         }
     }
+    // Adds a whole rendered note at once (faster than sample by sample).
+    void mix(std::size_t start, const float* src, std::size_t n);
     // Samples a note starting at sample `start` may write before it would overrun the canvas.
     std::size_t room(std::size_t start, std::size_t wanted) const;
 
