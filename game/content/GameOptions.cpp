@@ -31,6 +31,14 @@ bool parseWindow(const std::string& text, int& w, int& h) {
            w >= 320 && h >= 180 && w <= 16384 && h <= 16384;
 }
 
+// Digits only: no sign, no wrap-around of an over-long number.
+bool parseSeed(const std::string& text, std::uint64_t& seed) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto r = std::from_chars(b, e, seed);
+    return !text.empty() && text[0] != '-' && r.ec == std::errc() && r.ptr == e;
+}
+
 }  // namespace
 
 std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptions& opts,
@@ -44,7 +52,12 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--mode", opts.mode, "Game mode")->check(CLI::IsMember({"campain", "nightmare"}));
     app.add_option("--level", opts.level, "Level to play")->check(CLI::Range(1, 100000));
     app.add_option("--battles", opts.battles, "Battles to play with --autoplay")->check(CLI::Range(1, 1000000));
-    app.add_option("--seed", opts.seed, "Seed of the random generator, for repeatable runs");
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs (0 to 2^64-1)")
+        ->check([](const std::string& s) {
+            std::uint64_t v = 0;
+            return parseSeed(s, v) ? std::string() : "expected a whole number from 0 to 2^64-1, got " + s;
+        });
     app.add_option("--script", opts.script, "File of timed pointer input");
     app.add_option("--screenshot", opts.screenshot, "Save a PNG of the last frame to FILE");
     std::vector<std::string> shots;
@@ -74,6 +87,11 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
         ScreenshotAt shot;
         parseScreenshotAt(s, shot);
         opts.screenshotAt.push_back(shot);
+    }
+    if (!seed.empty()) {
+        std::uint64_t v = 0;
+        parseSeed(seed, v);
+        opts.seed = v;
     }
     if (!window.empty()) parseWindow(window, opts.windowWidth, opts.windowHeight);
     return std::nullopt;

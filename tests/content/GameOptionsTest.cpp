@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--screenshot-at", "-2:a.png"},
                       std::vector<const char*>{"--screenshot-at", "1:a.png", "2:b.png"},
                       std::vector<const char*>{"--seed", "x"},
+                      std::vector<const char*>{"--seed", "-1"},
+                      std::vector<const char*>{"--seed", "18446744073709551616"},
                       std::vector<const char*>{"--no-such-flag"}));
 
 TEST(GameApp, HeadlessQuitAfterCountsGameTime) {
