@@ -19,21 +19,25 @@ namespace {
 
 void BM_AllEffects(benchmark::State& state) {
     for (auto _ : state) {
-        for (const auto& recipe : synth::effectRecipes()) benchmark::DoNotOptimize(synth::renderEffect(recipe.name));
+        for (const auto& recipe : synth::effectRecipes())
+            benchmark::DoNotOptimize(synth::renderEffect(recipe.name));
     }
 }
 BENCHMARK(BM_AllEffects)->Unit(benchmark::kMillisecond);
 
 void BM_MusicTrack(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(synth::renderTrack(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(synth::renderTrack(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_MusicTrack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // What start-up pays: the effects (music waits until it is first played).
 void BM_EverythingOnce(benchmark::State& state) {
     for (auto _ : state) {
-        for (const auto& recipe : synth::effectRecipes()) benchmark::DoNotOptimize(synth::renderEffect(recipe.name));
-        for (std::size_t i = 0; i < synth::musicTracks().size(); ++i) benchmark::DoNotOptimize(synth::renderTrack(i));
+        for (const auto& recipe : synth::effectRecipes())
+            benchmark::DoNotOptimize(synth::renderEffect(recipe.name));
+        for (std::size_t i = 0; i < synth::musicTracks().size(); ++i)
+            benchmark::DoNotOptimize(synth::renderTrack(i));
     }
 }
 BENCHMARK(BM_EverythingOnce)->Unit(benchmark::kMillisecond);
@@ -63,12 +67,13 @@ void writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
 
 int writeAll(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
-    for (const auto& clip : soundEffectClips()) writeWav(dir / (clip->name() + ".wav"), clip->samples(), clip->sampleRate());
+    for (const auto& clip : soundEffectClips())
+        writeWav(dir / (clip->name() + ".wav"), clip->samples(), clip->sampleRate());
     for (const auto& clip : musicClips()) {
         writeWav(dir / ("music_" + clip->name() + ".wav"), clip->samples(), clip->sampleRate());
     }
-    std::printf("wrote %zu effects and %zu music tracks to %s\n", soundEffectClips().size(), musicClips().size(),
-                dir.c_str());
+    std::printf("wrote %zu effects and %zu music tracks to %s\n", soundEffectClips().size(),
+                musicClips().size(), dir.c_str());
     return 0;
 }
 

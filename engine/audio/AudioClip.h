@@ -13,7 +13,7 @@ namespace nock {
 class Resources;
 
 class AudioClip {
-public:
+  public:
     using Generator = std::function<std::vector<float>()>;
 
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
@@ -30,7 +30,7 @@ public:
     // The clip registered under `path` ("Sounds/sfx_coin"), or null when there is none.
     static std::shared_ptr<AudioClip> load(const Resources& resources, std::string_view path);
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     mutable std::vector<float> samples_;

@@ -20,7 +20,7 @@ struct PlayRequest {
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Starts a sound; never cuts another one off. 0 when the request has no clip.
     virtual VoiceId play(const PlayRequest& request) = 0;

@@ -33,7 +33,9 @@ void AudioSource::stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return main_ && device().isPlaying(main_); }
+bool AudioSource::isPlaying() const {
+    return main_ && device().isPlaying(main_);
+}
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!canPlay() || !clip) return;
@@ -49,14 +51,18 @@ std::size_t AudioSource::oneShotsPlaying() const {
     return oneShots_.size();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 bool AudioSource::canPlay() const {
     // The object's own flags, not onEnable: a manager on the same object may play from its awake.
     return enabled() && gameObject().activeInHierarchy();
 }
 
-AudioDevice& AudioSource::device() const { return audioDevice(engine()); }
+AudioDevice& AudioSource::device() const {
+    return audioDevice(engine());
+}
 
 void AudioSource::pruneOneShots() const {
     if (oneShots_.empty()) return;
@@ -69,7 +75,8 @@ void AudioSource::applyVolume() {
     AudioDevice& out = device();
     if (main_) out.setVolume(main_, volume_, mute_);
     pruneOneShots();
-    for (const OneShot& shot : oneShots_) out.setVolume(shot.voice, std::min(1.0f, volume_ * shot.scale), mute_);
+    for (const OneShot& shot : oneShots_)
+        out.setVolume(shot.voice, std::min(1.0f, volume_ * shot.scale), mute_);
 }
 
 }  // namespace nock

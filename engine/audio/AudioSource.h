@@ -10,7 +10,7 @@
 namespace nock {
 
 class AudioSource : public Component {
-public:
+  public:
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     void setClip(std::shared_ptr<const AudioClip> clip) { clip_ = std::move(clip); }
 
@@ -35,7 +35,7 @@ public:
 
     void onDisable() override;
 
-private:
+  private:
     struct OneShot {
         VoiceId voice;
         float scale;

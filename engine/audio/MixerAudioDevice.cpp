@@ -19,7 +19,7 @@ void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
 // ALSA reports a machine without a sound card on stderr by itself, eight lines of it; the game says
 // so once in its own log instead. Reached through dlopen, so ALSA is no build dependency.
 class QuietAlsa {
-public:
+  public:
     QuietAlsa() {
         alsa_ = dlopen("libasound.so.2", RTLD_LAZY);
         if (alsa_) set_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
@@ -32,7 +32,7 @@ public:
     QuietAlsa(const QuietAlsa&) = delete;
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 
-private:
+  private:
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     void* alsa_ = nullptr;
@@ -81,13 +81,14 @@ Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const AudioClip>& cl
     const std::vector<float>& samples = clip->samples();
     if (samples.empty()) return nullptr;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), format_, static_cast<Uint8>(outChannels_),
-                          frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate(), format_,
+                          static_cast<Uint8>(outChannels_), frequency_) < 0) {
         return nullptr;
     }
     Converted converted{clip, {}, nullptr};
     cvt.len = static_cast<int>(samples.size() * sizeof(float));
-    converted.pcm.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    converted.pcm.resize(static_cast<std::size_t>(cvt.len) *
+                         static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(converted.pcm.data(), samples.data(), static_cast<std::size_t>(cvt.len));
     cvt.buf = converted.pcm.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;

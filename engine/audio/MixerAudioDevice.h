@@ -13,7 +13,7 @@ struct Mix_Chunk;
 namespace nock {
 
 class MixerAudioDevice : public AudioDevice {
-public:
+  public:
     // Opens the default output; null (with the reason in `error`) when there is none.
     static std::unique_ptr<MixerAudioDevice> open(std::string& error);
     ~MixerAudioDevice() override;
@@ -28,7 +28,7 @@ public:
 
     int channelCount() const { return static_cast<int>(channelVoice_.size()); }
 
-private:
+  private:
     struct Converted {
         std::shared_ptr<const AudioClip> clip;  // kept alive while its chunk may play
         std::vector<unsigned char> pcm;

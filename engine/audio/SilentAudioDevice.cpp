@@ -16,7 +16,8 @@ VoiceId SilentAudioDevice::play(const PlayRequest& request) {
         prune();
         pruneAt_ = 2 * live_.size() + 64;  // amortised: sounds that ended are dropped in batches
     }
-    PlayedSound sound{nextVoice_++, request.clip->name(), request.volume, request.muted, request.loop, clock_()};
+    PlayedSound sound{nextVoice_++,  request.clip->name(), request.volume,
+                      request.muted, request.loop,         clock_()};
     // A loop never ends by itself, so its length is not needed (nor a long track rendered for it).
     const double length = request.loop ? 0.0 : static_cast<double>(request.clip->length());
     live_[sound.voice] = Live{sound, length};
@@ -25,9 +26,13 @@ VoiceId SilentAudioDevice::play(const PlayRequest& request) {
     return sound.voice;
 }
 
-void SilentAudioDevice::stop(VoiceId voice) { live_.erase(voice); }
+void SilentAudioDevice::stop(VoiceId voice) {
+    live_.erase(voice);
+}
 
-bool SilentAudioDevice::isPlaying(VoiceId voice) const { return this->voice(voice) != nullptr; }
+bool SilentAudioDevice::isPlaying(VoiceId voice) const {
+    return this->voice(voice) != nullptr;
+}
 
 void SilentAudioDevice::setVolume(VoiceId voice, float volume, bool muted) {
     auto it = live_.find(voice);
@@ -46,7 +51,8 @@ std::vector<std::string> SilentAudioDevice::audibleNow() const {
     std::vector<std::string> names;
     const double now = clock_();
     for (const auto& [id, live] : live_) {
-        if (!ended(live, now) && !live.state.muted && live.state.volume > 0.0f) names.push_back(live.state.clip);
+        if (!ended(live, now) && !live.state.muted && live.state.volume > 0.0f)
+            names.push_back(live.state.clip);
     }
     return names;
 }

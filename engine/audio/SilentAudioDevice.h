@@ -21,7 +21,7 @@ struct PlayedSound {
 };
 
 class SilentAudioDevice : public AudioDevice {
-public:
+  public:
     // `clock` says what time it is (the engine's real time); a one-shot stops playing once its
     // clip's length has passed on it.
     explicit SilentAudioDevice(std::function<double()> clock);
@@ -44,7 +44,7 @@ public:
     // The engine's audio service when it is a silent device, else null.
     static SilentAudioDevice* of(Engine& engine);
 
-private:
+  private:
     struct Live {
         PlayedSound state;
         double length;

@@ -56,4 +56,6 @@ void MusicManager::Mute(bool value) {
     engine().prefs().save();
 }
 
-bool MusicManager::GetValueMuteFormData() const { return engine().prefs().getString(kMusicKey) == "off"; }
+bool MusicManager::GetValueMuteFormData() const {
+    return engine().prefs().getString(kMusicKey) == "off";
+}

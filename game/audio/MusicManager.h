@@ -9,7 +9,7 @@
 #include "engine/core/Singleton.h"
 
 class MusicManager : public nock::Component {
-public:
+  public:
     static inline nock::InstanceSlot<MusicManager> Instance;
 
     // Set by the scene; looping and volume are the audio source's settings.
@@ -30,6 +30,6 @@ public:
 
     nock::AudioSource* audioSource() const { return m_audioSource.get(); }
 
-private:
+  private:
     nock::Ref<nock::AudioSource> m_audioSource;
 };

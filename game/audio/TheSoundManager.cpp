@@ -67,7 +67,9 @@ void TheSoundManager::Mute(bool value) {
     TheEventManager::PostGameEvent_OnSoundOnOff();
 }
 
-bool TheSoundManager::GetValueMuteFormData() const { return engine().prefs().getString(kSoundKey) == "off"; }
+bool TheSoundManager::GetValueMuteFormData() const {
+    return engine().prefs().getString(kSoundKey) == "off";
+}
 
 bool TheSoundManager::CheckPlayingSound(SOUND sound) const {
     const nock::AudioSource* source = m_audioSource.get();
@@ -77,7 +79,8 @@ bool TheSoundManager::CheckPlayingSound(SOUND sound) const {
 void TheSoundManager::AutoUpdateSoundToList() {
     LIST_SOUND.clear();
     for (const auto& member : enumMembers<SOUND>()) {
-        LIST_SOUND.push_back({member.value, nock::AudioClip::load(engine().resources(),
-                                                                   TheSoundManagerEnums::SoundPath(member.value))});
+        LIST_SOUND.push_back(
+            {member.value,
+             nock::AudioClip::load(engine().resources(), TheSoundManagerEnums::SoundPath(member.value))});
     }
 }

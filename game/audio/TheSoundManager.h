@@ -13,7 +13,7 @@
 #include "game/core/SoundEnums.h"
 
 class TheSoundManager : public nock::Component {
-public:
+  public:
     using SOUND = TheSoundManagerEnums::SOUND;
 
     struct SOUND_CONFIG {
@@ -47,7 +47,7 @@ public:
 
     nock::AudioSource* audioSource() const { return m_audioSource.get(); }
 
-private:
+  private:
     nock::Routine IePlaySound(SOUND sound, float delay);
     void playNow(SOUND sound);
 

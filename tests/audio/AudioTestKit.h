@@ -20,7 +20,9 @@ inline float rms(const std::vector<float>& s, std::size_t from, std::size_t coun
     return static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, count))));
 }
 
-inline float toDb(float x) { return 20.0f * std::log10(std::max(x, 1e-9f)); }
+inline float toDb(float x) {
+    return 20.0f * std::log10(std::max(x, 1e-9f));
+}
 
 // Start of the loudest window of `count` samples (hops of count/4).
 inline std::size_t loudestWindow(const std::vector<float>& s, std::size_t count) {
@@ -42,7 +44,8 @@ inline float centroidHz(const std::vector<float>& s, std::size_t from, std::size
     const double pi = 3.14159265358979323846;
     std::vector<double> x(count, 0.0);
     for (std::size_t i = 0; i < count && from + i < s.size(); ++i) {
-        x[i] = s[from + i] * (0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(count)));
+        x[i] = s[from + i] *
+               (0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(count)));
     }
     for (std::size_t k = 1; k < count / 2; ++k) {
         const std::complex<double> step = std::polar(1.0, -2.0 * pi * static_cast<double>(k) / count);
@@ -70,7 +73,8 @@ inline float crossingsPerSecond(const std::vector<float>& s, std::size_t from, s
 // A clip of `seconds` of a quiet sine, for source and device tests.
 inline std::shared_ptr<nock::AudioClip> toneClip(const char* name, float seconds, int rate = 8000) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(0.2f * static_cast<float>(i));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.3f * std::sin(0.2f * static_cast<float>(i));
     return std::make_shared<nock::AudioClip>(name, rate, std::move(samples));
 }
 

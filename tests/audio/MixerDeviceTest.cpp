@@ -1,12 +1,11 @@
 // The SDL_mixer device on SDL's dummy output, and the fall-back when there is no sound device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "AudioTestKit.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -18,7 +17,7 @@ using audiotest::toneClip;
 
 // Sets SDL_AUDIODRIVER for one test and puts the old value back.
 class AudioDriver {
-public:
+  public:
     explicit AudioDriver(const char* name) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
         setenv("SDL_AUDIODRIVER", name, 1);
@@ -31,7 +30,7 @@ public:
         }
     }
 
-private:
+  private:
     std::optional<std::string> previous_;
 };
 
@@ -52,7 +51,7 @@ TEST(MixerFallbackTest, NoSoundDeviceRunsSilentWithExactlyOneLogLine) {
 
 // Whatever is written straight to the process's stderr while it lives (not through the log).
 class StderrCapture {
-public:
+  public:
     StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) {
         std::fflush(stderr);
         dup2(fileno(file_), 2);
@@ -69,7 +68,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void restore() {
         if (saved_ < 0) return;
         std::fflush(stderr);

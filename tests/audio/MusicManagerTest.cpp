@@ -27,14 +27,14 @@ struct MusicManagerTest : ::testing::Test {
     void TearDown() override { TheEventManager::OnSoundOnOff.remove(&onOff, &Counter::Hit); }
 
     MusicManager* make(std::size_t tracks = 3) {
-        Template tmpl{"Music", [tracks](GameObject& obj) {
-                          obj.addComponent<AudioSource>()->setLoop(true);
-                          auto* music = obj.addComponent<MusicManager>();
-                          for (std::size_t i = 0; i < tracks; ++i) {
-                              music->LIST_SOUND_TRACK.push_back(
-                                  toneClip(("track_" + std::to_string(i)).c_str(), 2.0f));
-                          }
-                      }};
+        Template tmpl{
+            "Music", [tracks](GameObject& obj) {
+                obj.addComponent<AudioSource>()->setLoop(true);
+                auto* music = obj.addComponent<MusicManager>();
+                for (std::size_t i = 0; i < tracks; ++i) {
+                    music->LIST_SOUND_TRACK.push_back(toneClip(("track_" + std::to_string(i)).c_str(), 2.0f));
+                }
+            }};
         return engine.instantiate(tmpl)->getComponent<MusicManager>();
     }
     // The clip names of the music that is sounding and can be heard.
@@ -145,8 +145,9 @@ TEST_P(MusicSwitchTable, StartsFromTheStoredValueAndWritesItBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, MusicSwitchTable,
-                         ::testing::Values(StoredSwitch{std::nullopt, false, "on"}, StoredSwitch{"off", true, "off"},
-                                           StoredSwitch{"on", false, "on"}, StoredSwitch{"OFF", false, "on"}));
+                         ::testing::Values(StoredSwitch{std::nullopt, false, "on"},
+                                           StoredSwitch{"off", true, "off"}, StoredSwitch{"on", false, "on"},
+                                           StoredSwitch{"OFF", false, "on"}));
 
 TEST(MusicTemplateTest, TheGamesTracksLoopUnderTheEffects) {
     Engine engine;

@@ -13,18 +13,21 @@ namespace {
 
 using namespace audiotest;
 
-TEST(MusicTracksTest, ThereAreAtLeastThree) { EXPECT_GE(synth::musicTracks().size(), 3u); }
+TEST(MusicTracksTest, ThereAreAtLeastThree) {
+    EXPECT_GE(synth::musicTracks().size(), 3u);
+}
 
 TEST(MusicTracksTest, IndexPastTheEndRendersNothing) {
     EXPECT_TRUE(synth::renderTrack(synth::musicTracks().size()).empty());
 }
 
 class EveryTrack : public ::testing::TestWithParam<std::size_t> {
-protected:
+  protected:
     const synth::MusicTrack& track() const { return synth::musicTracks()[GetParam()]; }
     const std::vector<float>& samples() const { return musicClips()[GetParam()]->samples(); }
     std::size_t barSamples() const {
-        return synth::samplesFor(60.0f / track().bpm * static_cast<float>(track().beatsPerBar), synth::kMusicRate);
+        return synth::samplesFor(60.0f / track().bpm * static_cast<float>(track().beatsPerBar),
+                                 synth::kMusicRate);
     }
 };
 
@@ -42,7 +45,8 @@ TEST_P(EveryTrack, LoopPointIsSeamless) {
     const auto& s = samples();
     const std::size_t bar = barSamples();
     float innerJump = 0.0f;
-    for (std::size_t b = bar; b < s.size(); b += bar) innerJump = std::max(innerJump, std::fabs(s[b] - s[b - 1]));
+    for (std::size_t b = bar; b < s.size(); b += bar)
+        innerJump = std::max(innerJump, std::fabs(s[b] - s[b - 1]));
     const float seam = std::fabs(s.front() - s.back());
     EXPECT_LE(seam, innerJump + 1e-4f);
     EXPECT_LT(seam, 0.01f);

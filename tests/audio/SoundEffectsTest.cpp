@@ -15,7 +15,9 @@ namespace {
 using TheSoundManagerEnums::SOUND;
 using namespace audiotest;
 
-const nock::AudioClip& clipOf(SOUND sound) { return *soundEffectClips().at(static_cast<std::size_t>(toInt(sound))); }
+const nock::AudioClip& clipOf(SOUND sound) {
+    return *soundEffectClips().at(static_cast<std::size_t>(toInt(sound)));
+}
 
 TEST(SoundLibraryTest, EveryMemberIsRegisteredUnderItsPathInMemberOrder) {
     nock::Resources resources;
@@ -42,7 +44,8 @@ TEST(SoundLibraryTest, NoTwoSoundsAreTheSame) {
     const auto& clips = soundEffectClips();
     for (std::size_t a = 0; a < clips.size(); ++a) {
         for (std::size_t b = a + 1; b < clips.size(); ++b) {
-            EXPECT_NE(clips[a]->samples(), clips[b]->samples()) << clips[a]->name() << " vs " << clips[b]->name();
+            EXPECT_NE(clips[a]->samples(), clips[b]->samples())
+                << clips[a]->name() << " vs " << clips[b]->name();
         }
     }
 }

@@ -1,11 +1,10 @@
 // TheSoundManager: effects by name on one shared source, the "Sound" switch, delayed and random plays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <optional>
-
-#include <unistd.h>
 
 #include "AudioTestKit.h"
 #include "game/audio/TheSoundManager.h"
@@ -175,9 +174,9 @@ TEST_P(SoundSwitchTable, StartsFromTheStoredValueAndWritesItBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, SoundSwitchTable,
-                         ::testing::Values(StoredSwitch{std::nullopt, false, "on"}, StoredSwitch{"off", true, "off"},
-                                           StoredSwitch{"on", false, "on"}, StoredSwitch{"OFF", false, "on"},
-                                           StoredSwitch{"", false, "on"}));
+                         ::testing::Values(StoredSwitch{std::nullopt, false, "on"},
+                                           StoredSwitch{"off", true, "off"}, StoredSwitch{"on", false, "on"},
+                                           StoredSwitch{"OFF", false, "on"}, StoredSwitch{"", false, "on"}));
 
 struct SoundPrefsFileTest : SoundManagerTest {
     static EngineConfig config() {

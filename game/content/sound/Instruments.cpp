@@ -5,25 +5,46 @@
 
 namespace synth {
 
-float midiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float midiHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 void addThump(Canvas& out, float at, float f0, float f1, float tau, float gain) {
-    addTone(out, at, {.wave = Wave::sine, .freq = f0, .freqEnd = f1, .glide = tau * 1.5f, .attack = 0.001f,
-                      .tau = tau, .length = tau * 5.0f, .gain = gain});
+    addTone(out, at,
+            {.wave = Wave::sine,
+             .freq = f0,
+             .freqEnd = f1,
+             .glide = tau * 1.5f,
+             .attack = 0.001f,
+             .tau = tau,
+             .length = tau * 5.0f,
+             .gain = gain});
 }
 
 void addClank(Canvas& out, float at, float base, float tau, float gain) {
     addPartials(out, at, base,
-                {{1.00f, 1.00f, tau}, {1.51f, 0.75f, tau * 0.8f}, {2.17f, 0.60f, tau * 0.6f},
-                 {2.76f, 0.45f, tau * 0.45f}, {3.63f, 0.35f, tau * 0.3f}, {4.81f, 0.25f, tau * 0.2f}},
+                {{1.00f, 1.00f, tau},
+                 {1.51f, 0.75f, tau * 0.8f},
+                 {2.17f, 0.60f, tau * 0.6f},
+                 {2.76f, 0.45f, tau * 0.45f},
+                 {3.63f, 0.35f, tau * 0.3f},
+                 {4.81f, 0.25f, tau * 0.2f}},
                 tau * 5.0f, gain * 0.3f);
-    addNoise(out, at, {.mode = Svf::Mode::band, .cutoff = std::min(base * 4.0f, 9000.0f), .q = 1.5f,
-                       .tau = 0.006f, .length = 0.04f, .gain = gain * 0.6f, .seed = 11});
+    addNoise(out, at,
+             {.mode = Svf::Mode::band,
+              .cutoff = std::min(base * 4.0f, 9000.0f),
+              .q = 1.5f,
+              .tau = 0.006f,
+              .length = 0.04f,
+              .gain = gain * 0.6f,
+              .seed = 11});
 }
 
 void addBell(Canvas& out, float at, float freq, float tau, float gain) {
     addPartials(out, at, freq,
-                {{1.0f, 1.0f, tau}, {2.0f, 0.35f, tau * 0.5f}, {3.01f, 0.18f, tau * 0.3f},
+                {{1.0f, 1.0f, tau},
+                 {2.0f, 0.35f, tau * 0.5f},
+                 {3.01f, 0.18f, tau * 0.3f},
                  {4.17f, 0.10f, tau * 0.2f}},
                 tau * 5.0f, gain * 0.6f);
 }
@@ -81,15 +102,16 @@ void addPad(Canvas& out, float at, float freq, float hold, float release, float 
     const float releaseN = static_cast<float>(std::max<std::size_t>(1, n - std::min(n, holdN)));
     // Two detuned triangles for the chorus, a quiet sine an octave up for air. Inlined phases:
     // pads are most of a track's rendering time.
-    const float stepA = freq * 0.996f / static_cast<float>(rate), stepB = freq * 1.004f / static_cast<float>(rate);
+    const float stepA = freq * 0.996f / static_cast<float>(rate),
+                stepB = freq * 1.004f / static_cast<float>(rate);
     const float stepC = 2.0f * freq / static_cast<float>(rate);
     float pa = 0.0f, pb = 0.5f, pc = 0.25f;
     OnePole soft;
     soft.set(1800.0f, rate);
     Buffer note(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const float s = 0.4f * (1.0f - 4.0f * std::fabs(pa - 0.5f)) + 0.4f * (1.0f - 4.0f * std::fabs(pb - 0.5f)) +
-                        0.3f * fastSin(pc);
+        const float s = 0.4f * (1.0f - 4.0f * std::fabs(pa - 0.5f)) +
+                        0.4f * (1.0f - 4.0f * std::fabs(pb - 0.5f)) + 0.3f * fastSin(pc);
         note[i] = soft.low(s) * gain;
         pa += stepA;
         pb += stepB;
@@ -99,7 +121,8 @@ void addPad(Canvas& out, float at, float freq, float hold, float release, float 
         if (pc >= 1.0f) pc -= 1.0f;
     }
     const std::size_t holdEnd = std::min(n, holdN);
-    for (std::size_t i = 0; i < std::min(attackN, n); ++i) note[i] *= static_cast<float>(i) / static_cast<float>(attackN);
+    for (std::size_t i = 0; i < std::min(attackN, n); ++i)
+        note[i] *= static_cast<float>(i) / static_cast<float>(attackN);
     for (std::size_t i = holdEnd; i < n; ++i) {
         const float x = 1.0f - static_cast<float>(i - holdEnd) / releaseN;
         note[i] *= x * x;

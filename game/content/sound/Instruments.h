@@ -19,7 +19,7 @@ void addBell(Canvas& out, float at, float freq, float tau, float gain);
 // Brass-like note: two detuned saws under a low-pass that opens on the attack.
 struct Brass {
     float freq = 440.0f;
-    float length = 0.5f;     // held time, the release follows
+    float length = 0.5f;  // held time, the release follows
     float release = 0.12f;
     float gain = 1.0f;
     float brightness = 1.0f;  // scales the filter opening

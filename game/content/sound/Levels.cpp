@@ -74,7 +74,8 @@ void level(Buffer& samples, int rate, float targetDb, float peakCeiling) {
     const std::size_t fadeIn = std::min(samples.size(), samplesFor(0.0015f, rate));
     const std::size_t fadeOut = std::min(samples.size(), samplesFor(0.01f, rate));
     for (std::size_t i = 0; i < fadeIn; ++i) samples[i] *= static_cast<float>(i) / fadeIn;
-    for (std::size_t i = 0; i < fadeOut; ++i) samples[samples.size() - 1 - i] *= static_cast<float>(i) / fadeOut;
+    for (std::size_t i = 0; i < fadeOut; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / fadeOut;
     normalise(samples, rate, targetDb, peakCeiling);
 }
 

@@ -11,8 +11,8 @@ namespace synth {
 namespace {
 
 struct Chord {
-    int root;                 // note number of the bass
-    std::vector<int> tones;   // intervals above the root
+    int root;                // note number of the bass
+    std::vector<int> tones;  // intervals above the root
 };
 
 // What a track is made of; the arrangement is the same recipe with different material.
@@ -21,9 +21,9 @@ struct Song {
     std::vector<Chord> chords;    // one per bar, repeated over the track
     std::vector<int> arpPattern;  // indices into the chord's tones (past the end: an octave up)
     int arpPerBeat;
-    std::vector<int> scale;       // melody notes (note numbers)
+    std::vector<int> scale;  // melody notes (note numbers)
     float padGain, arpGain, bassGain, bellGain;
-    bool waltz;                   // 3/4: bass on one, the chord plucked on two and three
+    bool waltz;  // 3/4: bass on one, the chord plucked on two and three
     uint32_t seed;
 };
 
@@ -38,19 +38,34 @@ const std::array<Song, 3>& songs() {
          {0, 2, 1, 2, 3, 2, 1, 2},
          2,
          {72, 74, 76, 79, 81, 84},
-         0.10f, 0.22f, 0.35f, 0.16f, false, 101},
+         0.10f,
+         0.22f,
+         0.35f,
+         0.16f,
+         false,
+         101},
         {{"dusk", 72.0f, 4, 12},
          {kAm, kAm, kF, kF, kC, kC, kG, kG, kDm, kDm, kE, kE},
          {0, 1, 2, 3, 2, 1},
          1,
          {69, 72, 74, 76, 79},
-         0.12f, 0.2f, 0.32f, 0.14f, false, 202},
+         0.12f,
+         0.2f,
+         0.32f,
+         0.14f,
+         false,
+         202},
         {{"campfire", 90.0f, 3, 16},
          {kDm, kCLow, kBb, kCLow, kDm, kCLow, kBb, kBb, kDm, kCLow, kBb, kCLow, kF, kCLow, kDm, kDm},
          {1, 2, 3},
          1,
          {62, 65, 67, 69, 72, 74},
-         0.08f, 0.22f, 0.35f, 0.15f, true, 303},
+         0.08f,
+         0.22f,
+         0.35f,
+         0.15f,
+         true,
+         303},
     }};
     return table;
 }
@@ -68,9 +83,14 @@ void addBar(Canvas& out, const Song& song, const Chord& chord, float at, float b
     }
     const float bassBeats = song.waltz ? 3.0f : 2.0f;
     for (float b = 0.0f; b < static_cast<float>(song.info.beatsPerBar); b += bassBeats) {
-        addTone(out, at + b * beat, {.wave = Wave::triangle, .freq = midiHz(static_cast<float>(chord.root)),
-                                     .attack = 0.02f, .tau = beat * 0.9f, .length = beat * bassBeats,
-                                     .gain = song.bassGain, .lowpass = 500.0f});
+        addTone(out, at + b * beat,
+                {.wave = Wave::triangle,
+                 .freq = midiHz(static_cast<float>(chord.root)),
+                 .attack = 0.02f,
+                 .tau = beat * 0.9f,
+                 .length = beat * bassBeats,
+                 .gain = song.bassGain,
+                 .lowpass = 500.0f});
     }
     const int steps = song.info.beatsPerBar * song.arpPerBeat;
     const float step = beat / static_cast<float>(song.arpPerBeat);
@@ -78,9 +98,13 @@ void addBar(Canvas& out, const Song& song, const Chord& chord, float at, float b
         if (song.waltz && s == 0) continue;  // the bass has beat one to itself
         const int pick = song.arpPattern[static_cast<std::size_t>(s) % song.arpPattern.size()];
         addPluck(out, at + step * static_cast<float>(s),
-                 {.freq = midiHz(static_cast<float>(toneAt(chord, pick) + 12)), .length = beat * 1.5f,
-                  .gain = song.arpGain * (s % song.arpPerBeat == 0 ? 1.0f : 0.7f), .brightness = 0.35f,
-                  .decay = 0.995f, .seed = static_cast<uint32_t>(s + 1), .attack = 0.004f});
+                 {.freq = midiHz(static_cast<float>(toneAt(chord, pick) + 12)),
+                  .length = beat * 1.5f,
+                  .gain = song.arpGain * (s % song.arpPerBeat == 0 ? 1.0f : 0.7f),
+                  .brightness = 0.35f,
+                  .decay = 0.995f,
+                  .seed = static_cast<uint32_t>(s + 1),
+                  .attack = 0.004f});
     }
 }
 
@@ -92,8 +116,8 @@ void addMelody(Canvas& out, const Song& song, float beat) {
     for (int b = 0; b < totalBeats; b += 2) {
         if (pick.uniform(0.0f, 1.0f) < 0.35f) continue;
         degree = std::clamp(degree + pick.below(5) - 2, 0, static_cast<int>(song.scale.size()) - 1);
-        addBell(out, static_cast<float>(b) * beat, midiHz(static_cast<float>(song.scale[degree])), beat * 0.8f,
-                song.bellGain);
+        addBell(out, static_cast<float>(b) * beat, midiHz(static_cast<float>(song.scale[degree])),
+                beat * 0.8f, song.bellGain);
     }
 }
 

@@ -14,7 +14,7 @@ constexpr float kEffectPeakCeiling = 0.89f;  // -1 dBFS
 
 struct EffectRecipe {
     std::string_view name;  // the sound's name, also its resource name under "Sounds/"
-    float seconds;           // rendered length
+    float seconds;          // rendered length
     void (*render)(Canvas&);
 };
 

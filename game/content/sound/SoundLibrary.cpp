@@ -43,7 +43,8 @@ std::vector<std::string> musicTrackPaths() {
 void registerSounds(nock::Resources& resources) {
     const auto& effects = soundEffectClips();
     for (std::size_t i = 0; i < effects.size(); ++i) {
-        resources.add<nock::AudioClip>(TheSoundManagerEnums::SoundPath(enumMembers<SOUND>()[i].value), effects[i]);
+        resources.add<nock::AudioClip>(TheSoundManagerEnums::SoundPath(enumMembers<SOUND>()[i].value),
+                                       effects[i]);
     }
     for (const auto& clip : musicClips()) resources.add<nock::AudioClip>("Music/" + clip->name(), clip);
 }

@@ -48,7 +48,9 @@ float Noise::white() {
     return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
 }
 
-float Noise::uniform(float a, float b) { return a + (b - a) * (white() * 0.5f + 0.5f); }
+float Noise::uniform(float a, float b) {
+    return a + (b - a) * (white() * 0.5f + 0.5f);
+}
 
 int Noise::below(int n) {
     if (n <= 1) return 0;

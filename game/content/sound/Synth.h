@@ -20,13 +20,13 @@ std::size_t samplesFor(float seconds, int rate);
 
 // A fixed-seed generator, so the same recipe always renders the same sound.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed = 0x9E3779B9u) : state_(seed ? seed : 1u) {}
-    float white();                   // uniform in [-1, 1]
+    float white();                    // uniform in [-1, 1]
     float uniform(float a, float b);  // uniform in [a, b]
     int below(int n);                 // uniform in [0, n)
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -35,11 +35,11 @@ enum class Wave { sine, triangle, saw, square };
 // Phase-accumulating oscillator; the frequency may change every sample (sweeps, vibrato).
 // Saw and square are band-limited with polyBLEP so high notes stay clean.
 class Osc {
-public:
+  public:
     explicit Osc(Wave wave = Wave::sine, float phase = 0.0f) : wave_(wave), phase_(phase) {}
     float next(float freqHz, int rate);
 
-private:
+  private:
     Wave wave_;
     float phase_;  // in cycles, [0, 1)
 };
@@ -66,13 +66,13 @@ float asrEnv(float t, float attack, float hold, float release);
 
 // Topology-preserving state-variable filter: stable while its cutoff is swept per sample.
 class Svf {
-public:
+  public:
     enum class Mode { low, band, high };
     explicit Svf(Mode mode) : mode_(mode) {}
     void set(float cutoffHz, float q, int rate);
     float process(float x);
 
-private:
+  private:
     Mode mode_;
     float g_ = 0.0f, k_ = 1.0f, a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f;
     float ic1_ = 0.0f, ic2_ = 0.0f;
@@ -80,7 +80,7 @@ private:
 
 // One-pole smoothing low-pass; cheap tone shaping for noise beds.
 class OnePole {
-public:
+  public:
     void set(float cutoffHz, int rate);
     float low(float x) {
         z_ += a_ * (x - z_);
@@ -88,14 +88,14 @@ public:
     }
     float high(float x) { return x - low(x); }
 
-private:
+  private:
     float a_ = 1.0f, z_ = 0.0f;
 };
 
 // Where rendered samples go: a plain buffer that drops what falls past its end, or a ring (for loops)
 // where a note ringing past the end comes back in at the start, so the loop point is seamless.
 class Canvas {
-public:
+  public:
     Canvas(Buffer& buffer, int rate, bool ring = false) : buf_(buffer), rate_(rate), ring_(ring) {}
     int rate() const { return rate_; }
     std::size_t size() const { return buf_.size(); }
@@ -111,7 +111,7 @@ public:
     // Samples a note starting at sample `start` may write before it would overrun the canvas.
     std::size_t room(std::size_t start, std::size_t wanted) const;
 
-private:
+  private:
     Buffer& buf_;
     int rate_;
     bool ring_;
@@ -120,16 +120,16 @@ private:
 // A tone: one oscillator with a pitch glide, optional vibrato and an attack-decay envelope.
 struct Tone {
     Wave wave = Wave::sine;
-    float freq = 440.0f;      // start frequency
-    float freqEnd = 0.0f;     // glide target; 0 keeps the pitch
-    float glide = 0.0f;       // seconds the glide takes
+    float freq = 440.0f;   // start frequency
+    float freqEnd = 0.0f;  // glide target; 0 keeps the pitch
+    float glide = 0.0f;    // seconds the glide takes
     float attack = 0.002f;
-    float tau = 0.2f;         // decay time constant
-    float length = 0.5f;      // seconds rendered
+    float tau = 0.2f;     // decay time constant
+    float length = 0.5f;  // seconds rendered
     float gain = 1.0f;
     float vibratoHz = 0.0f;
     float vibratoDepth = 0.0f;  // fraction of the frequency
-    float lowpass = 0.0f;     // cutoff in Hz; 0 = none
+    float lowpass = 0.0f;       // cutoff in Hz; 0 = none
 };
 void addTone(Canvas& out, float at, const Tone& tone);
 
@@ -137,14 +137,14 @@ void addTone(Canvas& out, float at, const Tone& tone);
 struct NoiseBurst {
     Svf::Mode mode = Svf::Mode::band;
     float cutoff = 1000.0f;
-    float cutoffEnd = 0.0f;   // sweep target; 0 keeps the cutoff
+    float cutoffEnd = 0.0f;  // sweep target; 0 keeps the cutoff
     float q = 1.0f;
     float attack = 0.002f;
     float tau = 0.1f;
     float length = 0.3f;
     float gain = 1.0f;
     uint32_t seed = 1;
-    bool swell = false;       // envelope rises to the end instead of decaying
+    bool swell = false;  // envelope rises to the end instead of decaying
 };
 void addNoise(Canvas& out, float at, const NoiseBurst& burst);
 
@@ -165,7 +165,7 @@ struct Pluck {
     float brightness = 0.5f;  // 0 = dull, 1 = bright
     float decay = 0.996f;     // feedback per period
     uint32_t seed = 7;
-    float attack = 0.0f;      // seconds of fade-in; softens the pick for the music
+    float attack = 0.0f;  // seconds of fade-in; softens the pick for the music
 };
 void addPluck(Canvas& out, float at, const Pluck& pluck);
 
