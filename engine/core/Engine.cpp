@@ -28,6 +28,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     destroyAll();
     prefs_.save();
+    resources_ = Resources{};  // assets may hold handles of a device service: free them first
     systems_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
         services_[*it].ptr.reset();
@@ -229,7 +230,6 @@ void Engine::releaseComponent(Component& c) {
 
 void Engine::destroyNow(GameObject& root) {
     std::vector<GameObject*> dying;
-    std::size_t handled = 0;
     // Callbacks may hang new children on a dying object; go round until none appear.
     for (;;) {
         dying.clear();
@@ -253,9 +253,7 @@ void Engine::destroyNow(GameObject& root) {
                 if (c.awoken_) c.onDestroy();
             }
         }
-        handled += fresh;
     }
-    (void)handled;
     for (GameObject* g : dying) {
         for (auto& c : g->components_) {
             releaseComponent(*c);
@@ -348,11 +346,13 @@ void Engine::applySceneLoad() {
 void Engine::destroyAll() {
     scenes_.pending_.clear();
     timedDestroys_.clear();
-    while (!roots_.empty()) {
+    // onDestroy may make new objects; a few rounds take those too, then the rest goes silently.
+    for (int round = 0; round < 8 && !roots_.empty(); ++round) {
         std::vector<GameObject*> all = roots_;
         for (GameObject* r : all) destroy(r);
         flushDestroys();
     }
+    if (!roots_.empty()) logLine("engine: objects still made while shutting down; freed without onDestroy");
 }
 
 // ---------------------------------------------------------------- the tick
