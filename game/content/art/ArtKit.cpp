@@ -130,6 +130,13 @@ Points band(const Points& path, const std::vector<float>& halfWidths) {
     if (path.size() < 2 || halfWidths.size() != path.size()) return {};
     Points left;
     Points right;
+    // On the inside of a bend tighter than the stroke, offset points run backwards and the
+    // outline would fold over itself: such points are dropped.
+    auto keep = [](Points& side, Vec2 p, Vec2 tangent, bool end) {
+        if (!end && !side.empty() && Vec2::dot(p - side.back(), tangent) <= 0.0f) return;
+        while (end && side.size() > 1 && Vec2::dot(p - side.back(), tangent) <= 0.0f) side.pop_back();
+        side.push_back(p);
+    };
     for (size_t i = 0; i < path.size(); ++i) {
         Vec2 prev = path[i == 0 ? 0 : i - 1];
         Vec2 next = path[i + 1 < path.size() ? i + 1 : i];
@@ -138,16 +145,16 @@ Points band(const Points& path, const std::vector<float>& halfWidths) {
         float w = halfWidths[i];
         bool end = i == 0 || i + 1 == path.size();
         if (end && w < 1e-4f) {  // a pointed end: one point, not two on top of each other
-            right.push_back(path[i]);
-            left.push_back(path[i]);
+            keep(right, path[i], tangent, end);
+            keep(left, path[i], tangent, end);
             continue;
         }
-        left.push_back(path[i] + normal * w);
-        right.push_back(path[i] - normal * w);
+        keep(left, path[i] + normal * w, tangent, end);
+        keep(right, path[i] - normal * w, tangent, end);
     }
     Points points = right;
     for (size_t i = left.size(); i-- > 0;) {
-        bool pointedEnd = (i == 0 || i + 1 == left.size()) && left[i] == right[i];
+        bool pointedEnd = (i == 0 && left[0] == right.front()) || (i + 1 == left.size() && left[i] == right.back());
         if (!pointedEnd) points.push_back(left[i]);
     }
     if (signedArea(points) < 0.0f) std::reverse(points.begin(), points.end());

@@ -371,11 +371,13 @@ VectorArt platformArt(int index, const Theme& t) {
     ArtBuilder b("bg/" + std::to_string(index) + "/platform", Outline{darker(t.groundDeep, 0.5f), 0.035f});
     const float half = 1.1f;
     switch (t.platform) {
-        case Platform::planks:
-            for (float x : {-0.8f, 0.8f}) b.fill(rect({x - 0.07f, -0.8f}, {x + 0.07f, 0.0f}), rgb(0x5E3A1E));
-            b.fill(roundedRect({-half, -0.22f}, {half, 0.0f}, 0.04f), rgb(0x9A6536));
-            for (float x : {-0.55f, 0.0f, 0.55f}) b.plain(band({{x, -0.2f}, {x, -0.02f}}, 0.012f, 0.012f), rgb(0x5E3A1E));
+        case Platform::planks: {  // timber stained by the season's light
+            Color wood = mix(rgb(0x9A6536), t.groundTop, 0.25f);
+            for (float x : {-0.8f, 0.8f}) b.fill(rect({x - 0.07f, -0.8f}, {x + 0.07f, 0.0f}), darker(wood, 0.4f));
+            b.fill(roundedRect({-half, -0.22f}, {half, 0.0f}, 0.04f), wood);
+            for (float x : {-0.55f, 0.0f, 0.55f}) b.plain(band({{x, -0.2f}, {x, -0.02f}}, 0.012f, 0.012f), darker(wood, 0.4f));
             break;
+        }
         case Platform::ice:
             b.fill({{-half, 0.0f}, {half, 0.0f}, {0.8f, -0.4f}, {0.3f, -0.55f}, {0.0f, -0.9f}, {-0.3f, -0.5f}, {-0.85f, -0.35f}},
                    rgb(0xBFE6F5, 0.95f));

@@ -23,11 +23,14 @@ struct Bow {
     Vec2 upperNock;             // where the string is tied
 };
 
-// The lower half mirrors the upper one; widths swell from the tips to the grip.
-Bow bowFromUpper(Points upper, float gripHalf, float tipHalf, Vec2 upperNock) {
+// The lower half mirrors the upper one and the whole line is smoothed at once, so the grip has no
+// kink; widths swell from the tips to the grip. `steps` 1 keeps the corners (crystal, lightning).
+Bow bowFromUpper(const Points& upperThrough, int steps, float gripHalf, float tipHalf, Vec2 upperNock) {
+    Points through;
+    for (size_t i = upperThrough.size(); i-- > 1;) through.push_back({upperThrough[i].x, -upperThrough[i].y});
+    through.insert(through.end(), upperThrough.begin(), upperThrough.end());
     Bow bow;
-    for (size_t i = upper.size(); i-- > 1;) bow.path.push_back({upper[i].x, -upper[i].y});
-    bow.path.insert(bow.path.end(), upper.begin(), upper.end());
+    bow.path = steps > 1 ? smoothPath(through, steps) : through;
     const size_t n = bow.path.size();
     for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n - 1);
@@ -38,11 +41,15 @@ Bow bowFromUpper(Points upper, float gripHalf, float tipHalf, Vec2 upperNock) {
     return bow;
 }
 
-// A classic curved limb: leaves the grip upward, bows back to the tip, optionally curls forward.
+// A classic curved limb: leaves the grip upward, bows back to the tip, optionally curls forward
+// along a quarter circle (a tighter turn would fold the stroke over itself).
 Bow curvedBow(float halfHeight, float depth, float gripHalf, float tipHalf, float recurve = 0.0f) {
     Points through{{0.0f, 0.0f}, {0.05f, halfHeight * 0.35f}, {0.0f, halfHeight * 0.72f}, {-depth, halfHeight}};
-    if (recurve > 0.0f) through.push_back({-depth + recurve, halfHeight + recurve * 0.9f});
-    return bowFromUpper(smoothPath(through, 5), gripHalf, tipHalf, {-depth, halfHeight});
+    if (recurve > 0.0f) {
+        through.push_back({-depth + recurve * 0.29f, halfHeight + recurve * 0.71f});
+        through.push_back({-depth + recurve, halfHeight + recurve});
+    }
+    return bowFromUpper(through, 6, gripHalf, tipHalf, {-depth, halfHeight});
 }
 
 Points upperHalf(const Bow& bow) { return Points(bow.path.begin() + static_cast<long>(bow.path.size() / 2), bow.path.end()); }
@@ -153,10 +160,10 @@ VectorArt bowCompound() {  // straight limbs, a machined riser and wheels at the
 
 VectorArt bowHorn() {  // Cupid's-bow double curve in horn with dark bands
     return bowPicture("weapon_6", [](ArtBuilder& b) {
-        Points upper = smoothPath({{0.0f, 0.0f}, {0.12f, 0.17f}, {0.07f, 0.4f}, {-0.12f, 0.53f}, {-0.2f, 0.63f},
-                                   {-0.1f, 0.73f}},
-                                  5);
-        Bow bow = bowFromUpper(upper, 0.055f, 0.02f, {-0.1f, 0.73f});
+        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.17f}, {0.07f, 0.4f}, {-0.12f, 0.53f}, {-0.19f, 0.62f},
+                                {-0.16f, 0.71f}, {-0.08f, 0.76f}},
+                               6, 0.055f, 0.02f, {-0.08f, 0.76f});
+        Points upper = upperHalf(bow);
         drawString(b, bow);
         drawLimbs(b, bow, kBone, kWhite);
         onBothLimbs(b, [&](ArtBuilder& u) {
@@ -209,8 +216,8 @@ VectorArt bowLeaf() {  // elven bow: slim golden-green limbs sprouting leaves
 
 VectorArt bowCrystal() {  // angular facets of ice with a diamond at the grip
     return bowPicture("weapon_9", [](ArtBuilder& b) {
-        Points upper{{0.0f, 0.0f}, {0.1f, 0.2f}, {0.05f, 0.44f}, {-0.13f, 0.58f}, {-0.23f, 0.68f}};
-        Bow bow = bowFromUpper(upper, 0.07f, 0.02f, {-0.23f, 0.68f});
+        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.2f}, {0.05f, 0.44f}, {-0.13f, 0.58f}, {-0.23f, 0.68f}}, 1, 0.07f,
+                               0.02f, {-0.23f, 0.68f});
         drawString(b, bow, rgb(0xDDF6FF));
         b.fill(band(bow.path, bow.widths), kIce, Outline{rgb(0x1B3A4D), kLine});
         onBothLimbs(b, [](ArtBuilder& u) {
@@ -280,9 +287,9 @@ VectorArt bowRoyal() {  // gilded recurve with curled tips and a star gem
 
 VectorArt bowThunder() {  // zig-zag lightning limbs around a storm orb
     return bowPicture("weapon_13", [](ArtBuilder& b) {
-        Points upper{{0.0f, 0.0f},  {0.1f, 0.14f},  {0.02f, 0.24f}, {0.11f, 0.37f},
-                     {-0.04f, 0.48f}, {0.0f, 0.56f}, {-0.2f, 0.7f}};
-        Bow bow = bowFromUpper(upper, 0.05f, 0.018f, {-0.2f, 0.7f});
+        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.14f}, {0.02f, 0.24f}, {0.11f, 0.37f}, {-0.04f, 0.48f},
+                                {0.0f, 0.56f}, {-0.2f, 0.7f}},
+                               1, 0.05f, 0.018f, {-0.2f, 0.7f});
         drawString(b, bow, rgb(0xE6DAFF));
         b.fill(band(bow.path, bow.widths), kFireCore, Outline{kInkPurple, kLine});
         b.fill(circle({0.02f, 0.0f}, 0.09f, 20), rgb(0x7A3FD0), Outline{kInkPurple, kLine});
@@ -292,7 +299,7 @@ VectorArt bowThunder() {  // zig-zag lightning limbs around a storm orb
 
 VectorArt bowCrescent() {  // the bow is a crescent moon with stars at its horns
     return bowPicture("weapon_14", [](ArtBuilder& b) {
-        Bow stringOnly = bowFromUpper({{0.0f, 0.0f}, {-0.25f, 0.62f}}, 0.01f, 0.01f, {-0.25f, 0.62f});
+        Bow stringOnly = bowFromUpper({{0.0f, 0.0f}, {-0.25f, 0.62f}}, 1, 0.01f, 0.01f, {-0.25f, 0.62f});
         drawString(b, stringOnly, rgb(0xE8F0FF));
         Points moon = arcPath({-0.45f, 0.0f}, 0.67f, -68.0f, 68.0f, 24);
         Points inner = arcPath({-0.6f, 0.0f}, 0.62f, 62.0f, -62.0f, 24);
@@ -459,17 +466,29 @@ struct ArrowStyle {
     Color shaft;
     Color fletch;
     Color head;
-    int headShape;  // 0 leaf point, 1 broadhead, 2 crystal, 3 barbed
+    int headShape;    // 0 leaf point, 1 broadhead, 2 crystal, 3 barbed
+    int fletchShape;  // 0 straight vanes, 1 swept, 2 rounded, 3 long and low
 };
+
+// One vane above the shaft (sign 1) or below it (sign -1).
+Points vane(float tail, float sign, int shape) {
+    switch (shape) {
+        case 1: return {{tail + 0.06f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.02f, 0.1f * sign}, {tail - 0.06f, 0.1f * sign}};
+        case 2: {
+            Points p = arcPath({tail + 0.1f, 0.0f}, 0.1f, sign > 0 ? 0.0f : 180.0f, sign > 0 ? 180.0f : 360.0f, 10);
+            for (Vec2& q : p) q.y *= 0.8f;
+            return p;
+        }
+        case 3: return {{tail + 0.0f, 0.0f}, {tail + 0.32f, 0.0f}, {tail + 0.26f, 0.055f * sign}, {tail - 0.02f, 0.06f * sign}};
+        default: return {{tail + 0.04f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.13f, 0.085f * sign}, {tail - 0.01f, 0.085f * sign}};
+    }
+}
 
 VectorArt arrowPicture(const std::string& name, const ArrowStyle& s) {
     ArtBuilder b(name, ink(kInk, 0.028f));
     const float tail = -0.72f;
     const float tip = 0.48f;
-    for (float sign : {1.0f, -1.0f}) {  // fletching first, so the shaft runs over it
-        b.fill({{tail + 0.04f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.13f, 0.085f * sign}, {tail - 0.01f, 0.085f * sign}},
-               s.fletch);
-    }
+    for (float sign : {1.0f, -1.0f}) b.fill(vane(tail, sign, s.fletchShape), s.fletch);  // under the shaft
     b.fill(band({{tail, 0.0f}, {tip - 0.12f, 0.0f}}, 0.022f, 0.022f), s.shaft);
     b.fill(roundedRect({tail - 0.02f, -0.03f}, {tail + 0.03f, 0.03f}, 0.01f), darker(s.shaft, 0.3f));
     switch (s.headShape) {
@@ -511,20 +530,20 @@ constexpr std::array<WeaponEntry, 25> kWeapons{{
 // The bows' arrows, in bow order: each fletched in its bow's colours.
 const std::array<ArrowStyle, 14>& arrowStyles() {
     static const std::array<ArrowStyle, 14> styles{{
-        {kWoodPale, kGreenLight, kIron, 0},
-        {kWoodPale, kWhite, kIron, 0},
-        {kWood, kRed, kSteelDark, 1},
-        {kWood, rgb(0x3F6FB0), kIron, 0},
-        {rgb(0x2C2F33), rgb(0xFF7A1A), kSteel, 1},
-        {kBone, rgb(0x6B4A2A), kIron, 3},
-        {kBone, kRedDark, kBone, 3},
-        {rgb(0xC7B25A), kGreen, kGreenLight, 0},
-        {kIceDeep, kWhite, kIce, 2},
-        {rgb(0x5A2A18), kFire, kFireCore, 1},
-        {rgb(0x2E4538), rgb(0x8E2431), kSteelDark, 3},
-        {kGold, rgb(0xE0283C), kGold, 1},
-        {rgb(0x4A2F7A), kFireCore, rgb(0xB78CFF), 2},
-        {rgb(0xCFE0F5), rgb(0xFFF3B0), kWhite, 2},
+        {kWoodPale, kGreenLight, kIron, 0, 0},
+        {kWoodPale, kWhite, kIron, 0, 3},
+        {kWood, kRed, kSteelDark, 1, 0},
+        {kWood, rgb(0x3F6FB0), kIron, 0, 2},
+        {rgb(0x2C2F33), rgb(0xFF7A1A), kSteel, 1, 1},
+        {kBone, rgb(0x6B4A2A), kIron, 3, 0},
+        {kBone, kRedDark, kBone, 3, 1},
+        {rgb(0xC7B25A), kGreen, kGreenLight, 0, 1},
+        {kIceDeep, kWhite, kIce, 2, 0},
+        {rgb(0x5A2A18), kFire, kFireCore, 1, 2},
+        {rgb(0x2E4538), rgb(0x8E2431), kSteelDark, 3, 3},
+        {kGold, rgb(0xE0283C), kGold, 1, 3},
+        {rgb(0x4A2F7A), kFireCore, rgb(0xB78CFF), 2, 1},
+        {rgb(0xCFE0F5), rgb(0xFFF3B0), kWhite, 2, 2},
     }};
     return styles;
 }
