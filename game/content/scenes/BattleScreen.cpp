@@ -1,0 +1,92 @@
+#include "game/content/scenes/BattleScreen.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/scenes/UiBuild.h"
+#include "game/core/TheEnumManager.h"
+#include "game/ui/BannerPop.h"
+
+using namespace nock;
+using namespace ui_build;
+
+namespace {
+
+constexpr Color kBarBack{0.08f, 0.07f, 0.06f, 0.75f};
+constexpr Color kHpFill{0.80f, 0.16f, 0.14f, 1.0f};
+constexpr Color kShieldFill{0.36f, 0.62f, 0.86f, 1.0f};
+constexpr Color kHatFill{0.86f, 0.70f, 0.28f, 1.0f};
+constexpr Color kEnemyFill{0.62f, 0.24f, 0.62f, 1.0f};
+constexpr Color kSlotBack{0.20f, 0.18f, 0.15f, 0.85f};
+constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.62f};
+
+HudBar Bar(Engine& engine, Transform& parent, const std::string& name, const std::string& caption, const Place& place,
+           Color fillColor) {
+    GameObject* root = Node(engine, parent, name, place);
+    Stretched(engine, root->transform(), "Back")->addComponent<Image>(kBarBack);
+    GameObject* fillObj = engine.createObject("Fill", &root->transform());
+    fillObj->addComponent<RectTransform>()->stretch(3.0f);
+    HudBar bar;
+    bar.fill = fillObj->addComponent<Image>(fillColor);
+    bar.value = Label(engine, root->transform(), "Value", "0", place.size.y * 0.72f, {{0.5f, 0.5f}, {}, place.size});
+    Label(engine, root->transform(), "Caption", caption, place.size.y * 0.72f,
+          {{0.0f, 0.5f}, {-88, 0}, {80, place.size.y}}, kTextLight, TextAnchor::MiddleRight);
+    return bar;
+}
+
+HudSupportSlot SupportSlot(Engine& engine, Transform& parent, TheEnumManager::SUPPORT support, float x) {
+    const std::string member(toString(support));
+    GameObject* obj = Node(engine, parent, "Support_" + member, {{1.0f, 1.0f}, {x, -62}, {96, 96}});
+    obj->addComponent<Image>(kSlotBack);
+    auto* button = obj->addComponent<Button>();
+    GameObject* icon = engine.createObject("Icon", &obj->transform());
+    icon->addComponent<RectTransform>()->stretch(10.0f);
+    auto* iconImage = icon->addComponent<Image>(Color{1, 1, 1, 1}, engine.resources().find<const VectorArt>("support/" + member));
+    iconImage->setPreserveAspect(true);
+    iconImage->setRaycastTarget(false);
+    HudSupportSlot slot;
+    slot.button = button;
+    GameObject* overlay = Stretched(engine, obj->transform(), "Black");
+    slot.overlay = overlay->addComponent<Image>(kOverlay);
+    slot.overlay->setRaycastTarget(false);
+    slot.count = Label(engine, obj->transform(), "Value", "0", 28, {{1.0f, 1.0f}, {-16, -16}, {40, 32}}, kTextGold);
+    return slot;
+}
+
+}  // namespace
+
+BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
+    GameObject* root = engine.createObject("CanvasBattle");
+    BattleHud hud;
+    hud.canvas = root->addComponent<Canvas>(camera, kHudCanvasOrder);
+    Transform& t = root->transform();
+
+    hud.hp = Bar(engine, t, "HpBar", "HP", {{0.0f, 0.0f}, {250, 32}, {300, 30}}, kHpFill);
+    hud.shield = Bar(engine, t, "ShieldBar", "盾", {{0.0f, 0.0f}, {220, 70}, {240, 24}}, kShieldFill);
+    hud.hat = Bar(engine, t, "HatBar", "帽", {{0.0f, 0.0f}, {220, 102}, {240, 24}}, kHatFill);
+
+    hud.level = Label(engine, t, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 28}, {300, 44}});
+    hud.enemies = Bar(engine, t, "EnemyBar", "", {{0.5f, 0.0f}, {0, 62}, {260, 16}}, kEnemyFill);
+
+    hud.score = Label(engine, t, "txtScore", "得分: 0", 34, {{1.0f, 0.0f}, {-230, 32}, {300, 44}}, kTextLight,
+                      TextAnchor::MiddleRight);
+    hud.score->gameObject().addComponent<BannerPop>(1.25f, 0.0f);
+    hud.pause = TextButton(engine, t, "buPause", "II", {{1.0f, 0.0f}, {-44, 36}, {60, 60}}, kButtonQuiet, 30);
+
+    Text* headshot = Label(engine, t, "objHeadshot", "爆头!", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
+    headshot->gameObject().addComponent<BannerPop>(1.8f, 0.9f);
+    headshot->gameObject().setActive(false);
+    hud.headshot = headshot->gameObject().ref();
+
+    const TheEnumManager::SUPPORT order[] = {TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
+                                             TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
+    for (std::size_t i = 0; i < 4; ++i)
+        hud.supports[i] = SupportSlot(engine, t, order[i], -398.0f + 112.0f * static_cast<float>(i));
+    return hud;
+}
