@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nock {
@@ -33,6 +34,14 @@ bool isEar(const std::vector<Vec2>& pts, const std::vector<int>& ring, size_t i,
         if (inTriangle(p, a, b, c)) return false;
     }
     return true;
+}
+
+float earBox(const std::vector<Vec2>& pts, const std::vector<int>& ring, size_t i) {
+    size_t n = ring.size();
+    Vec2 a = pts[ring[(i + n - 1) % n]], b = pts[ring[i]], c = pts[ring[(i + 1) % n]];
+    float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+    float h = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
+    return w * h;
 }
 
 void pushVertex(Mesh& m, Vec2 p, Color c) { m.vertices.push_back({p, c}); }
@@ -81,12 +90,19 @@ std::vector<int> triangulatePolygon(const std::vector<Vec2>& pts) {
     while (ring.size() > 3) {
         size_t n = ring.size();
         bool clipped = false;
+        // Of all ears, cut the one with the smallest bounding box: software rasterisers walk each
+        // triangle's box, so long slivers across the screen cost far more than their area.
+        size_t best = n;
+        float bestBox = 0.0f;
         for (size_t i = 0; i < n; ++i) {
             if (!isEar(pts, ring, i, orient)) continue;
-            out.insert(out.end(), {ring[(i + n - 1) % n], ring[i], ring[(i + 1) % n]});
-            ring.erase(ring.begin() + static_cast<long>(i));
+            float box = earBox(pts, ring, i);
+            if (best == n || box < bestBox) best = i, bestBox = box;
+        }
+        if (best < n) {
+            out.insert(out.end(), {ring[(best + n - 1) % n], ring[best], ring[(best + 1) % n]});
+            ring.erase(ring.begin() + static_cast<long>(best));
             clipped = true;
-            break;
         }
         if (clipped) continue;
         // No ear: drop a flat vertex (it adds no area) or, for a crossing outline, fan the rest.

@@ -39,10 +39,14 @@ Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 void Painter::drawMesh(const Mesh& mesh, const Affine2& toScreen, Color tint) {
     if (mesh.empty() || tint.a <= 0.0f) return;
     scratch_.resize(mesh.vertices.size());
+    bool opaque = true;
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         Vec2 p = toScreen.apply(mesh.vertices[i].pos);
         scratch_[i] = {{p.x, p.y}, toSdlColor(multiply(mesh.vertices[i].color, tint)), {0, 0}};
+        opaque = opaque && scratch_[i].color.a == 255;
     }
+    // Blending costs the software renderer dearly; opaque pictures do not need it.
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), mesh.indices.data(),
                        static_cast<int>(mesh.indices.size()));
 }
@@ -64,6 +68,7 @@ void Painter::drawMeshClipped(const Mesh& mesh, const Affine2& toScreen, Color t
 
 void Painter::drawTriangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture) {
     if (vertices.size() < 3) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
