@@ -72,6 +72,7 @@ void Collider2D::onDisable() {
 void Collider2D::onDestroy() {
     if (physics_ == nullptr) return;
     destroyFixtures();
+    physics_->forgetCollider(*this);
     bind(nullptr);
     destroyStaticBody();
 }
@@ -86,8 +87,9 @@ void Collider2D::setOffset(Vec2 offset) {
 void Collider2D::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
-    for (b2Fixture* f : fixtures_) f->SetSensor(trigger);
-    if (physics_ != nullptr) physics_->noteChanged(body());
+    // Made anew rather than flipped in place, so that overlaps under way end as what they began as
+    // and start again as what they are now.
+    if (!fixtures_.empty()) rebuild();
 }
 
 void Collider2D::setFriction(float f) {
@@ -150,10 +152,11 @@ void Collider2D::rebuild(const Rigidbody2D* exclude) {
 
 void Collider2D::destroyFixtures() {
     if (fixtures_.empty()) return;
-    physics_->forgetCollider(*this);
     b2Body* body = fixtures_.front()->GetBody();
     for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
     fixtures_.clear();
+    // After the fixtures: Box2D reports their ending contacts as it destroys them.
+    physics_->colliderSwitchedOff(*this);
     if (attached_ != nullptr) attached_->fixturesChanged();
 }
 
@@ -213,8 +216,8 @@ void Collider2D::bodyGoing(const Rigidbody2D& rb) {
 }
 
 void Collider2D::fixtureGone(b2Fixture* f) {
-    physics_->forgetCollider(*this);
     std::erase(fixtures_, f);
+    if (fixtures_.empty()) physics_->colliderSwitchedOff(*this);
 }
 
 }  // namespace nock

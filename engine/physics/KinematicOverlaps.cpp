@@ -105,13 +105,34 @@ void KinematicOverlaps::update(b2World& world, std::vector<b2Body*>& moved, cons
                                [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    current_.end());
 
-    // Entering pairs are those now overlapping that were not before.
+    // Entering pairs are those now overlapping that were not before, leaving ones the reverse.
     auto prev = previous_.begin();
     for (const Pair& p : current_) {
-        while (prev != previous_.end() && prev->key < p.key) ++prev;
-        if (prev == previous_.end() || prev->key != p.key) out.pushTrigger(p.a, p.b);
+        for (; prev != previous_.end() && prev->key < p.key; ++prev)
+            out.pushTrigger(prev->a, prev->b, ContactEvent::Kind::TriggerExit);
+        if (prev != previous_.end() && prev->key == p.key)
+            ++prev;
+        else
+            out.pushTrigger(p.a, p.b);
     }
+    for (; prev != previous_.end(); ++prev) out.pushTrigger(prev->a, prev->b, ContactEvent::Kind::TriggerExit);
     previous_.swap(current_);
+}
+
+void KinematicOverlaps::endPairsOf(const b2Body* body, ContactBuffer& out) {
+    std::erase_if(previous_, [&](const Pair& p) {
+        if (p.a->body() != body && p.b->body() != body) return false;
+        out.pushTrigger(p.a, p.b, ContactEvent::Kind::TriggerExit);
+        return true;
+    });
+}
+
+void KinematicOverlaps::endPairsOf(const Collider2D* collider, ContactBuffer& out) {
+    std::erase_if(previous_, [&](const Pair& p) {
+        if (p.a != collider && p.b != collider) return false;
+        out.pushTrigger(p.a, p.b, ContactEvent::Kind::TriggerExit);
+        return true;
+    });
 }
 
 void KinematicOverlaps::forget(const Collider2D* collider) {

@@ -22,6 +22,10 @@ public:
     void update(b2World& world, std::vector<b2Body*>& moved, const LayerMatrix& layers, ContactBuffer& out);
 
     void forget(const Collider2D* collider);
+    // The body turns dynamic (Box2D takes its overlaps over) or the collider is switched off:
+    // their overlaps end here first.
+    void endPairsOf(const b2Body* body, ContactBuffer& out);
+    void endPairsOf(const Collider2D* collider, ContactBuffer& out);
     std::size_t pairCount() const { return previous_.size(); }
 
 private:

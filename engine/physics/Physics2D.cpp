@@ -281,8 +281,12 @@ bool goingAway(const Transform& t) {
     return false;
 }
 
-bool receives(const Collider2D& c) {
-    return c.fixtureCount() > 0 && c.gameObject().activeInHierarchy() && !goingAway(c.transform());
+bool listening(const Collider2D& c) { return c.gameObject().activeInHierarchy() && !goingAway(c.transform()); }
+
+bool receives(const Collider2D& c) { return c.fixtureCount() > 0 && listening(c); }
+
+std::uint64_t sideKey(const Collider2D& self, const Collider2D& other) {
+    return (std::uint64_t{self.colliderId()} << 32) | other.colliderId();
 }
 
 template <class Fn>
@@ -305,9 +309,14 @@ void forEachReceiver(Collider2D& self, Fn&& fn) {
 void Physics2D::deliverSide(const ContactEvent& e, bool sideA) {
     Collider2D& self = sideA ? *e.a : *e.b;
     Collider2D& other = sideA ? *e.b : *e.a;
+    if (e.kind == ContactEvent::Kind::TriggerExit) {
+        if (markInside(self, other, false) && listening(self))
+            forEachReceiver(self, [&](Component& c) { c.onTriggerExit2D(other); });
+        return;
+    }
     if (!receives(self) || !receives(other)) return;
-    if (e.trigger) {
-        forEachReceiver(self, [&](Component& c) { c.onTriggerEnter2D(other); });
+    if (e.kind == ContactEvent::Kind::TriggerEnter) {
+        if (markInside(self, other, true)) forEachReceiver(self, [&](Component& c) { c.onTriggerEnter2D(other); });
         return;
     }
     Collision2D col;
@@ -320,6 +329,19 @@ void Physics2D::deliverSide(const ContactEvent& e, bool sideA) {
     col.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
     col.contactCount = e.pointCount;
     forEachReceiver(self, [&](Component& c) { c.onCollisionEnter2D(col); });
+}
+
+// True when the side's state changed: it was outside and is now in, or the reverse.
+bool Physics2D::markInside(const Collider2D& self, const Collider2D& other, bool inside) {
+    std::uint64_t key = sideKey(self, other);
+    auto it = std::lower_bound(inside_.begin(), inside_.end(), key);
+    bool found = it != inside_.end() && *it == key;
+    if (found == inside) return false;
+    if (inside)
+        inside_.insert(it, key);
+    else
+        inside_.erase(it);
+    return true;
 }
 
 // ---------------------------------------------------------------- registry
@@ -396,6 +418,13 @@ void Physics2D::noteChanged(b2Body* body) {
 void Physics2D::forgetCollider(const Collider2D& c) {
     buffer_.forget(&c);
     overlaps_.forget(&c);
+    const std::uint64_t id = c.colliderId();
+    std::erase_if(inside_, [&](std::uint64_t k) { return (k >> 32) == id || (k & 0xFFFFFFFFu) == id; });
+}
+
+void Physics2D::colliderSwitchedOff(const Collider2D& c) {
+    buffer_.forget(&c, true);
+    overlaps_.endPairsOf(&c, buffer_);
 }
 
 }  // namespace nock

@@ -90,8 +90,12 @@ public:
     void removeStaticCollider(Collider2D& c);
     // The body's overlaps among non-dynamic bodies are looked at again after the next step.
     void noteChanged(b2Body* body);
-    // A collider is losing its fixtures: nothing pending may point at it any more.
+    // Called before a body's type changes.
+    void bodyTypeChanging(b2Body* body) { overlaps_.endPairsOf(body, buffer_); }
+    // A collider is going away: nothing pending may point at it any more.
     void forgetCollider(const Collider2D& c);
+    // A collider lost its fixtures but lives on: its overlaps end (exits still to be delivered).
+    void colliderSwitchedOff(const Collider2D& c);
     // A joint whose bodies are not made yet is tried again before the next step.
     void deferJoint(HingeJoint2D& j);
     void cancelJoint(HingeJoint2D& j);
@@ -106,6 +110,7 @@ private:
     void sortActive();
     void noteAwakeKinematics();
     void deliverSide(const ContactEvent& e, bool sideA);
+    bool markInside(const Collider2D& self, const Collider2D& other, bool inside);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
@@ -116,6 +121,9 @@ private:
     std::vector<Rigidbody2D*> active_;  // enabled bodies, parents before children
     std::vector<Collider2D*> statics_;  // enabled colliders with a static body of their own
     std::vector<b2Body*> changed_;      // non-dynamic bodies to look at for overlaps
+    // (receiver id, other id) of trigger enters delivered and not yet exited, sorted: an exit
+    // reaches only who heard the enter, and nobody hears one enter twice.
+    std::vector<std::uint64_t> inside_;
     std::vector<HingeJoint2D*> pendingJoints_;
     std::vector<HingeJoint2D*> retrying_;
     bool activeDirty_ = false;

@@ -103,6 +103,7 @@ void Rigidbody2D::applyType() {
     if (body_ == nullptr) return;
     // Box2D ends the body's contacts here; setting the transform has it look for new ones at the
     // start of the next step instead of at its end.
+    physics_->bodyTypeChanging(body_);
     body_->SetType(toB2(type_));
     body_->SetTransform(body_->GetPosition(), body_->GetAngle());
     applyMass();

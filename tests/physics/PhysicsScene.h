@@ -2,6 +2,7 @@
 // A small world for the physics tests: an Engine with its Physics2D and helpers to place bodies.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ public:
         bool worldLocked = false;
     };
 
-    void onTriggerEnter2D(Collider2D& other) override { note(other, true, {}); }
+    void onTriggerEnter2D(Collider2D& other) override {
+        note(other, true, {});
+        story[other.gameObject().name()] += '+';
+    }
+    void onTriggerExit2D(Collider2D& other) override { story[other.gameObject().name()] += '-'; }
     void onCollisionEnter2D(const Collision2D& c) override { note(*c.collider, false, c); }
 
     int count(const std::string& other) const {
@@ -30,7 +35,8 @@ public:
         return n;
     }
 
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;              // enters and collisions
+    std::map<std::string, std::string> story;  // per other object: '+' trigger enter, '-' exit
 
 private:
     void note(Collider2D& other, bool trigger, const Collision2D& c) {
