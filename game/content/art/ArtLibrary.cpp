@@ -104,4 +104,9 @@ void registerArt(nock::Resources& resources, const ArtLibrary& library) {
     }
 }
 
+void ensureArtRegistered(nock::Resources& resources) {
+    if (resources.find<const VectorArt>("ui/logo")) return;
+    registerArt(resources, ArtLibrary{});
+}
+
 }  // namespace art

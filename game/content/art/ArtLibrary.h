@@ -54,5 +54,7 @@ std::vector<std::pair<std::string, std::string>> catalogPaths();
 
 // Registers every picture under its library name and under its catalog path.
 void registerArt(nock::Resources& resources, const ArtLibrary& library);
+// The same, once: does nothing when the pictures are registered already.
+void ensureArtRegistered(nock::Resources& resources);
 
 }  // namespace art

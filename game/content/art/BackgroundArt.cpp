@@ -162,8 +162,9 @@ VectorArt skyArt(int index, const Theme& t) {
     b.verticalGradient({kLeft, kBottom}, {kRight, kTop}, t.sky, 16);
     switch (t.skyFeature) {
         case Sky::sun:
-            b.radialGlow({7.5f, 4.6f}, 1.6f, 0.8f, withAlpha(t.sunColour, 0.0f), withAlpha(t.sunColour, 0.5f), 4);
-            b.plain(circle({7.5f, 4.6f}, 0.75f, 36), t.sunColour);
+            // Low on the right, clear of the labels along the top edge.
+            b.radialGlow({8.6f, 3.4f}, 1.6f, 0.8f, withAlpha(t.sunColour, 0.0f), withAlpha(t.sunColour, 0.5f), 4);
+            b.plain(circle({8.6f, 3.4f}, 0.75f, 36), t.sunColour);
             break;
         case Sky::lowSun:
             b.radialGlow({index == 1 ? -7.0f : 6.5f, -0.4f}, 3.2f, 1.4f, withAlpha(t.sunColour, 0.0f),
