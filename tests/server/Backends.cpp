@@ -1,7 +1,5 @@
 #include "tests/server/Backends.h"
 
-#include <atomic>
-#include <random>
 
 namespace nock::testing {
 namespace {
@@ -30,20 +28,6 @@ const PostgresCluster& postgresCluster() {
     auto& cluster = clusterSlot();
     if (!cluster) cluster = std::make_unique<PostgresCluster>();
     return *cluster;
-}
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("nock-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()) + "-" +
-             std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 void BackendTest::SetUp() {

@@ -5,6 +5,7 @@
 
 #include "server/Storage.h"
 #include "tests/server/PostgresCluster.h"
+#include "tests/server/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,6 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 
 // The running cluster, started on first use.
 const PostgresCluster& postgresCluster();
-
-// A fresh temporary folder removed at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Fixture base: spec() names an empty database of the test's backend. PostgreSQL cases skip,
 // with the reason, only where the `postgres` user cannot be used.
