@@ -45,7 +45,7 @@ TEST_F(TestSceneRender, ShowsTheFightersInTheirColoursOnTheGround) {
     EXPECT_GT(soil.r, soil.b + 20);
     // Each kind's own colour family where it stands (torso height above its feet).
     using namespace art::palette;
-    X
+    EXPECT_GT(around(f.get(), kGreen, {-6.57f, -2.4f}, {0.6f, 0.8f}), 60) << "player's green sleeves under the armour";
     EXPECT_GT(around(f.get(), kRed, {5.6f, 0.9f}, {0.6f, 0.8f}), 150) << "enemy archer's red";
     EXPECT_GT(around(f.get(), kPurple, {1.4f, 3.0f}, {0.6f, 0.9f}), 150) << "mage's purple robe";
     EXPECT_GT(around(f.get(), kSteel, {-1.6f, -2.5f}, {0.7f, 0.9f}), 150) << "soldier's steel";
