@@ -31,16 +31,17 @@ TextRaster* CachedText::get(FontLibrary& fonts, const std::string& text, int px,
 }
 
 TextRaster::~TextRaster() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (texture_ && !owner_.expired()) SDL_DestroyTexture(texture_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-SDL_Texture* TextRaster::texture(SDL_Renderer* renderer) {
+SDL_Texture* TextRaster::texture(SDL_Renderer* renderer, const std::shared_ptr<const bool>& life) {
     if (!surface_) return nullptr;
-    if (texture_ && owner_ == renderer) return texture_;
-    if (texture_) SDL_DestroyTexture(texture_);
+    auto owner = owner_.lock();
+    if (texture_ && owner && owner == life) return texture_;
+    if (texture_ && owner) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    owner_ = renderer;
+    owner_ = life;
     if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     return texture_;
 }

@@ -34,12 +34,12 @@ public:
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
     SDL_Surface* surface() const { return surface_; }
-    SDL_Texture* texture(SDL_Renderer* renderer);
+    SDL_Texture* texture(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererLife);
 
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_Renderer* owner_ = nullptr;
+    std::weak_ptr<const bool> owner_;  // the renderer's life: expired, the texture went with it
 };
 
 class FontLibrary;

@@ -2,6 +2,7 @@
 // Thin drawing layer over one SDL_Renderer: triangles, textured quads, rectangles.
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -15,9 +16,11 @@ Color multiply(Color a, Color b);
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `life` lives as long as the renderer: textures made for it check it before use.
+    Painter(SDL_Renderer* renderer, std::shared_ptr<const bool> life) : renderer_(renderer), life_(std::move(life)) {}
 
     SDL_Renderer* sdl() const { return renderer_; }
+    const std::shared_ptr<const bool>& rendererLife() const { return life_; }
 
     // Mesh vertices mapped to screen pixels by `toScreen`, colours multiplied by `tint`.
     void drawMesh(const Mesh& mesh, const Affine2& toScreen, Color tint);
@@ -32,6 +35,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    std::shared_ptr<const bool> life_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> clipped_;
 };

@@ -140,7 +140,7 @@ bool RenderSystem::drawFrame() {
         }
     }
     target_->beginFrame();
-    Painter painter(target_->sdl());
+    Painter painter(target_->sdl(), target_->life());
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     ScreenSize screen = screenSize();

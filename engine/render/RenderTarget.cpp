@@ -58,6 +58,7 @@ std::unique_ptr<RenderTarget> RenderTarget::offscreen(ScreenSize size, std::stri
 }
 
 RenderTarget::~RenderTarget() {
+    life_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);

@@ -27,6 +27,8 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // Expires with the renderer (which frees every texture made for it).
+    const std::shared_ptr<const bool>& life() const { return life_; }
     SDL_Window* window() const { return window_; }
     bool isWindow() const { return window_ != nullptr; }
     ScreenSize size() const;  // output pixels (follows window resizes)
@@ -44,6 +46,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool videoInit_ = false;
+    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 std::string noDisplayAdvice(const std::string& sdlError);

@@ -139,6 +139,17 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInItsRect) {
     EXPECT_NEAR(label->lastDrawnRect().bottom(), 100.0f, 1.0f);
 }
 
+TEST_F(LabelTest, LabelFollowsANewScreenSizeAndRenderer) {
+    GameObject* e = w.element("txtLevel", {0, 0}, {0, 0}, {600, 100});
+    auto* label = e->addComponent<Text>("等级 3", 40.0f, Color{1, 1, 1, 1}, TextAnchor::UpperLeft);
+    w.frame();
+    float h720 = label->lastDrawnRect().h;
+    ASSERT_GT(h720, 0.0f);
+    w.render->setScreenSize({1920, 1080});  // the old renderer and its textures are gone
+    w.frame();
+    EXPECT_NEAR(label->lastDrawnRect().h, h720 * 1.5f, 3.0f);  // rasterised again, larger
+}
+
 TEST_F(LabelTest, UnchangedLabelIsNotRasterisedAgain) {
     CachedText cache;
     TextRaster* first = cache.get(w.render->fonts(), "得分: 0", 32, TextAlign::Left);
