@@ -171,6 +171,7 @@ void Collider2D::bind(Rigidbody2D* rb) {
 
 b2Body* Collider2D::ensureStaticBody() {
     staticPose_ = worldPose(transform());
+    staticWatch_.remember(transform(), staticPose_);
     if (staticBody_ == nullptr) {
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -202,10 +203,11 @@ bool Collider2D::refreshLayer() {
 
 bool Collider2D::pushStaticTransform() {
     bool changed = refreshLayer();
-    Pose2 now = worldPose(transform());
-    if (now == staticPose_) return changed;
+    Pose2 now;
+    if (!staticWatch_.moved(transform(), now)) return changed;
     staticBody_->SetTransform(toB2(now.position), now.angle);
     staticPose_ = now;
+    staticWatch_.remember(transform(), now);
     return true;
 }
 

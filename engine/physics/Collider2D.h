@@ -91,7 +91,8 @@ private:
     Rigidbody2D* attached_ = nullptr;
     b2Body* staticBody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
-    Pose2 staticPose_;
+    Pose2 staticPose_;  // where its own static body stands
+    PoseWatch staticWatch_;
     Vec2 offset_{};
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;

@@ -214,10 +214,18 @@ void Physics2D::step(float dt) {
     syncOut();
 }
 
-void Physics2D::syncTransforms() { syncIn(); }
+void Physics2D::syncTransforms() {
+    syncIn();
+    // Between steps (a paused game picking under the pointer) the list would only grow.
+    if (changed_.size() > 1024) {
+        std::sort(changed_.begin(), changed_.end());
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    }
+}
 
 void Physics2D::sortActive() {
     if (activeDirty_) {
+        for (Rigidbody2D* rb : active_) rb->refreshDepth();
         // Parents first, so a child's world pose is written after its parent has moved; the
         // serial keeps the order (and so Box2D's contact order) the same every run.
         std::sort(active_.begin(), active_.end(), [](const Rigidbody2D* x, const Rigidbody2D* y) {

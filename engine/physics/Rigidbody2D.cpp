@@ -52,9 +52,11 @@ void Rigidbody2D::awake() {
     retargetColliders();
 }
 
+void Rigidbody2D::refreshDepth() { depth_ = depthOf(transform()); }
+
 void Rigidbody2D::onEnable() {
     if (body_ == nullptr) return;
-    depth_ = depthOf(transform());
+    refreshDepth();
     body_->SetEnabled(true);
     pushTransform();
     physics_->addActiveBody(*this);

@@ -66,6 +66,7 @@ public:
     bool pushTransform();  // teleports the body to a moved transform; true when it moved
     void pullTransform();  // writes a moving body's pose to the transform
     int hierarchyDepth() const { return depth_; }
+    void refreshDepth();
     std::uint32_t serial() const { return serial_; }
     void attachCollider(Collider2D& c);
     void detachCollider(Collider2D& c);

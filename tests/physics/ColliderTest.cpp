@@ -182,6 +182,18 @@ TEST_F(PhysicsScene, RaycastFindsTheNearestColliderOnTheAskedLayers) {
     EXPECT_EQ(physics.overlapCircle({3.5f, 0}, 1.0f), nullptr);
 }
 
+TEST_F(PhysicsScene, StaticColliderFollowsItsMovedTransform) {
+    GameObject* holder = object("holder", {0, 0});
+    GameObject* shield = box("shield", {-5, -2}, {2, 0.5f}, RigidbodyType2D::Static, false, &holder->transform());
+    GameObject* crate = box("crate", {0, 0}, {0.4f, 0.4f}, RigidbodyType2D::Dynamic);
+    engine.step();
+    holder->transform().setPosition({5, 0});  // the shield now lies under the crate
+    ticks(60);
+    EXPECT_NEAR(crate->transform().position().y, -1.55f, 0.05f);
+    EXPECT_EQ(log(shield).count("crate"), 1);
+    EXPECT_EQ(physics.overlapPoint({0, -2}), shield->getComponent<Collider2D>());
+}
+
 TEST_F(PhysicsScene, QueriesSeeTransformMovesAfterSyncTransforms) {
     GameObject* limb = box("limb", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);
     limb->transform().setPosition({4, 0});
