@@ -19,12 +19,13 @@ TextAlign alignOf(TextAnchor a) {
     return i == 0 ? TextAlign::Left : i == 1 ? TextAlign::Center : TextAlign::Right;
 }
 
-TextRaster* CachedText::get(FontLibrary& fonts, const std::string& text, int px, TextAlign align) {
-    if (!made_ || text != text_ || px != size_ || align != align_) {
-        raster_ = fonts.render(text, px, align);
+TextRaster* CachedText::get(FontLibrary& fonts, const std::string& text, int px, TextAlign align, int wrap) {
+    if (!made_ || text != text_ || px != size_ || align != align_ || wrap != wrap_) {
+        raster_ = fonts.render(text, px, align, wrap);
         text_ = text;
         size_ = px;
         align_ = align;
+        wrap_ = wrap;
         made_ = true;
     }
     return raster_.get();
@@ -80,13 +81,14 @@ TTF_Font* FontLibrary::font(int px) {
     return f;
 }
 
-std::unique_ptr<TextRaster> FontLibrary::render(const std::string& utf8, int px, TextAlign align) {
+std::unique_ptr<TextRaster> FontLibrary::render(const std::string& utf8, int px, TextAlign align, int wrapWidth) {
     TTF_Font* f = font(px);
     if (!f || utf8.empty()) return nullptr;
     TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
     if (!s) return nullptr;
     return std::make_unique<TextRaster>(s);
 }

@@ -47,7 +47,8 @@ class FontLibrary;
 // A label's raster, redone only when the text, the pixel size or the alignment changes.
 class CachedText {
 public:
-    TextRaster* get(FontLibrary& fonts, const std::string& text, int pixelSize, TextAlign align);
+    // `wrapWidth` > 0 breaks lines to fit that many pixels; 0 breaks only at '\n'.
+    TextRaster* get(FontLibrary& fonts, const std::string& text, int pixelSize, TextAlign align, int wrapWidth = 0);
     void clear() { raster_.reset(); }
 
 private:
@@ -55,6 +56,7 @@ private:
     std::string text_;
     int size_ = 0;
     TextAlign align_ = TextAlign::Left;
+    int wrap_ = 0;
     bool made_ = false;
 };
 
@@ -72,7 +74,8 @@ public:
     const FontChoice* choice() const { return choice_ ? &*choice_ : nullptr; }
 
     // Text (UTF-8, lines split at '\n') at `pixelSize`; null for empty text or no font.
-    std::unique_ptr<TextRaster> render(const std::string& utf8, int pixelSize, TextAlign align = TextAlign::Left);
+    std::unique_ptr<TextRaster> render(const std::string& utf8, int pixelSize, TextAlign align = TextAlign::Left,
+                                       int wrapWidth = 0);
 
 private:
     TTF_Font* font(int pixelSize);

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nock {
@@ -9,7 +10,8 @@ void Text::drawUi(DrawContext& ctx, const Rect& rect, float pixelScale) {
     if (!ctx.fonts || text_.empty()) return;
     int px = static_cast<int>(std::lround(fontSize_ * pixelScale));
     if (px < 1) return;
-    TextRaster* r = cache_.get(*ctx.fonts, text_, px, alignOf(alignment_));
+    int wrapWidth = wrap_ ? std::max(1, static_cast<int>(std::lround(rect.w))) : 0;
+    TextRaster* r = cache_.get(*ctx.fonts, text_, px, alignOf(alignment_), wrapWidth);
     if (!r) return;
     auto w = static_cast<float>(r->width()), h = static_cast<float>(r->height());
     // Whole pixels keep the glyphs sharp.

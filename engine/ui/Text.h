@@ -23,6 +23,9 @@ public:
     void setFontSize(float px) { fontSize_ = px > 0 ? px : fontSize_; }
     TextAnchor alignment() const { return alignment_; }
     void setAlignment(TextAnchor a) { alignment_ = a; }
+    // Breaks long lines to the element's width (notes, descriptions); off: only at '\n'.
+    bool wrap() const { return wrap_; }
+    void setWrap(bool on) { wrap_ = on; }
 
     // The drawn glyphs' box in screen pixels at the last draw (empty before one, or with no text).
     const Rect& lastDrawnRect() const { return drawn_; }
@@ -33,6 +36,7 @@ private:
     std::string text_;
     float fontSize_ = 32.0f;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
+    bool wrap_ = false;
     CachedText cache_;
     Rect drawn_;
 };

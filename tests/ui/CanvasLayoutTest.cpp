@@ -150,6 +150,18 @@ TEST_F(LabelTest, LabelFollowsANewScreenSizeAndRenderer) {
     EXPECT_NEAR(label->lastDrawnRect().h, h720 * 1.5f, 3.0f);  // rasterised again, larger
 }
 
+TEST_F(LabelTest, LongChineseNoteWrapsToItsWidth) {
+    GameObject* e = w.element("txtNote", {0.5f, 0.5f}, {0, 0}, {300, 400});
+    auto* note = e->addComponent<Text>("金币不足，请观看视频获得更多金币，或者完成更多关卡来赚取金币。", 32.0f);
+    w.frame();
+    float oneLine = note->lastDrawnRect().w;
+    EXPECT_GT(oneLine, 300.0f);
+    note->setWrap(true);
+    w.frame();
+    EXPECT_LE(note->lastDrawnRect().w, 300.0f);
+    EXPECT_GT(note->lastDrawnRect().h, 64.0f);  // several lines
+}
+
 TEST_F(LabelTest, UnchangedLabelIsNotRasterisedAgain) {
     CachedText cache;
     TextRaster* first = cache.get(w.render->fonts(), "得分: 0", 32, TextAlign::Left);
