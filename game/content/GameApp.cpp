@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -67,6 +68,7 @@ int runGame(const GameOptions& opts) {
         logLine("nock: " + platformError);
         return 1;
     }
+    installAudio(engine, opts.headless);
     setUpGame(engine, opts);
     engine.createObject("TheDataManager")->addComponent<TheDataManager>();
     int code = engine.run();
