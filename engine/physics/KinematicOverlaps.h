@@ -26,7 +26,6 @@ public:
     // their overlaps end here first.
     void endPairsOf(const b2Body* body, ContactBuffer& out);
     void endPairsOf(const Collider2D* collider, ContactBuffer& out);
-    std::size_t pairCount() const { return previous_.size(); }
 
 private:
     struct Pair {

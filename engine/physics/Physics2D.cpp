@@ -48,9 +48,9 @@ public:
 };
 
 Physics2D::Physics2D()
-    : world_(std::make_unique<b2World>(toB2(kDefaultGravity))),
-      filter_(std::make_unique<Filter>(layers_)),
-      goodbyes_(std::make_unique<Goodbyes>()) {
+    : filter_(std::make_unique<Filter>(layers_)),
+      goodbyes_(std::make_unique<Goodbyes>()),
+      world_(std::make_unique<b2World>(toB2(kDefaultGravity))) {
     world_->SetContactListener(&buffer_);
     world_->SetContactFilter(filter_.get());
     world_->SetDestructionListener(goodbyes_.get());

@@ -77,7 +77,6 @@ public:
     b2World& world() { return *world_; }
     const b2World& world() const { return *world_; }
     std::size_t pendingContacts() const { return buffer_.events().size(); }
-    std::size_t kinematicOverlapCount() const { return overlaps_.pairCount(); }
 
     // --- for the physics components
     std::uint32_t nextColliderId() { return ++lastColliderId_; }
@@ -112,12 +111,12 @@ private:
     void deliverSide(const ContactEvent& e, bool sideA);
     bool markInside(const Collider2D& self, const Collider2D& other, bool inside);
 
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<Filter> filter_;
-    std::unique_ptr<Goodbyes> goodbyes_;
     LayerMatrix layers_;
     ContactBuffer buffer_;
     KinematicOverlaps overlaps_;
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<Goodbyes> goodbyes_;
+    std::unique_ptr<b2World> world_;  // after its listeners, so it goes before them
     std::vector<Rigidbody2D*> active_;  // enabled bodies, parents before children
     std::vector<Collider2D*> statics_;  // enabled colliders with a static body of their own
     std::vector<b2Body*> changed_;      // non-dynamic bodies to look at for overlaps
