@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/content/art/ArtKit.h"
+#include "game/content/art/EffectArt.h"
 #include "game/content/art/FigureArt.h"
 #include "game/content/art/FigureComposer.h"
 #include "game/content/art/FigureSkeleton.h"
@@ -132,6 +133,20 @@ TEST(FigureSkeleton, DressedFiguresKeepTheirPiecesOnTheBody) {
         Bounds box = bounds(nock::VectorArt{"", {*hatShape}});
         EXPECT_GT(box.centre().y, sk.height - 0.45f) << figureKindName(kind);
         EXPECT_LT(std::fabs(box.centre().x), 0.4f);
+    }
+}
+
+TEST(FigureSkeleton, IceAndBossRingPlacedAtTheCentreCoverTheWholeFigure) {
+    Bounds ice = bounds(effectArt("freeze"));
+    Bounds ring = bounds(effectArt("boss"));
+    for (FigureKind kind : kFigureKinds) {
+        const FigureSkeleton& sk = figureSkeleton(kind);
+        Bounds figure = bounds(composeFigure(kind, {}));
+        EXPECT_LE(sk.centre.y + ice.min.y, 0.0f) << figureKindName(kind);
+        EXPECT_GE(sk.centre.y + ice.max.y, sk.height) << figureKindName(kind);
+        EXPECT_LE(sk.centre.x + ice.min.x, figure.min.x + 0.2f) << figureKindName(kind);
+        EXPECT_GE(sk.centre.x + ice.max.x, figure.max.x - 0.2f) << figureKindName(kind);
+        EXPECT_GE(ring.max.x, sk.height * 0.5f);
     }
 }
 

@@ -152,6 +152,7 @@ FigureSkeleton finished(FigureSkeleton sk) {
     auto pose = restPose(sk);
     const LimbSpec& head = sk.limb(Limb::head);
     sk.height = toFigure(pose[static_cast<size_t>(Limb::head)], head.direction * head.length).y;
+    sk.centre = {0.0f, sk.height * 0.5f};
     return sk;
 }
 

@@ -84,6 +84,7 @@ struct FigureSkeleton {
     Limb attackLimb;                            // where shots leave: the bow hand, the staff tip
     nock::Vec2 attackPoint;                     // in attackLimb's frame
     float height;                               // ground to crown in the rest pose
+    nock::Vec2 centre;                          // middle of the body: where ice and the boss ring go
 
     const LimbSpec& limb(Limb which) const;
     const SlotSpec& slot(Slot which) const { return slots[static_cast<size_t>(which)]; }

@@ -475,9 +475,8 @@ Points vane(float tail, float sign, int shape) {
     switch (shape) {
         case 1: return {{tail + 0.06f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.02f, 0.1f * sign}, {tail - 0.06f, 0.1f * sign}};
         case 2: {
-            Points p = arcPath({tail + 0.1f, 0.0f}, 0.1f, sign > 0 ? 0.0f : 180.0f, sign > 0 ? 180.0f : 360.0f, 10);
-            for (Vec2& q : p) q.y *= 0.8f;
-            return p;
+            Points p = arcPath({0.0f, 0.0f}, 0.1f, sign > 0 ? 0.0f : 180.0f, sign > 0 ? 180.0f : 360.0f, 10);
+            return moved(scaled(p, {1.5f, 0.8f}), {tail + 0.12f, 0.0f});  // a long rounded feather
         }
         case 3: return {{tail + 0.0f, 0.0f}, {tail + 0.32f, 0.0f}, {tail + 0.26f, 0.055f * sign}, {tail - 0.02f, 0.06f * sign}};
         default: return {{tail + 0.04f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.13f, 0.085f * sign}, {tail - 0.01f, 0.085f * sign}};
