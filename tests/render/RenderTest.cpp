@@ -176,3 +176,44 @@ INSTANTIATE_TEST_SUITE_P(Values, ScreenshotAtTest,
 
 }  // namespace
 }  // namespace nock::test
+
+namespace nock::test {
+namespace {
+
+TEST(ScreenshotRunTest, HeadlessRunEndsAfterItsLastTimedShot) {
+    auto early = tempFile("early.png"), late = tempFile("late.png");
+    Engine engine;
+    PlatformOptions o;
+    o.requireFont = false;
+    o.screenshotsAt = {{0.25, early.string()}, {0.5, late.string()}};
+    o.quitAfterLastScreenshot = true;
+    std::string error;
+    ASSERT_TRUE(installPlatform(engine, o, error)) << error;
+    engine.createObject("Main Camera")->addComponent<Camera>();
+    EXPECT_EQ(engine.run(), 0);
+    EXPECT_NEAR(engine.time().realtime(), 0.5f, 0.05f);
+    EXPECT_EQ(engine.service<RenderSystem>()->framesDrawn(), 2);
+    EXPECT_TRUE(std::filesystem::exists(early));
+    EXPECT_TRUE(std::filesystem::exists(late));
+    std::filesystem::remove(early);
+    std::filesystem::remove(late);
+}
+
+TEST(ScreenshotRunTest, ExitShotIsTakenWhenTheRunEnds) {
+    auto last = tempFile("exit.png");
+    Engine engine;
+    PlatformOptions o;
+    o.requireFont = false;
+    o.screenshotAtExit = last.string();
+    std::string error;
+    ASSERT_TRUE(installPlatform(engine, o, error)) << error;
+    engine.createObject("Main Camera")->addComponent<Camera>();
+    for (int i = 0; i < 30; ++i) engine.step();
+    EXPECT_FALSE(std::filesystem::exists(last));
+    finishPlatform(engine);
+    EXPECT_TRUE(std::filesystem::exists(last));
+    std::filesystem::remove(last);
+}
+
+}  // namespace
+}  // namespace nock::test
