@@ -1,5 +1,6 @@
 #include "game/content/art/FigureArt.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/content/art/ArtKit.h"
@@ -129,7 +130,8 @@ Points hairCap(float radius) {
 }
 
 void face(ArtBuilder& b, const Look& l) {
-    b.fill(ellipse({-0.03f, 0.27f}, {0.045f, 0.065f}, 14), darker(l.skin, 0.06f));  // ear
+    b.fill(ellipse({-0.04f, 0.27f}, {0.042f, 0.06f}, 14), darker(l.skin, 0.1f), Outline{l.ink, kFineLine});  // ear
+    b.plain(band(arcPath({-0.04f, 0.27f}, 0.022f, 120.0f, 260.0f, 6), 0.008f, 0.008f), darker(l.skin, 0.3f));
     b.plain(ellipse({0.15f, 0.33f}, {0.032f, 0.048f}, 12), kEye);
     b.plain(circle({0.16f, 0.345f}, 0.011f, 8), kWhite);
     b.plain(band({{0.2f, 0.19f}, {0.13f, 0.175f}}, 0.012f, 0.01f), darker(l.skin, 0.35f));  // mouth
@@ -162,8 +164,11 @@ void enemyArcherHead(ArtBuilder& b, const Look& l) {
 
 void mageHead(ArtBuilder& b, const Look& l) {
     headBase(b, l);
-    // Bald crown with white tufts at the back, and a long pointed beard.
-    b.fill(arcBand({0.0f, 0.3f}, 0.2f, 0.31f, 130.0f, 245.0f, 12), l.hair);
+    // Bald crown with puffs of white hair over the ears, and a long pointed beard.
+    for (float deg : {160.0f, 192.0f, 222.0f}) {
+        float a = deg * nock::kDegToRad;
+        b.fill(circle(Vec2{0.27f * std::cos(a), 0.3f + 0.27f * std::sin(a)}, 0.068f, 14), l.hair);
+    }
     Points beard{{0.27f, 0.2f}, {0.2f, 0.06f}, {0.14f, -0.3f}, {0.04f, -0.02f}, {-0.06f, 0.1f}, {0.02f, 0.16f},
                  {0.15f, 0.22f}};
     b.fill(beard, l.hair);
@@ -176,7 +181,10 @@ void mageHead(ArtBuilder& b, const Look& l) {
 void soldierHead(ArtBuilder& b, const Look& l) {
     headBase(b, l);
     // Shaved head with a rust stubble line, a square beard and a scar: a brawler's face.
-    b.fill(arcBand({0.0f, 0.3f}, 0.25f, 0.3f, 60.0f, 235.0f, 16), darker(l.hair, 0.1f));
+    Points crop = arcPath(Vec2{0.0f, 0.3f}, 0.302f, 68.0f, 215.0f, 16);
+    Points line{{-0.19f, 0.2f}, {-0.2f, 0.34f}, {-0.1f, 0.49f}, {0.07f, 0.56f}};
+    crop.insert(crop.end(), line.begin(), line.end());
+    b.fill(crop, darker(l.hair, 0.25f));
     Points beard{{0.27f, 0.22f}, {0.24f, 0.06f}, {0.1f, 0.0f}, {-0.06f, 0.06f}, {-0.08f, 0.2f}, {0.0f, 0.14f},
                  {0.12f, 0.18f}, {0.2f, 0.24f}};
     b.fill(beard, l.hair);
