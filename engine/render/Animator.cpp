@@ -165,6 +165,14 @@ void Animator::advance(float dt) {
     applyPose();
 }
 
+void Animator::onEnable() {
+    if (!controller_) return;
+    for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters()[i].defaultValue;
+    state_ = controller_->states().empty() ? -1 : 0;
+    prevState_ = -1;
+    time_ = prevTime_ = fadeLeft_ = fadeTotal_ = 0.0f;
+}
+
 void Animator::update() { advance(unscaled_ ? time().unscaledDeltaTime() : time().deltaTime()); }
 
 Transform* Animator::resolve(const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 // Plays an AnimatorController on a figure: parameters pick the state, the state's clip moves
-// the named children. Disabled, it leaves the pose alone (ragdolls take over from there).
+// the named children. Disabled, it leaves the pose alone (ragdolls take over from there); enabled
+// again (or its object re-activated), it starts over from the first state with fresh parameters,
+// which is how a popup's entrance animation replays.
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ public:
     // One step of `dt` seconds (update() calls it with the frame time).
     void advance(float dt);
     void update() override;
+    void onEnable() override;
 
 private:
     struct Binding {

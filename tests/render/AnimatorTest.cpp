@@ -121,9 +121,18 @@ TEST_F(AnimatorTest, SpeedZeroAndDisablingHoldThePose) {
     anim->setEnabled(false);
     for (int i = 0; i < 30; ++i) engine.step();
     EXPECT_FLOAT_EQ(arm->localRotation(), before);
-    anim->setEnabled(true);
-    for (int i = 0; i < 30; ++i) engine.step();
+}
+
+TEST_F(AnimatorTest, ReactivationStartsOverFromTheFirstState) {
+    anim->setFloat("speed", 1.0f);
+    anim->setTrigger("Attack");
+    anim->advance(0.1f);
+    ASSERT_EQ(anim->currentStateName(), "throw");
+    body->setActive(false);
+    body->setActive(true);
     EXPECT_EQ(anim->currentStateName(), "idle");
+    EXPECT_FLOAT_EQ(anim->stateTime(), 0.0f);
+    EXPECT_FLOAT_EQ(anim->getFloat("speed"), 0.0f);
 }
 
 TEST_F(AnimatorTest, PlaybackSpeedShortensTheClipInTime) {
