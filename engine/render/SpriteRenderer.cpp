@@ -21,9 +21,8 @@ Affine2 SpriteRenderer::localToWorldWithFlip() const {
 Rect SpriteRenderer::localBounds() const {
     if (!sprite_) return {};
     if (!boundsValid_) {
-        auto* self = const_cast<SpriteRenderer*>(this);  // a cache, not state
-        self->bounds_ = artBounds(*sprite_);
-        self->boundsValid_ = true;
+        bounds_ = artBounds(*sprite_);
+        boundsValid_ = true;
     }
     Rect b = bounds_;
     if (flipX_) b.x = -b.right();

@@ -46,8 +46,8 @@ private:
 
     Sprite sprite_;
     std::shared_ptr<const Mesh> mesh_;  // made at the first draw after a change
-    Rect bounds_;
-    bool boundsValid_ = false;
+    mutable Rect bounds_;  // of the picture, worked out on first use
+    mutable bool boundsValid_ = false;
     Color color_{1, 1, 1, 1};
     int order_ = 0;
     bool flipX_ = false;
