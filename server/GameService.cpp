@@ -60,12 +60,35 @@ Reply GameService::guarded(const std::function<Reply()>& op) {
     }
 }
 
-PlayerRow GameService::authorize(const std::string& uid, const std::string& authorization) {
-    const std::string hash = secretHash(authorization);
+std::optional<GameService::Binding> GameService::rememberedBinding(const std::string& uid) {
+    {
+        std::lock_guard lock(bindingsMutex_);
+        const auto it = bindings_.find(uid);
+        if (it != bindings_.end()) return it->second;
+    }
     const auto player = storage_.findPlayer(uid);
-    if (!player) throw Unauthorized{"unknown player; log in first"};
-    if (!sameHash(player->tokenHash, hash)) throw Unauthorized{"token does not match this player"};
-    return *player;
+    if (!player) return std::nullopt;
+    remember(*player);
+    return Binding{player->id, player->tokenHash};
+}
+
+void GameService::remember(const PlayerRow& player) {
+    std::lock_guard lock(bindingsMutex_);
+    if (bindings_.size() >= kMaxRemembered) bindings_.clear();
+    bindings_[player.uid] = Binding{player.id, player.tokenHash};
+}
+
+void GameService::forget(const std::string& uid) {
+    std::lock_guard lock(bindingsMutex_);
+    bindings_.erase(uid);
+}
+
+int64_t GameService::authorize(const std::string& uid, const std::string& authorization) {
+    const std::string hash = secretHash(authorization);
+    const auto binding = rememberedBinding(uid);
+    if (!binding) throw Unauthorized{"unknown player; log in first"};
+    if (!sameHash(binding->tokenHash, hash)) throw Unauthorized{"token does not match this player"};
+    return binding->playerId;
 }
 
 Reply GameService::login(const std::string& body, const std::string& authorization,
@@ -74,6 +97,7 @@ Reply GameService::login(const std::string& body, const std::string& authorizati
         const LoginRequest req = readLoginRequest(body);
         const std::string hash = secretHash(authorization);
         const PlayerRow player = storage_.findOrCreatePlayer(req.uid, hash, remoteAddr, clock_());
+        remember(player);
         if (!sameHash(player.tokenHash, hash)) {
             throw Unauthorized{"token does not match this player"};
         }
@@ -96,8 +120,12 @@ Reply GameService::login(const std::string& body, const std::string& authorizati
 Reply GameService::updateGameinfo(const std::string& body, const std::string& authorization) {
     return guarded([&] {
         const UpdateRequest req = readUpdateRequest(body);
-        const PlayerRow player = authorize(req.uid, authorization);
-        storage_.updateGameinfo(player.id, req.gameinfo, clock_());
+        const int64_t playerId = authorize(req.uid, authorization);
+        if (!storage_.updateGameinfo(playerId, req.gameinfo, clock_())) {
+            // The player was removed from the database behind this process's back.
+            forget(req.uid);
+            throw Unauthorized{"unknown player; log in first"};
+        }
         return ok();
     });
 }
@@ -105,8 +133,8 @@ Reply GameService::updateGameinfo(const std::string& body, const std::string& au
 Reply GameService::addGameAction(const std::string& body, const std::string& authorization) {
     return guarded([&] {
         const ActionRequest req = readGameActionRequest(body);
-        const PlayerRow player = authorize(req.uid, authorization);
-        storage_.addGameAction(player.id, req.type, req.text, clock_());
+        const int64_t playerId = authorize(req.uid, authorization);
+        storage_.addGameAction(playerId, req.type, req.text, clock_());
         return ok();
     });
 }
@@ -114,8 +142,8 @@ Reply GameService::addGameAction(const std::string& body, const std::string& aut
 Reply GameService::addAdAction(const std::string& body, const std::string& authorization) {
     return guarded([&] {
         const ActionRequest req = readAdActionRequest(body);
-        const PlayerRow player = authorize(req.uid, authorization);
-        storage_.addAdAction(player.id, req.type, req.text, clock_());
+        const int64_t playerId = authorize(req.uid, authorization);
+        storage_.addAdAction(playerId, req.type, req.text, clock_());
         return ok();
     });
 }

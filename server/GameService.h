@@ -6,7 +6,10 @@
 #include "server/Storage.h"
 
 #include <functional>
+#include <optional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace nock::server {
 
@@ -30,13 +33,26 @@ public:
     static Reply error(int status, const std::string& message);
 
 private:
-    // The stored player when the secret matches its binding; otherwise throws the 401 reply.
-    PlayerRow authorize(const std::string& uid, const std::string& authorization);
+    // The player's id when the secret matches its binding; otherwise throws the 401 reply.
+    int64_t authorize(const std::string& uid, const std::string& authorization);
     // Runs op and turns every failure into its reply.
     Reply guarded(const std::function<Reply()>& op);
 
+    struct Binding {
+        int64_t playerId = 0;
+        std::string tokenHash;
+    };
+    // Bindings never change once made, so every server process may remember them: an update
+    // then costs one statement. Bounded by forgetting everything now and then.
+    static constexpr size_t kMaxRemembered = 100000;
+    std::optional<Binding> rememberedBinding(const std::string& uid);
+    void remember(const PlayerRow& player);
+    void forget(const std::string& uid);
+
     Storage& storage_;
     Clock clock_;
+    std::mutex bindingsMutex_;
+    std::unordered_map<std::string, Binding> bindings_;
 };
 
 }  // namespace nock::server

@@ -33,6 +33,8 @@ void prepareStatements(pqxx::connection& c) {
     c.prepare("player_count", "SELECT COUNT(*) FROM players");
 }
 
+// Single statements run outside an explicit transaction: one round trip each, committed (and
+// flushed) by the server as the statement ends, exactly as durable as BEGIN ... COMMIT.
 std::optional<PlayerRow> findIn(pqxx::transaction_base& tx, const std::string& uid) {
     const pqxx::result r = tx.exec_prepared("find_player", uid);
     if (r.empty()) return std::nullopt;
@@ -119,7 +121,7 @@ void PostgresStorage::withConnection(const std::function<void(Connection&)>& fn)
 std::optional<PlayerRow> PostgresStorage::findPlayer(const std::string& uid) {
     std::optional<PlayerRow> found;
     withConnection([&](Connection& c) {
-        pqxx::read_transaction tx(c);
+        pqxx::nontransaction tx(c);
         found = findIn(tx, uid);
     });
     return found;
@@ -143,37 +145,36 @@ PlayerRow PostgresStorage::findOrCreatePlayer(const std::string& uid, const std:
     return *found;
 }
 
-void PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo,
+bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo,
                                      int64_t nowMs) {
+    bool updated = false;
     withConnection([&](Connection& c) {
-        pqxx::work tx(c);
-        tx.exec_prepared("update_gameinfo", gameinfo, nowMs, playerId);
-        tx.commit();
+        pqxx::nontransaction tx(c);
+        updated = tx.exec_prepared("update_gameinfo", gameinfo, nowMs, playerId).affected_rows() > 0;
     });
+    return updated;
 }
 
 void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details,
                                     int64_t nowMs) {
     withConnection([&](Connection& c) {
-        pqxx::work tx(c);
+        pqxx::nontransaction tx(c);
         tx.exec_prepared("add_game_action", playerId, type, details, nowMs);
-        tx.commit();
     });
 }
 
 void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string& adId,
                                   int64_t nowMs) {
     withConnection([&](Connection& c) {
-        pqxx::work tx(c);
+        pqxx::nontransaction tx(c);
         tx.exec_prepared("add_ad_action", playerId, type, adId, nowMs);
-        tx.commit();
     });
 }
 
 std::vector<ActionRow> PostgresStorage::gameActions(int64_t playerId) {
     std::vector<ActionRow> rows;
     withConnection([&](Connection& c) {
-        pqxx::read_transaction tx(c);
+        pqxx::nontransaction tx(c);
         rows = readActions(tx.exec_prepared("game_actions", playerId));
     });
     return rows;
@@ -182,7 +183,7 @@ std::vector<ActionRow> PostgresStorage::gameActions(int64_t playerId) {
 std::vector<ActionRow> PostgresStorage::adActions(int64_t playerId) {
     std::vector<ActionRow> rows;
     withConnection([&](Connection& c) {
-        pqxx::read_transaction tx(c);
+        pqxx::nontransaction tx(c);
         rows = readActions(tx.exec_prepared("ad_actions", playerId));
     });
     return rows;
@@ -191,7 +192,7 @@ std::vector<ActionRow> PostgresStorage::adActions(int64_t playerId) {
 int64_t PostgresStorage::playerCount() {
     int64_t n = 0;
     withConnection([&](Connection& c) {
-        pqxx::read_transaction tx(c);
+        pqxx::nontransaction tx(c);
         n = tx.exec_prepared1("player_count")[0].as<int64_t>();
     });
     return n;

@@ -26,7 +26,7 @@ public:
     std::optional<PlayerRow> findPlayer(const std::string& uid) override;
     PlayerRow findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
                                  const std::string& regIp, int64_t nowMs) override;
-    void updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) override;
+    bool updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) override;
     void addGameAction(int64_t playerId, int type, const std::string& details,
                        int64_t nowMs) override;
     void addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) override;

@@ -117,11 +117,12 @@ PlayerRow SqliteStorage::findOrCreatePlayer(const std::string& uid, const std::s
     throw StorageError("sqlite: player vanished after insert");
 }
 
-void SqliteStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) {
+bool SqliteStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Statement s(db_, "UPDATE players SET gameinfo = ?1, updated_at = ?2 WHERE id = ?3");
     s.bind(1, gameinfo).bind(2, nowMs).bind(3, playerId);
     s.step();
+    return sqlite3_changes(db_) > 0;
 }
 
 void SqliteStorage::addAction(const char* sql, int64_t playerId, int type,

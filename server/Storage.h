@@ -42,8 +42,8 @@ public:
     // way, so two racing first logins agree on one binding.
     virtual PlayerRow findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
                                          const std::string& regIp, int64_t nowMs) = 0;
-    // Each write is one durable commit.
-    virtual void updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) = 0;
+    // Each write is one durable commit. False when no such player exists (nothing written).
+    virtual bool updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) = 0;
     virtual void addGameAction(int64_t playerId, int type, const std::string& details,
                                int64_t nowMs) = 0;
     virtual void addAdAction(int64_t playerId, int type, const std::string& adId,

@@ -232,7 +232,7 @@ public:
                                          const std::string& ip, int64_t now) override {
         return inner_->findOrCreatePlayer(uid, hash, ip, now);
     }
-    void updateGameinfo(int64_t id, const std::string& gameinfo, int64_t now) override {
+    bool updateGameinfo(int64_t id, const std::string& gameinfo, int64_t now) override {
         const int coins = json::parse(gameinfo)["iCoin"].get<int>();
         int delayMs = 0;
         {
@@ -241,10 +241,11 @@ public:
             delayMs = delayMs_(coins, random_);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        inner_->updateGameinfo(id, gameinfo, now);
+        const bool updated = inner_->updateGameinfo(id, gameinfo, now);
         std::lock_guard lock(mutex_);
         --concurrent_;
         coins_.push_back(coins);
+        return updated;
     }
     void addGameAction(int64_t id, int type, const std::string& d, int64_t now) override {
         inner_->addGameAction(id, type, d, now);

@@ -109,8 +109,11 @@ TEST_P(StorageTest, ActionsAreRowsWithTheirTimeInOrderPerPlayer) {
     EXPECT_TRUE(db->adActions(b.id).empty());
 }
 
-TEST_P(StorageTest, ActionOfAPlayerThatDoesNotExistIsRefused) {
+TEST_P(StorageTest, WritesForAPlayerThatDoesNotExistAreRefused) {
     auto db = open();
+    const auto real = db->findOrCreatePlayer("a", "h", "", 1);
+    EXPECT_TRUE(db->updateGameinfo(real.id, "{}", 2));
+    EXPECT_FALSE(db->updateGameinfo(424242, "{}", 2));
     EXPECT_THROW(db->addGameAction(424242, 5, "", 1), StorageError);
     EXPECT_THROW(db->addAdAction(424242, 1, "", 1), StorageError);
 }

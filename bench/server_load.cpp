@@ -1,0 +1,324 @@
+// nock-server under concurrent update load on loopback, side by side with the same durable
+// single-row update done directly on the database, which is the limit the server can approach.
+// Each case runs for a fixed time; the counters are saves per second and the p99 latency, and
+// the end of the run prints the server-to-direct ratios.
+//
+//   bench_server_load [--benchmark_filter=...]      (NOCK_BENCH_SECONDS=3 to run longer)
+#include <benchmark/benchmark.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "game/data/ServerMessages.h"
+#include "game/data/ThePlayerData.h"
+#include "server/GameServer.h"
+#include "tests/server/PostgresCluster.h"
+#include "tests/server/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+enum class Backend { Sqlite, Postgres };
+enum class Path { Server, Direct };
+
+const char* name(Backend b) { return b == Backend::Sqlite ? "sqlite" : "postgresql"; }
+const char* name(Path p) { return p == Path::Server ? "server" : "direct"; }
+
+double loadSeconds() {
+    const char* s = std::getenv("NOCK_BENCH_SECONDS");
+    return s ? std::max(0.5, std::atof(s)) : 2.0;
+}
+
+// A record of a player some hours in: a few items owned, supports stocked.
+std::string recordText(const std::string& uid, int coins) {
+    ThePlayerData r;
+    r.uid = uid;
+    r.iCoin = coins;
+    r.iCampaint_CurrentLevel = 23;
+    r.iCampaint_HighScore = 4120;
+    for (auto w : {TheEnumManager::WEAPON::weapon_defaul, TheEnumManager::WEAPON::weapon_2,
+                   TheEnumManager::WEAPON::weapon_3}) {
+        r.SetItemActive(w, true);
+    }
+    r.SetSupport(TheEnumManager::SUPPORT::supper_arrow, 3);
+    r.SetSupport(TheEnumManager::SUPPORT::freeze, 2);
+    return r.ToJson();
+}
+
+struct LoadResult {
+    double seconds = 0;
+    std::vector<double> latenciesMs;
+    int failures = 0;
+};
+
+// K workers, each saving its own player's record over and over until the time is up.
+LoadResult runLoad(int workers, double seconds, const std::function<bool(int worker, int n)>& save) {
+    LoadResult result;
+    std::mutex mutex;
+    std::atomic<bool> go{false};
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(seconds));
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            std::vector<double> mine;
+            int failed = 0;
+            while (!go) std::this_thread::yield();
+            for (int n = 0; Clock::now() < deadline; ++n) {
+                const auto t0 = Clock::now();
+                if (!save(w, n)) ++failed;
+                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+            std::lock_guard lock(mutex);
+            result.latenciesMs.insert(result.latenciesMs.end(), mine.begin(), mine.end());
+            result.failures += failed;
+        });
+    }
+    go = true;
+    for (auto& t : threads) t.join();
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return result;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+// ---- the two databases ------------------------------------------------------------------
+
+struct Databases {
+    nock::testing::TempDir dir;
+    std::unique_ptr<nock::testing::PostgresCluster> cluster;
+    int sqliteRuns = 0;
+
+    std::string spec(Backend b) {
+        if (b == Backend::Sqlite) {
+            // A fresh file per case, so no case inherits another's WAL.
+            return "sqlite:" + (dir.path() / ("load-" + std::to_string(sqliteRuns++) + ".db")).string();
+        }
+        if (!cluster) cluster = std::make_unique<nock::testing::PostgresCluster>(/*durable=*/true);
+        if (!cluster->available()) return {};
+        cluster->resetSchema();
+        return cluster->url();
+    }
+};
+
+Databases& databases() {
+    static Databases d;
+    return d;
+}
+
+// ---- nock-server as its own process -------------------------------------------------------
+
+class ServerProcess {
+public:
+    ServerProcess(const std::string& db, int threads) {
+        const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "nock-server";
+        if (!fs::exists(exe)) return;
+        port_ = freePort();
+        std::vector<std::string> args = {exe.string(), "--listen", "127.0.0.1:" + std::to_string(port_),
+                                         "--db", db, "--threads", std::to_string(threads)};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        // Ready once it answers.
+        httplib::Client probe("127.0.0.1", port_);
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            if (probe.Post("/game/api/none", "{}", "application/json")) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ServerProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    int port() const { return port_; }
+
+private:
+    // A port the kernel just handed out and took back; the child binds it a moment later.
+    static int freePort() {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        int port = 0;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+            port = ntohs(addr.sin_port);
+        }
+        close(fd);
+        return port;
+    }
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+// ---- the cases ----------------------------------------------------------------------------
+
+struct Measured {
+    double savesPerSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+std::map<std::string, Measured>& results() {
+    static std::map<std::string, Measured> r;
+    return r;
+}
+
+std::string key(Path p, Backend b, int clients) {
+    return std::string(name(p)) + "/" + name(b) + "/" + std::to_string(clients);
+}
+
+LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
+    ServerProcess server(db, std::max(clients, 2));
+    if (!server.running()) {
+        *error = "nock-server not found next to this program";
+        return {};
+    }
+    std::vector<std::unique_ptr<httplib::Client>> conns;
+    std::vector<std::string> uids;
+    for (int c = 0; c < clients; ++c) {
+        auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        client->set_default_headers({{"Authorization", "Bearer secret-" + std::to_string(c)}});
+        const std::string uid = "bench-" + std::to_string(c);
+        auto r = client->Post("/game/api/user/login",
+                              LoginUserEntity{1, 1, uid}.ToJson(), "application/json");
+        if (!r || r->status != 200) {
+            *error = "login failed";
+            return {};
+        }
+        conns.push_back(std::move(client));
+        uids.push_back(uid);
+    }
+    return runLoad(clients, loadSeconds(), [&](int w, int n) {
+        const std::string body = UpdateUserEntity{uids[w], recordText(uids[w], n)}.ToJson();
+        auto r = conns[w]->Post("/game/api/user/updateGameinfo", body, "application/json");
+        return r && r->status == 200;
+    });
+}
+
+LoadResult directLoad(const std::string& db, int clients) {
+    auto storage = nock::server::openStorage(db, clients);
+    std::vector<int64_t> ids;
+    std::vector<std::string> uids;
+    for (int c = 0; c < clients; ++c) {
+        uids.push_back("bench-" + std::to_string(c));
+        ids.push_back(storage->findOrCreatePlayer(uids.back(), "hash", "", 1).id);
+    }
+    return runLoad(clients, loadSeconds(), [&](int w, int n) {
+        // The same statement the server runs for an update: one durable commit of one row.
+        storage->updateGameinfo(ids[w], recordText(uids[w], n), n);
+        return true;
+    });
+}
+
+void BM_Saves(benchmark::State& state, Path path, Backend backend) {
+    const int clients = static_cast<int>(state.range(0));
+    const std::string db = databases().spec(backend);
+    if (db.empty()) {
+        state.SkipWithError(("PostgreSQL cluster unavailable: " +
+                             databases().cluster->reason()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::string error;
+        LoadResult r = path == Path::Server ? serverLoad(db, clients, &error) : directLoad(db, clients);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (r.failures > 0) {
+            state.SkipWithError((std::to_string(r.failures) + " saves failed").c_str());
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        Measured m{static_cast<double>(r.latenciesMs.size()) / r.seconds,
+                   percentile(r.latenciesMs, 0.50), percentile(r.latenciesMs, 0.99)};
+        results()[key(path, backend, clients)] = m;
+        state.counters["saves_per_s"] = m.savesPerSecond;
+        state.counters["p50_ms"] = m.p50;
+        state.counters["p99_ms"] = m.p99;
+    }
+}
+
+void registerAll() {
+    for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
+        for (Path p : {Path::Direct, Path::Server}) {
+            const std::string label = std::string("saves/") + name(p) + "/" + name(b);
+            benchmark::RegisterBenchmark(label.c_str(), BM_Saves, p, b)
+                ->ArgName("clients")
+                ->Arg(1)
+                ->Arg(8)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond);
+        }
+    }
+}
+
+void printRatios() {
+    std::printf("\nnock-server against the direct durable update (same backend, same clients):\n");
+    std::printf("%-11s %7s %14s %14s %7s %12s %12s\n", "backend", "clients", "server saves/s",
+                "direct saves/s", "ratio", "server p99", "direct p99");
+    for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
+        for (int clients : {1, 8}) {
+            const auto s = results().find(key(Path::Server, b, clients));
+            const auto d = results().find(key(Path::Direct, b, clients));
+            if (s == results().end() || d == results().end()) continue;
+            std::printf("%-11s %7d %14.0f %14.0f %7.2f %9.2f ms %9.2f ms\n", name(b), clients,
+                        s->second.savesPerSecond, d->second.savesPerSecond,
+                        s->second.savesPerSecond / d->second.savesPerSecond, s->second.p99,
+                        d->second.p99);
+        }
+    }
+    std::printf("(data in %s)\n", databases().dir.path().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatios();
+    return 0;
+}
