@@ -90,6 +90,21 @@ TEST_F(LetterboxedCanvas, VectorSpriteImageIsClippedByTheFillToo) {
     EXPECT_FALSE(near(pixelAt(f.get(), 340, 150), kRed));
 }
 
+TEST_F(LetterboxedCanvas, SpriteKeepsItsUpOnScreenAndItsAspectWhenAsked) {
+    // A tall arrow pointing up: its tip must be at the top of the element.
+    auto up = std::make_shared<const VectorArt>(VectorArt{"up", {Shape{{{-1, 0}, {1, 0}, {0, 4}}, kRed}}});
+    GameObject* icon = w.element("Icon", {0, 0}, {0, 0}, {200, 200});  // x 120..420, y 0..300
+    auto* img = icon->addComponent<Image>(Color{1, 1, 1, 1}, up);
+    Pixels stretched = w.frame();
+    EXPECT_TRUE(near(pixelAt(stretched.get(), 270, 20), kRed));    // near the tip, top centre
+    EXPECT_TRUE(near(pixelAt(stretched.get(), 130, 290), kRed));   // wide base at the bottom
+    EXPECT_FALSE(near(pixelAt(stretched.get(), 130, 20), kRed));
+    img->setPreserveAspect(true);  // 2 wide, 4 tall: 150 px wide, centred
+    Pixels kept = w.frame();
+    EXPECT_FALSE(near(pixelAt(kept.get(), 180, 290), kRed));
+    EXPECT_TRUE(near(pixelAt(kept.get(), 205, 290), kRed));
+}
+
 TEST_F(LetterboxedCanvas, ButtonImageDarkensWhileHeldAndWhenNotInteractable) {
     int clicks = 0;
     Button* b = w.button("Buy", {0.5f, 0.5f}, {0, 0}, {200, 100}, &clicks);
