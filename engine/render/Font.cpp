@@ -43,7 +43,10 @@ SDL_Texture* TextRaster::texture(SDL_Renderer* renderer, const std::shared_ptr<c
     if (texture_ && owner) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
     owner_ = life;
-    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    if (texture_) {
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);  // world text turns and scales
+    }
     return texture_;
 }
 
