@@ -6,6 +6,8 @@
 // On a contact it reads the struck collider's kind and posts what happened; the struck fighter
 // applies the hit itself. A bare Arrow without an object also stands for a soldier's hand weapon:
 // it only carries DATA and _CharacterOwner into the hit events.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -93,8 +95,10 @@ public:
     void SetCURRENT_POS(nock::Vec2 _value);
     bool IsFireball() const { return eKindOfArrow == TheEnumManager::KIND_OF_ARROW::fireball; }
     CharacterBase* Owner() const { return _CharacterOwner.get(); }
+    // The shooter's side and damage, also after a fallen shooter's object has gone.
     bool OwnerIsPlayer() const;
     bool OwnerIsEnemy() const;
+    int OwnerDamage() const;
 
     // --- engine steps
     void awake() override;
@@ -130,7 +134,7 @@ public:
 protected:
     bool FreeFlying() const;
     void ProcessArrowContact(TheEnumManager::COLLIDER _kind, nock::GameObject& _other);
-    void ProcessFireballContact(TheEnumManager::COLLIDER _kind);
+    void ProcessFireballContact(TheEnumManager::COLLIDER _kind, nock::GameObject& _other);
     void HitWeapon(Arrow* _other);
     void HitPlayerShield();
     void HitBodyPart(BodyComponent& _part);
@@ -139,4 +143,15 @@ protected:
     void Bleed(nock::GameObject& _part, bool _onPlayer);
     void FlyOnCurve();
     void TurnAlongVelocity();
+    // Velocity zeroed, then the impulse. Pushes during one delivery of contacts add up, and the
+    // velocity they read is zero, as if the impulses only landed with the next step.
+    void PushFromRest(nock::Vec2 _impulse);
+    nock::Vec2 VelocityAsSeen() const;
+
+private:
+    bool _ownerKnown = false;
+    bool _ownerWasPlayer = false;
+    int _ownerDamage = 0;
+    std::int64_t _pushFrame = -1;  // frame of the last push made while contacts were delivered
+    nock::Vec2 _pendingPush;
 };
