@@ -34,10 +34,11 @@ TEST(FigureClips, EveryTrackDrivesALimbOfTheBuiltFigureWithinItsLimits) {
             ASSERT_TRUE(clip) << name;
             EXPECT_GT(clip->length(), 0.1f);
             EXPECT_EQ(clip->isLooping(), std::string(name) == "idle" || std::string(name) == "walk") << name;
-            EXPECT_EQ(clip->tracks().size(), static_cast<size_t>(kLimbCount)) << name << ": every limb is posed";
+            int limbTracks = 0;
             for (const nock::AnimationTrack& track : clip->tracks()) {
                 nock::Transform* target = resolve(parts.root->transform(), track.path);
                 ASSERT_NE(target, nullptr) << figureKindName(kind) << " " << name << " " << track.path;
+                if (&target->gameObject() == &parts.slots[static_cast<size_t>(Slot::weapon)]->gameObject()) continue;
                 const LimbSpec* spec = nullptr;
                 for (const LimbSpec& l : sk.limbs)
                     if (&parts.limbs[static_cast<size_t>(l.limb)]->transform() == target) spec = &l;
@@ -47,7 +48,9 @@ TEST(FigureClips, EveryTrackDrivesALimbOfTheBuiltFigureWithinItsLimits) {
                     EXPECT_GE(k.value, spec->minAngle - 1e-3f) << track.path;
                     EXPECT_LE(k.value, spec->maxAngle + 1e-3f) << track.path;
                 }
+                ++limbTracks;
             }
+            EXPECT_EQ(limbTracks, kLimbCount) << name << ": every limb is posed";
         }
         EXPECT_FALSE(figureClip(kind, "dance"));
     }

@@ -17,9 +17,22 @@ struct Swing {
     std::vector<Keyframe> offsets;
 };
 
+// A worn piece turned on its own, so the hand can move while the piece keeps its angle.
+struct PieceSwing {
+    Slot slot;
+    std::vector<Keyframe> offsets;
+};
+
 std::shared_ptr<const AnimationClip> makeClip(const FigureSkeleton& sk, const char* name, float length, bool loop,
-                                              const std::vector<Swing>& swings) {
+                                              const std::vector<Swing>& swings,
+                                              const std::vector<PieceSwing>& pieces = {}) {
     auto clip = std::make_shared<AnimationClip>(name, length, loop);
+    for (const PieceSwing& piece : pieces) {
+        const SlotSpec& slot = sk.slot(piece.slot);
+        std::vector<Keyframe> keys;
+        for (const Keyframe& k : piece.offsets) keys.push_back({k.time, slot.rotation + static_cast<float>(sk.facing) * k.value});
+        clip->rotate(limbPath(sk, slot.limb) + "/" + std::string(slotName(piece.slot)), std::move(keys));
+    }
     for (const Swing& swing : swings) {
         const LimbSpec& spec = sk.limb(swing.limb);
         std::vector<Keyframe> keys;
@@ -67,9 +80,15 @@ std::vector<Swing> shotSwings() {
 
 std::vector<Swing> spellSwings() {
     // Staff raised high, then thrust toward the target.
-    return {{Limb::upper_arm_l, {{0.0f, 0.0f}, {0.2f, 55.0f}, {0.35f, -12.0f}, {0.6f, 0.0f}}},
-            {Limb::lower_arm_l, {{0.0f, 0.0f}, {0.2f, 20.0f}, {0.35f, -30.0f}, {0.6f, 0.0f}}},
+    return {{Limb::upper_arm_l, {{0.0f, 0.0f}, {0.2f, 45.0f}, {0.35f, 10.0f}, {0.6f, 0.0f}}},
+            {Limb::lower_arm_l, {{0.0f, 0.0f}, {0.2f, 15.0f}, {0.35f, -10.0f}, {0.6f, 0.0f}}},
             {Limb::torso, {{0.0f, 0.0f}, {0.2f, 4.0f}, {0.35f, -6.0f}, {0.6f, 0.0f}}}};
+}
+
+// The staff stays nearly upright while the arm lifts it (the arm's turn taken back), then leans
+// its orb toward the target on the thrust.
+std::vector<PieceSwing> staffSwings() {
+    return {{Slot::weapon, {{0.0f, 0.0f}, {0.2f, -50.0f}, {0.35f, -25.0f}, {0.6f, 0.0f}}}};
 }
 
 std::vector<Swing> strikeSwings() {
@@ -99,10 +118,12 @@ std::shared_ptr<const AnimationClip> figureClip(FigureKind kind, std::string_vie
     const bool archer = kind == FigureKind::character || kind == FigureKind::enemy_archer;
     if (name == "idle") return makeClip(sk, "idle", 1.6f, true, idleSwings());
     if (name == "walk") return makeClip(sk, "walk", 0.8f, true, walkSwings(!archer));
-    if (name == "throw") return makeClip(sk, "throw", 0.4f, false, archer ? shotSwings() : spellSwings());
-    if (name == "attack") {
-        if (archer) return makeClip(sk, "attack", 0.4f, false, shotSwings());
-        return makeClip(sk, "attack", 0.6f, false, kind == FigureKind::enemy_magic ? spellSwings() : strikeSwings());
+    const bool mage = kind == FigureKind::enemy_magic;
+    if (name == "throw" || name == "attack") {
+        const char* clipName = name == "throw" ? "throw" : "attack";
+        if (archer) return makeClip(sk, clipName, 0.4f, false, shotSwings());
+        if (mage) return makeClip(sk, clipName, 0.6f, false, spellSwings(), staffSwings());
+        return makeClip(sk, clipName, 0.6f, false, strikeSwings());
     }
     if (name == "hit") return makeClip(sk, "hit", 0.3f, false, hitSwings());
     return nullptr;

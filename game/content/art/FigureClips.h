@@ -3,8 +3,9 @@
 // (tracks address them by path below the figure's root, "torso/upper_arm_l/lower_arm_l"), and
 // an animation set per kind with the parameters the fighters drive:
 //   float "speed"  (above 0.1 walks), triggers "throw", "attack", "hit".
-// Clips: "idle" and "walk" loop; "throw" (0.4 s), "attack" (0.4 s archers, 0.6 s mage and
-// soldier) and "hit" (0.3 s) play once and return to idle.
+// Clips: "idle" and "walk" loop; "throw" and "attack" (0.4 s for archers, 0.6 s for the mage and
+// the soldier) and "hit" (0.3 s) play once and return to idle. The mage's clips also turn its
+// staff (the "weapon" slot object below the hand).
 #include <memory>
 #include <string>
 #include <string_view>

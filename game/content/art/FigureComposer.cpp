@@ -36,8 +36,11 @@ VectorArt placeSlotPiece(const VectorArt& piece, const SlotSpec& slot, const Lim
 }
 
 VectorArt composeFigure(FigureKind kind, const Outfit& outfit) {
+    return composeFigure(kind, outfit, restPose(figureSkeleton(kind)));
+}
+
+VectorArt composeFigure(FigureKind kind, const Outfit& outfit, const std::array<LimbPose, kLimbCount>& pose) {
     const FigureSkeleton& skeleton = figureSkeleton(kind);
-    const auto pose = restPose(skeleton);
     std::vector<Layer> layers;
     for (const LimbSpec& limb : skeleton.limbs) {
         const LimbPose& p = pose[static_cast<size_t>(limb.limb)];

@@ -203,15 +203,23 @@ const FigureSkeleton& figureSkeleton(FigureKind kind) {
 }
 
 std::array<LimbPose, kLimbCount> restPose(const FigureSkeleton& skeleton) {
+    std::array<float, kLimbCount> rest{};
+    for (const LimbSpec& spec : skeleton.limbs) rest[static_cast<size_t>(spec.limb)] = spec.restRotation;
+    return poseFor(skeleton, rest);
+}
+
+std::array<LimbPose, kLimbCount> poseFor(const FigureSkeleton& skeleton,
+                                         const std::array<float, kLimbCount>& localRotations) {
     std::array<LimbPose, kLimbCount> pose{};
     for (const LimbSpec& spec : skeleton.limbs) {  // parents first, so theirs is ready
+        const float rotation = localRotations[static_cast<size_t>(spec.limb)];
         LimbPose& out = pose[static_cast<size_t>(spec.limb)];
         if (!spec.parent) {
-            out = {spec.pivot, spec.restRotation};
+            out = {spec.pivot, rotation};
             continue;
         }
         const LimbPose& parent = pose[static_cast<size_t>(*spec.parent)];
-        out = {toFigure(parent, spec.pivot), parent.rotation + spec.restRotation};
+        out = {toFigure(parent, spec.pivot), parent.rotation + rotation};
     }
     return pose;
 }

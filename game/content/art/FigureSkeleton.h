@@ -98,6 +98,9 @@ struct LimbPose {
     float rotation;       // absolute degrees
 };
 std::array<LimbPose, kLimbCount> restPose(const FigureSkeleton& skeleton);
+// The same for any relative rotations (by Limb), as an animation or a ragdoll leaves them.
+std::array<LimbPose, kLimbCount> poseFor(const FigureSkeleton& skeleton,
+                                         const std::array<float, kLimbCount>& localRotations);
 // A point of a limb's frame carried into the figure's frame with the given pose.
 nock::Vec2 toFigure(const LimbPose& pose, nock::Vec2 local);
 
