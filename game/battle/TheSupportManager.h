@@ -1,0 +1,72 @@
+#pragma once
+// The battle's support buttons: five arrows, freeze, full heal and shield. Each button shows how
+// many units the player owns; a press spends one, stores the count in the player record (which
+// saves), plays the support's sound and announces it on the bus, where the fighters carry the
+// effect out. After a use the button stays dark for as long as the effect lasts.
+//
+// The scene fills LIST_SUPPORT, one entry per button, before the manager starts:
+//
+//   auto* supports = obj->addComponent<TheSupportManager>();
+//   supports->LIST_SUPPORT.push_back(TheSupportManager::UnitSupport(SUPPORT::freeze, button, count, overlay));
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
+#include "game/core/TheEnumManager.h"
+
+namespace nock {
+class Button;
+class Image;
+class Text;
+}  // namespace nock
+
+class SupportData;
+
+class TheSupportManager : public nock::Component {
+public:
+    static constexpr float kDefaultTimeDelay = 5.0f;
+    static constexpr const char* kNoneLeft = "+";
+    static constexpr const char* kRefusedLog = "Ohh..";
+
+    static inline nock::InstanceSlot<TheSupportManager> Instance;
+
+    // One button; a plain record the scene configures.
+    class UnitSupport {
+    public:
+        UnitSupport() = default;
+        UnitSupport(TheEnumManager::SUPPORT support, nock::Ref<nock::Button> button, nock::Ref<nock::Text> count,
+                    nock::Ref<nock::Image> overlay);
+
+        TheEnumManager::SUPPORT eSupport = TheEnumManager::SUPPORT::supper_arrow;
+        int iValue = 0;
+        nock::Ref<nock::Button> buActive;
+        nock::Ref<nock::Text> txtValue;
+        nock::Ref<nock::Image> imaBlack;
+        float fTimeDelay = kDefaultTimeDelay;
+        float fCountTime = 0.0f;
+
+        // Reads the owned count, binds the button to `onPress`, shows the count and starts the
+        // opening cooldown.
+        void Init(std::function<void()> onPress);
+        void ShowInfo();
+        // One frame of `deltaTime` game seconds.
+        void Update(float deltaTime);
+        bool IsReady() const;
+        void Active();
+
+    private:
+        const SupportData* Data() const;
+    };
+
+    std::vector<UnitSupport> LIST_SUPPORT;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // The button of `support`, or null when the scene has none.
+    UnitSupport* GetUnit(TheEnumManager::SUPPORT support);
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The bot's aiming maths: the same flight the arrows fly (gravity 29.4 downwards, mass 1, so the
+// launch velocity is the shot direction times the strength) and the same drag-to-strength rule
+// as the player's finger.
+#include <optional>
+
+#include "engine/core/Math.h"
+
+namespace autoplay {
+
+constexpr float kGravity = 29.4f;
+constexpr float kMinDrag = 0.2f;
+constexpr float kMaxDrag = 7.0f;
+constexpr float kMinStrength = 5.0f + 4.4f * kMinDrag;  // 5.88
+constexpr float kMaxStrength = 5.0f + 4.4f * kMaxDrag;  // 35.8
+
+// 5 + 4.4 x the drag length clamped to 0.2..7.
+float StrengthForDrag(float length);
+// The drag length that gives `strength` (clamped to what a drag can give).
+float DragForStrength(float strength);
+
+// Where a body launched from `from` with `velocity` is after `t` seconds.
+nock::Vec2 FlightPoint(nock::Vec2 from, nock::Vec2 velocity, float t);
+
+struct Launch {
+    nock::Vec2 direction;  // unit vector
+    float speed = 0.0f;
+    float flightTime = 0.0f;  // until the target is reached
+};
+
+// The flatter of the two arcs from `from` through `to` at `speed`; nothing when out of reach.
+std::optional<Launch> SolveLaunch(nock::Vec2 from, nock::Vec2 to, float speed);
+
+// A target seen at `target`, moving at `velocity`, that the arrow leaves `from` toward after
+// `delay` seconds: aims where the two will meet.
+std::optional<Launch> SolveLeadingLaunch(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay,
+                                         float speed);
+
+}  // namespace autoplay
