@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/content/art/FigureBuilder.h"
 #include "game/content/art/FigureClips.h"
 
