@@ -10,6 +10,8 @@
 
 #include "engine/net/HttpClient.h"
 #include "game/core/ReportEnums.h"
+#include "game/data/DataFolder.h"
+#include "game/data/GameServerLink.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/LocalAccountProvider.h"
 #include "game/data/WendralSdkManager.h"
@@ -437,6 +439,40 @@ TEST(ClientServerDown, LoginToAServerThatIsDownIsLoggedOnce) {
     game.runFrames(60);
     EXPECT_FALSE(game.data().canSave);
     EXPECT_EQ(countLines(log, "Couldn't connect") + countLines(log, "Connection refused"), 1);
+}
+
+}  // namespace
+}  // namespace nock::testing
+
+namespace nock::testing {
+namespace {
+
+TEST_F(ClientServerTest, SecondDataManagerGoesAtOnceAndTheFirstKeepsItsRecord) {
+    firstRun();
+    TheDataManager* first = &game_.data();
+    first->THE_DATA_PLAYER.iCoin = 808;
+    game_.engine().createObject("TheDataManager")->addComponent<TheDataManager>();
+    game_.runFrames(2);
+    EXPECT_EQ(TheDataManager::Instance.get(), first);
+    EXPECT_EQ(first->THE_DATA_PLAYER.iCoin, 808);
+    EXPECT_TRUE(first->canSave);
+    EXPECT_EQ(&PlayerRecordHost::Record(), &first->THE_DATA_PLAYER);
+}
+
+TEST(GameServerLink, NoUrlStartsTheEmbeddedServerAndAUrlIsUsedAsGiven) {
+    TempDir dir;
+    {
+        GameServerLink link;
+        ASSERT_TRUE(link.open("", dir.path()));
+        EXPECT_TRUE(link.embedded());
+        EXPECT_EQ(HttpHelper::baseUrl.rfind("http://127.0.0.1:", 0), 0u);
+        EXPECT_EQ(persistentDataPath(), dir.path());
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / server::EmbeddedServer::kDatabaseFile));
+    }
+    GameServerLink link;
+    ASSERT_TRUE(link.open("http://game.example:8082/game/", dir.path()));
+    EXPECT_FALSE(link.embedded());
+    EXPECT_EQ(HttpHelper::baseUrl, "http://game.example:8082/game");
 }
 
 }  // namespace
