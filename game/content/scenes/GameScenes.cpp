@@ -1,0 +1,89 @@
+#include "game/content/scenes/GameScenes.h"
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/battle/MainCode_Gameplay.h"
+#include "game/content/art/ArtLibrary.h"
+#include "game/content/levels/LevelTemplates.h"
+#include "game/content/scenes/Backgrounds.h"
+#include "game/content/scenes/BattleScreen.h"
+#include "game/content/scenes/PopupCanvas.h"
+#include "game/content/sound/AudioTemplates.h"
+#include "game/content/sound/SoundLibrary.h"
+#include "game/data/TheDataManager.h"
+#include "game/data/TheWeaponManager.h"
+#include "game/ui/TheUiManager.h"
+
+using namespace nock;
+
+namespace {
+
+// The battle camera: 16:9 spans x = -12..12 and y = -6.75..6.75.
+constexpr float kBattleHalfHeight = 6.75f;
+// The touch area takes presses only; it meets no other collider.
+constexpr int kTouchAreaLayer = 31;
+constexpr Vec2 kTouchAreaSize{24.0f, 13.5f};
+
+void RegisterContent(Engine& engine) {
+    Resources& res = engine.resources();
+    if (!res.find<const VectorArt>("bg/0/sky")) art::registerArt(res, art::ArtLibrary{});
+    registerSounds(res);
+    RegisterBackgrounds(engine);
+    RegisterDefaultLevel(engine);
+    RegisterLevelLayouts(engine, std::filesystem::path(NOCK_ASSETS_DIR) / "levels");
+}
+
+void BuildStartup(Engine& engine) {
+    // Each claims its single instance and survives the loads; duplicates go at once.
+    engine.createObject("TheDataManager")->addComponent<TheDataManager>();
+    engine.createObject("TheWeaponManager")->addComponent<TheWeaponManager>();
+    CreatePopupCanvas(engine);
+    engine.instantiate(soundManagerTemplate());
+    engine.instantiate(musicManagerTemplate());
+    engine.scenes().load(kGameplayScene);
+}
+
+void CopyBar(const HudBar& from, UiBar& to) {
+    to.imaHpBar = from.fill;
+    to.txtValue = from.value;
+}
+
+void BuildGameplay(Engine& engine) {
+    GameObject* camObj = engine.createObject(MainCode_Gameplay::kMainCameraName);
+    auto* camera = camObj->addComponent<Camera>();
+    camera->setOrthographicSize(kBattleHalfHeight);
+    camera->setMain(true);
+
+    BattleHud hud = BuildBattleScreen(engine, camera);
+
+    GameObject* ctl = engine.createObject("MainCode_Gameplay");
+    ctl->setLayer(kTouchAreaLayer);
+    auto* area = ctl->addComponent<BoxCollider2D>();
+    area->setSize(kTouchAreaSize);
+    area->setTrigger(true);
+    if (Physics2D* physics = engine.service<Physics2D>())
+        for (int layer = 0; layer < kLayerCount; ++layer) physics->ignoreLayerCollision(kTouchAreaLayer, layer);
+
+    auto* battle = ctl->addComponent<MainCode_Gameplay>();
+    battle->buPause = hud.pause;
+    battle->txtLevel = hud.level;
+    battle->txtScore = hud.score;
+    battle->objHeadshot = hud.headshot;
+    CopyBar(hud.hp, battle->m_HpBar);
+    CopyBar(hud.shield, battle->m_ShieldBar);
+    CopyBar(hud.hat, battle->m_HatBar);
+    CopyBar(hud.enemies, battle->m_EnemyBar);
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine& engine) {
+    RegisterContent(engine);
+    engine.scenes().add(kStartupScene, BuildStartup);
+    engine.scenes().add(kGameplayScene, BuildGameplay);
+}

@@ -1,0 +1,103 @@
+#include "game/ui/Note.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/audio/TheSoundManager.h"
+#include "game/battle/MainCode_Gameplay.h"
+#include "game/core/AdsEnums.h"
+#include "game/core/TheEventManager.h"
+#include "game/data/PlayerRecordHost.h"
+#include "game/ui/PopupButtons.h"
+#include "game/ui/TheUiManager.h"
+
+using SOUND = TheSoundManager::SOUND;
+using SUPPORT = TheEnumManager::SUPPORT;
+using REWARED_VIDEO = TheAdsManagerEnums::REWARED_VIDEO;
+
+namespace {
+
+constexpr const char* kGiftText = "恭喜你! \n 收到一份礼物!";
+
+void AddSupports(std::initializer_list<SUPPORT> supports) {
+    ThePlayerData& record = PlayerRecordHost::Record();
+    for (SUPPORT s : supports) {
+        const auto* entry = record.GetSupport(s);
+        record.SetSupport(s, (entry ? entry->iValue : 0) + 1);
+    }
+    PlayerRecordHost::Save();
+    TheEventManager::PostGameEvent_OnUpdateInfo();
+}
+
+}  // namespace
+
+void Note::awake() {
+    if (!Instance.claim(*this)) {
+        engine().destroy(&gameObject());
+        return;
+    }
+    BindButtons(*this, {buBack, buDone});
+}
+
+void Note::onDestroy() { Instance.release(*this); }
+
+std::string Note::TextFor(const std::string& id) {
+    if (id == "not_enough_coin") return "你没有足够的钻石. \n 获取到更多?";
+    if (id == "not_enough_level_to_unlock") return "等级未达到解锁!";
+    if (id == "no_login") return "未登录游戏，请重新打开游戏!";
+    if (id == "free_gem") return "你获得 +" + std::to_string(kFreeCoinAmount) + " 金币.";
+    if (id == "gift_1" || id == "gift_2" || id == "gift_3" || id == "gift_4" || id == "x2_giftcoin") return kGiftText;
+    if (id == "continue_game") return "点击确定继续!";
+    return {};
+}
+
+void Note::SetNote(const std::string& id) {
+    Note* note = Instance.get();
+    if (!note) return;
+    if (nock::Button* back = note->buBack.get()) back->gameObject().setActive(true);
+    NOTE_CONTENT = id;
+    const std::string text = TextFor(id);
+    if (nock::Text* label = note->txtContent.get(); label && !text.empty()) label->setText(text);
+}
+
+void Note::SetButton(nock::Button* button) {
+    TheUiManager* ui = TheUiManager::Instance.get();
+    if (!button || !ui) return;
+    if (button == buBack.get()) {
+        TheSoundManager::PlaySound(SOUND::ui_click_back);
+        ui->HidePopup(TheUiManager::POP_UP::note);
+    } else if (button == buDone.get()) {
+        TheSoundManager::PlaySound(SOUND::ui_click_next);
+        Confirm(NOTE_CONTENT);
+        ui->HidePopup(TheUiManager::POP_UP::note);
+    }
+}
+
+void Note::Confirm(const std::string& id) {
+    TheUiManager* ui = TheUiManager::Instance.get();
+    auto reward = enumFromName<REWARED_VIDEO>(id);
+    if (id == "not_enough_coin") {
+        if (ui) ui->ShowPopup(TheUiManager::POP_UP::shop);
+        return;
+    }
+    if (!reward) return;
+    switch (*reward) {
+        case REWARED_VIDEO::free_gem:
+            TheSoundManager::PlaySound(SOUND::sfx_coin);
+            PlayerRecordHost::Record().iCoin += kFreeCoinAmount;
+            PlayerRecordHost::Save();
+            TheEventManager::PostGameEvent_OnUpdateInfo();
+            break;
+        case REWARED_VIDEO::gift_1: AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze}); break;
+        case REWARED_VIDEO::gift_2: AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp}); break;
+        case REWARED_VIDEO::gift_3:
+        case REWARED_VIDEO::gift_4:
+            AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp, SUPPORT::shield});
+            break;
+        case REWARED_VIDEO::continue_game:
+            if (MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get()) battle->ContinueGame();
+            break;
+        case REWARED_VIDEO::x2_giftcoin: TheEventManager::PostGameEvent_OnX2Coin(); break;
+        case REWARED_VIDEO::Null: break;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The message note: tells of a shortage, a reward or a missing login, and confirms rewards.
+//
+//   TheUiManager::Instance->ShowPopup(TheUiManager::POP_UP::note);
+//   Note::SetNote("continue_game");
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
+#include "game/core/NoteEnums.h"
+
+namespace nock {
+class Button;
+class Text;
+}  // namespace nock
+
+class Note : public nock::Component {
+public:
+    using NOTE = NoteEnums::NOTE;
+
+    // The coins a free-coin video pays.
+    static constexpr int kFreeCoinAmount = 100;
+
+    static inline nock::InstanceSlot<Note> Instance;
+    static inline std::string NOTE_CONTENT;
+
+    nock::Ref<nock::Button> buBack, buDone;
+    nock::Ref<nock::Text> txtContent;
+
+    void awake() override;
+    void onDestroy() override;
+    static void SetNote(const std::string& id);
+    void SetButton(nock::Button* button);
+
+    // The text shown for an identifier; empty when it has none (the previous text stays).
+    static std::string TextFor(const std::string& id);
+
+private:
+    void Confirm(const std::string& id);
+};
