@@ -1,10 +1,9 @@
 // nock-server: the game server for many devices.
-#include "server/GameServer.h"
-
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <iostream>
+
+#include "server/GameServer.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ int main(int argc, char** argv) {
     nock::server::ServerOptions options;
     app.add_option("--listen", listen, "Address to serve on, HOST:PORT")->capture_default_str();
     app.add_option("--db", db, "Database: sqlite:FILE or postgresql://...")->capture_default_str();
-    app.add_option("--base-path", options.basePath, "Path before the /api endpoints")
-        ->capture_default_str();
+    app.add_option("--base-path", options.basePath, "Path before the /api endpoints")->capture_default_str();
     app.add_option("--threads", options.threads, "Worker threads (and database connections)")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
@@ -68,8 +66,8 @@ int main(int argc, char** argv) {
         g_server = &server;
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
-        std::cerr << "nock-server: serving http://" << host << ':' << server.port()
-                  << options.basePath << '\n';
+        std::cerr << "nock-server: serving http://" << host << ':' << server.port() << options.basePath
+                  << '\n';
         server.serve();
         g_server = nullptr;
     } catch (const std::exception& e) {

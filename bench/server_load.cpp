@@ -5,7 +5,7 @@
 //
 //   bench_server_load [--benchmark_filter=...]      (NOCK_BENCH_SECONDS=3 to run longer)
 #include <benchmark/benchmark.h>
-
+#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -26,8 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
-
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
 #include "server/GameServer.h"
@@ -44,8 +42,12 @@ namespace fs = std::filesystem;
 enum class Backend { Sqlite, Postgres };
 enum class Path { Server, Direct };
 
-const char* name(Backend b) { return b == Backend::Sqlite ? "sqlite" : "postgresql"; }
-const char* name(Path p) { return p == Path::Server ? "server" : "direct"; }
+const char* name(Backend b) {
+    return b == Backend::Sqlite ? "sqlite" : "postgresql";
+}
+const char* name(Path p) {
+    return p == Path::Server ? "server" : "direct";
+}
 
 double loadSeconds() {
     const char* s = std::getenv("NOCK_BENCH_SECONDS");
@@ -80,8 +82,8 @@ LoadResult runLoad(int workers, double seconds, const std::function<bool(int wor
     std::mutex mutex;
     std::atomic<bool> go{false};
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(seconds));
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([&, w] {
@@ -138,13 +140,14 @@ Databases& databases() {
 // ---- nock-server as its own process -------------------------------------------------------
 
 class ServerProcess {
-public:
+  public:
     ServerProcess(const std::string& db, int threads) {
         const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "nock-server";
         if (!fs::exists(exe)) return;
         port_ = freePort();
-        std::vector<std::string> args = {exe.string(), "--listen", "127.0.0.1:" + std::to_string(port_),
-                                         "--db", db, "--threads", std::to_string(threads)};
+        std::vector<std::string> args = {
+            exe.string(),           "--listen", "127.0.0.1:" + std::to_string(port_), "--db", db, "--threads",
+            std::to_string(threads)};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -168,7 +171,7 @@ public:
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }
 
-private:
+  private:
     // A port the kernel just handed out and took back; the child binds it a moment later.
     static int freePort() {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -218,8 +221,8 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
         client->set_tcp_nodelay(true);
         client->set_default_headers({{"Authorization", "Bearer secret-" + std::to_string(c)}});
         const std::string uid = "bench-" + std::to_string(c);
-        auto r = client->Post("/game/api/user/login",
-                              LoginUserEntity{1, 1, uid}.ToJson(), "application/json");
+        auto r =
+            client->Post("/game/api/user/login", LoginUserEntity{1, 1, uid}.ToJson(), "application/json");
         if (!r || r->status != 200) {
             *error = "login failed";
             return {};
@@ -253,8 +256,7 @@ void BM_Saves(benchmark::State& state, Path path, Backend backend) {
     const int clients = static_cast<int>(state.range(0));
     const std::string db = databases().spec(backend);
     if (db.empty()) {
-        state.SkipWithError(("PostgreSQL cluster unavailable: " +
-                             databases().cluster->reason()).c_str());
+        state.SkipWithError(("PostgreSQL cluster unavailable: " + databases().cluster->reason()).c_str());
         return;
     }
     for (auto _ : state) {
@@ -269,8 +271,8 @@ void BM_Saves(benchmark::State& state, Path path, Backend backend) {
             return;
         }
         state.SetIterationTime(r.seconds);
-        Measured m{static_cast<double>(r.latenciesMs.size()) / r.seconds,
-                   percentile(r.latenciesMs, 0.50), percentile(r.latenciesMs, 0.99)};
+        Measured m{static_cast<double>(r.latenciesMs.size()) / r.seconds, percentile(r.latenciesMs, 0.50),
+                   percentile(r.latenciesMs, 0.99)};
         results()[key(path, backend, clients)] = m;
         state.counters["saves_per_s"] = m.savesPerSecond;
         state.counters["p50_ms"] = m.p50;
@@ -304,8 +306,7 @@ void printRatios() {
             if (s == results().end() || d == results().end()) continue;
             std::printf("%-11s %7d %14.0f %14.0f %7.2f %9.2f ms %9.2f ms\n", name(b), clients,
                         s->second.savesPerSecond, d->second.savesPerSecond,
-                        s->second.savesPerSecond / d->second.savesPerSecond, s->second.p99,
-                        d->second.p99);
+                        s->second.savesPerSecond / d->second.savesPerSecond, s->second.p99, d->second.p99);
         }
     }
     std::printf("(data in %s)\n", databases().dir.path().c_str());

@@ -4,7 +4,9 @@
 
 namespace nock::server {
 
-EmbeddedServer::~EmbeddedServer() { stop(); }
+EmbeddedServer::~EmbeddedServer() {
+    stop();
+}
 
 bool EmbeddedServer::start(const std::string& dataDir) {
     stop();

@@ -2,15 +2,15 @@
 // The game server as the game runs it when no server URL is set: in-process, on a free loopback
 // port, with its SQLite file in the player's data folder.
 
-#include "server/GameServer.h"
-
 #include <memory>
 #include <string>
+
+#include "server/GameServer.h"
 
 namespace nock::server {
 
 class EmbeddedServer {
-public:
+  public:
     static constexpr const char* kDatabaseFile = "nock-server.db";
 
     EmbeddedServer() = default;
@@ -29,7 +29,7 @@ public:
     const std::string& error() const { return error_; }
     GameServer* server() { return server_.get(); }
 
-private:
+  private:
     std::unique_ptr<GameServer> server_;
     std::string error_;
 };

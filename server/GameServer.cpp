@@ -16,11 +16,16 @@ void send(httplib::Response& res, const Reply& reply) {
 
 const char* reasonFor(int status) {
     switch (status) {
-        case 404: return "no such endpoint";
-        case 405: return "method not allowed";
-        case 413: return "body over 64 KiB";
-        case 400: return "bad request";
-        default: return "request failed";
+        case 404:
+            return "no such endpoint";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "body over 64 KiB";
+        case 400:
+            return "bad request";
+        default:
+            return "request failed";
     }
 }
 
@@ -29,9 +34,8 @@ const char* reasonFor(int status) {
 bool validBasePath(const std::string& path) {
     if (path.empty()) return true;
     if (path.front() != '/' || path.back() == '/') return false;
-    return std::all_of(path.begin(), path.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '/' || c == '-' || c == '_';
-    });
+    return std::all_of(path.begin(), path.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '/' || c == '-' || c == '_'; });
 }
 
 GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
@@ -50,34 +54,31 @@ GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
         // Our own answers already carry JSON; give the library's bare errors one too.
         if (res.body.empty()) send(res, GameService::error(res.status, reasonFor(res.status)));
     });
-    http_->set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            send(res, GameService::error(500, "internal error"));
-        });
+    http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        send(res, GameService::error(500, "internal error"));
+    });
     route("/api/user/login", &GameServer::login);
     route("/api/user/updateGameinfo", &GameServer::update);
     route("/api/game/add", &GameServer::gameAction);
     route("/api/ad/add", &GameServer::adAction);
 }
 
-GameServer::~GameServer() { stop(); }
-
-void GameServer::route(const std::string& path,
-                       Reply (GameServer::*op)(const std::string&, const std::string&,
-                                               const std::string&)) {
-    http_->Post(options_.basePath + path,
-                [this, op](const httplib::Request& req, httplib::Response& res) {
-                    if (req.body.size() > kMaxBodyBytes) {
-                        send(res, GameService::error(413, reasonFor(413)));
-                        return;
-                    }
-                    send(res, (this->*op)(req.body, req.get_header_value("Authorization"),
-                                          req.remote_addr));
-                });
+GameServer::~GameServer() {
+    stop();
 }
 
-Reply GameServer::login(const std::string& body, const std::string& auth,
-                        const std::string& addr) {
+void GameServer::route(const std::string& path,
+                       Reply (GameServer::*op)(const std::string&, const std::string&, const std::string&)) {
+    http_->Post(options_.basePath + path, [this, op](const httplib::Request& req, httplib::Response& res) {
+        if (req.body.size() > kMaxBodyBytes) {
+            send(res, GameService::error(413, reasonFor(413)));
+            return;
+        }
+        send(res, (this->*op)(req.body, req.get_header_value("Authorization"), req.remote_addr));
+    });
+}
+
+Reply GameServer::login(const std::string& body, const std::string& auth, const std::string& addr) {
     return service_.login(body, auth, addr);
 }
 
@@ -85,8 +86,7 @@ Reply GameServer::update(const std::string& body, const std::string& auth, const
     return service_.updateGameinfo(body, auth);
 }
 
-Reply GameServer::gameAction(const std::string& body, const std::string& auth,
-                             const std::string&) {
+Reply GameServer::gameAction(const std::string& body, const std::string& auth, const std::string&) {
     return service_.addGameAction(body, auth);
 }
 
@@ -103,7 +103,9 @@ bool GameServer::bind(const std::string& host, int port) {
     return port_ > 0;
 }
 
-bool GameServer::serve() { return http_->listen_after_bind(); }
+bool GameServer::serve() {
+    return http_->listen_after_bind();
+}
 
 bool GameServer::start(const std::string& host, int port) {
     if (thread_.joinable() || !bind(host, port)) return false;

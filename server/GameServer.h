@@ -2,12 +2,12 @@
 // The HTTP face of the game server: the four POST endpoints under a base path, served by
 // cpp-httplib's worker pool. Used by nock-server and, on loopback, inside the game itself.
 
-#include "server/GameService.h"
-#include "server/Storage.h"
-
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "server/GameService.h"
+#include "server/Storage.h"
 
 namespace httplib {
 class Server;
@@ -25,7 +25,7 @@ struct ServerOptions {
 };
 
 class GameServer {
-public:
+  public:
     GameServer(std::unique_ptr<Storage> storage, ServerOptions options = {});
     ~GameServer();
     GameServer(const GameServer&) = delete;
@@ -43,10 +43,9 @@ public:
 
     Storage& storage() { return *storage_; }
 
-private:
-    void route(const std::string& path, Reply (GameServer::*op)(const std::string&,
-                                                                const std::string&,
-                                                                const std::string&));
+  private:
+    void route(const std::string& path,
+               Reply (GameServer::*op)(const std::string&, const std::string&, const std::string&));
     Reply login(const std::string& body, const std::string& auth, const std::string& addr);
     Reply update(const std::string& body, const std::string& auth, const std::string& addr);
     Reply gameAction(const std::string& body, const std::string& auth, const std::string& addr);

@@ -1,12 +1,11 @@
 #include "server/GameService.h"
 
-#include "server/Requests.h"
-#include "server/TokenHash.h"
-
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "server/Requests.h"
+#include "server/TokenHash.h"
 
 namespace nock::server {
 namespace {

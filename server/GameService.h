@@ -3,13 +3,13 @@
 // Authorization header and gives the status and JSON answer. Nothing is stored unless the body
 // is valid and the bearer secret matches the one bound to the player.
 
-#include "server/Storage.h"
-
 #include <functional>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "server/Storage.h"
 
 namespace nock::server {
 
@@ -19,20 +19,19 @@ struct Reply {
 };
 
 class GameService {
-public:
+  public:
     using Clock = std::function<int64_t()>;  // milliseconds since the epoch
 
     explicit GameService(Storage& storage, Clock clock = {});
 
-    Reply login(const std::string& body, const std::string& authorization,
-                const std::string& remoteAddr);
+    Reply login(const std::string& body, const std::string& authorization, const std::string& remoteAddr);
     Reply updateGameinfo(const std::string& body, const std::string& authorization);
     Reply addGameAction(const std::string& body, const std::string& authorization);
     Reply addAdAction(const std::string& body, const std::string& authorization);
 
     static Reply error(int status, const std::string& message);
 
-private:
+  private:
     // The player's id when the secret matches its binding; otherwise throws the 401 reply.
     int64_t authorize(const std::string& uid, const std::string& authorization);
     // Runs op and turns every failure into its reply.

@@ -1,8 +1,8 @@
 #include "server/PostgresStorage.h"
 
-#include "server/Schema.h"
-
 #include <pqxx/pqxx>
+
+#include "server/Schema.h"
 
 namespace nock::server {
 namespace {
@@ -145,8 +145,7 @@ PlayerRow PostgresStorage::findOrCreatePlayer(const std::string& uid, const std:
     return *found;
 }
 
-bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo,
-                                     int64_t nowMs) {
+bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) {
     bool updated = false;
     withConnection([&](Connection& c) {
         pqxx::nontransaction tx(c);
@@ -155,16 +154,14 @@ bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gamein
     return updated;
 }
 
-void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details,
-                                    int64_t nowMs) {
+void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) {
     withConnection([&](Connection& c) {
         pqxx::nontransaction tx(c);
         tx.exec_prepared("add_game_action", playerId, type, details, nowMs);
     });
 }
 
-void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string& adId,
-                                  int64_t nowMs) {
+void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) {
     withConnection([&](Connection& c) {
         pqxx::nontransaction tx(c);
         tx.exec_prepared("add_ad_action", playerId, type, adId, nowMs);

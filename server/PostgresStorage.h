@@ -3,21 +3,19 @@
 // server processes can share one database. Commits are durable with the server's defaults
 // (synchronous_commit on, fsync on).
 
-#include "server/Storage.h"
-
-#include <pqxx/connection>
-
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pqxx/connection>
 #include <vector>
 
+#include "server/Storage.h"
 
 namespace nock::server {
 
 class PostgresStorage final : public Storage {
-public:
+  public:
     PostgresStorage(const std::string& url, int poolSize);
     ~PostgresStorage() override;
     PostgresStorage(const PostgresStorage&) = delete;
@@ -27,14 +25,13 @@ public:
     PlayerRow findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
                                  const std::string& regIp, int64_t nowMs) override;
     bool updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) override;
-    void addGameAction(int64_t playerId, int type, const std::string& details,
-                       int64_t nowMs) override;
+    void addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) override;
     void addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) override;
     std::vector<ActionRow> gameActions(int64_t playerId) override;
     std::vector<ActionRow> adActions(int64_t playerId) override;
     int64_t playerCount() override;
 
-private:
+  private:
     using Connection = pqxx::connection;
     // Runs fn on a pooled connection, reconnecting a slot whose connection broke; database errors
     // become StorageError.

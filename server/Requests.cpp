@@ -1,8 +1,7 @@
 #include "server/Requests.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace nock::server {
 namespace {
@@ -11,8 +10,7 @@ using nlohmann::json;
 
 json parseObject(const std::string& text, const char* what) {
     if (jsonDepth(text) > kMaxJsonDepth) {
-        throw BadRequest(std::string(what) + " is nested deeper than " +
-                         std::to_string(kMaxJsonDepth));
+        throw BadRequest(std::string(what) + " is nested deeper than " + std::to_string(kMaxJsonDepth));
     }
     json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) throw BadRequest(std::string(what) + " is not valid JSON");
@@ -45,11 +43,10 @@ std::string uidField(const json& body) {
 
 int intField(const json& body, const char* key) {
     const json& v = field(body, key);
-    const bool fits =
-        (v.is_number_integer() && !v.is_number_unsigned() &&
-         v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-         v.get<int64_t>() <= std::numeric_limits<int>::max()) ||
-        (v.is_number_unsigned() && v.get<uint64_t>() <= std::numeric_limits<int>::max());
+    const bool fits = (v.is_number_integer() && !v.is_number_unsigned() &&
+                       v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                       v.get<int64_t>() <= std::numeric_limits<int>::max()) ||
+                      (v.is_number_unsigned() && v.get<uint64_t>() <= std::numeric_limits<int>::max());
     if (!fits) throw BadRequest(std::string("field ") + key + " must be a 32-bit integer");
     return static_cast<int>(v.get<int64_t>());
 }
@@ -98,8 +95,12 @@ UpdateRequest readUpdateRequest(const std::string& body) {
     return r;
 }
 
-ActionRequest readGameActionRequest(const std::string& body) { return readAction(body, "details"); }
+ActionRequest readGameActionRequest(const std::string& body) {
+    return readAction(body, "details");
+}
 
-ActionRequest readAdActionRequest(const std::string& body) { return readAction(body, "adId"); }
+ActionRequest readAdActionRequest(const std::string& body) {
+    return readAction(body, "adId");
+}
 
 }  // namespace nock::server

@@ -8,7 +8,9 @@ namespace nock::server {
 
 inline std::string schemaSql(const std::string& idColumn) {
     return "CREATE TABLE IF NOT EXISTS players ("
-           " id " + idColumn + ","
+           " id " +
+           idColumn +
+           ","
            " uid TEXT NOT NULL UNIQUE,"
            " token_hash TEXT NOT NULL,"
            " gameinfo TEXT NOT NULL DEFAULT '',"
@@ -16,13 +18,17 @@ inline std::string schemaSql(const std::string& idColumn) {
            " created_at BIGINT NOT NULL,"
            " updated_at BIGINT NOT NULL);"
            "CREATE TABLE IF NOT EXISTS game_actions ("
-           " id " + idColumn + ","
+           " id " +
+           idColumn +
+           ","
            " player_id BIGINT NOT NULL REFERENCES players(id),"
            " type INTEGER NOT NULL,"
            " details TEXT NOT NULL,"
            " created_at BIGINT NOT NULL);"
            "CREATE TABLE IF NOT EXISTS ad_actions ("
-           " id " + idColumn + ","
+           " id " +
+           idColumn +
+           ","
            " player_id BIGINT NOT NULL REFERENCES players(id),"
            " type INTEGER NOT NULL,"
            " ad_id TEXT NOT NULL,"

@@ -1,8 +1,8 @@
 #include "server/SqliteStorage.h"
 
-#include "server/Schema.h"
-
 #include <sqlite3.h>
+
+#include "server/Schema.h"
 
 namespace nock::server {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 
 // One prepared statement with bound parameters; finalized on scope exit.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail(db, "prepare");
     }
@@ -22,8 +22,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, const std::string& text) {
-        check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
         return *this;
     }
     Statement& bind(int index, int64_t value) {
@@ -43,7 +42,7 @@ public:
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : "";
     }
 
-private:
+  private:
     void check(int rc) const {
         if (rc != SQLITE_OK) fail(db_, "bind");
     }
@@ -61,8 +60,7 @@ void execAll(sqlite3* db, const std::string& sql) {
 }
 
 PlayerRow readPlayer(const Statement& s) {
-    return PlayerRow{s.integer(0), s.text(1), s.text(2), s.text(3),
-                     s.text(4),    s.integer(5), s.integer(6)};
+    return PlayerRow{s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.integer(5), s.integer(6)};
 }
 
 constexpr const char* kSelectPlayer =
@@ -89,7 +87,9 @@ SqliteStorage::SqliteStorage(const std::string& file) {
     }
 }
 
-SqliteStorage::~SqliteStorage() { sqlite3_close(db_); }
+SqliteStorage::~SqliteStorage() {
+    sqlite3_close(db_);
+}
 
 std::optional<PlayerRow> SqliteStorage::findPlayerLocked(const std::string& uid) {
     Statement s(db_, kSelectPlayer);
@@ -125,26 +125,26 @@ bool SqliteStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo
     return sqlite3_changes(db_) > 0;
 }
 
-void SqliteStorage::addAction(const char* sql, int64_t playerId, int type,
-                              const std::string& text, int64_t nowMs) {
+void SqliteStorage::addAction(const char* sql, int64_t playerId, int type, const std::string& text,
+                              int64_t nowMs) {
     std::lock_guard lock(mutex_);
     Statement s(db_, sql);
     s.bind(1, playerId).bind(2, static_cast<int64_t>(type)).bind(3, text).bind(4, nowMs);
     s.step();
 }
 
-void SqliteStorage::addGameAction(int64_t playerId, int type, const std::string& details,
-                                  int64_t nowMs) {
-    addAction("INSERT INTO game_actions (player_id, type, details, created_at) "
-              "VALUES (?1, ?2, ?3, ?4)",
-              playerId, type, details, nowMs);
+void SqliteStorage::addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) {
+    addAction(
+        "INSERT INTO game_actions (player_id, type, details, created_at) "
+        "VALUES (?1, ?2, ?3, ?4)",
+        playerId, type, details, nowMs);
 }
 
-void SqliteStorage::addAdAction(int64_t playerId, int type, const std::string& adId,
-                                int64_t nowMs) {
-    addAction("INSERT INTO ad_actions (player_id, type, ad_id, created_at) "
-              "VALUES (?1, ?2, ?3, ?4)",
-              playerId, type, adId, nowMs);
+void SqliteStorage::addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) {
+    addAction(
+        "INSERT INTO ad_actions (player_id, type, ad_id, created_at) "
+        "VALUES (?1, ?2, ?3, ?4)",
+        playerId, type, adId, nowMs);
 }
 
 std::vector<ActionRow> SqliteStorage::actions(const char* sql, int64_t playerId) {
@@ -153,22 +153,23 @@ std::vector<ActionRow> SqliteStorage::actions(const char* sql, int64_t playerId)
     s.bind(1, playerId);
     std::vector<ActionRow> rows;
     while (s.step()) {
-        rows.push_back(ActionRow{s.integer(0), static_cast<int>(s.integer(1)), s.text(2),
-                                 s.integer(3)});
+        rows.push_back(ActionRow{s.integer(0), static_cast<int>(s.integer(1)), s.text(2), s.integer(3)});
     }
     return rows;
 }
 
 std::vector<ActionRow> SqliteStorage::gameActions(int64_t playerId) {
-    return actions("SELECT player_id, type, details, created_at FROM game_actions "
-                   "WHERE player_id = ?1 ORDER BY id",
-                   playerId);
+    return actions(
+        "SELECT player_id, type, details, created_at FROM game_actions "
+        "WHERE player_id = ?1 ORDER BY id",
+        playerId);
 }
 
 std::vector<ActionRow> SqliteStorage::adActions(int64_t playerId) {
-    return actions("SELECT player_id, type, ad_id, created_at FROM ad_actions "
-                   "WHERE player_id = ?1 ORDER BY id",
-                   playerId);
+    return actions(
+        "SELECT player_id, type, ad_id, created_at FROM ad_actions "
+        "WHERE player_id = ?1 ORDER BY id",
+        playerId);
 }
 
 int64_t SqliteStorage::playerCount() {

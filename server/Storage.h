@@ -34,7 +34,7 @@ struct StorageError : std::runtime_error {
 };
 
 class Storage {
-public:
+  public:
     virtual ~Storage() = default;
 
     virtual std::optional<PlayerRow> findPlayer(const std::string& uid) = 0;
@@ -44,10 +44,8 @@ public:
                                          const std::string& regIp, int64_t nowMs) = 0;
     // Each write is one durable commit. False when no such player exists (nothing written).
     virtual bool updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) = 0;
-    virtual void addGameAction(int64_t playerId, int type, const std::string& details,
-                               int64_t nowMs) = 0;
-    virtual void addAdAction(int64_t playerId, int type, const std::string& adId,
-                             int64_t nowMs) = 0;
+    virtual void addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) = 0;
+    virtual void addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) = 0;
 
     // Read-back for tools and tests, oldest first.
     virtual std::vector<ActionRow> gameActions(int64_t playerId) = 0;

@@ -10,8 +10,7 @@ namespace nock::server {
 std::string hashToken(const std::string& secret) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(secret.data(), secret.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
-        1) {
+    if (EVP_Digest(secret.data(), secret.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
         return {};
     }
     static constexpr char kHex[] = "0123456789abcdef";

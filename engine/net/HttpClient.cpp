@@ -33,7 +33,9 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
+CURLM* multiOf(void* p) {
+    return static_cast<CURLM*>(p);
+}
 
 }  // namespace
 
@@ -80,7 +82,9 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(multiOf(multi_));
 }
 
-void HttpClient::setTimeout(double seconds) { timeoutSeconds_ = std::max(0.001, seconds); }
+void HttpClient::setTimeout(double seconds) {
+    timeoutSeconds_ = std::max(0.001, seconds);
+}
 
 HttpClient::RequestId HttpClient::post(const std::string& url, const std::string& body,
                                        const HttpHeaders& headers, Callback callback) {
@@ -153,9 +157,9 @@ void HttpClient::deliverFinished() {
 }
 
 bool HttpClient::drain(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
     while (!requests_.empty() && std::chrono::steady_clock::now() < deadline) {
         curl_multi_poll(multiOf(multi_), nullptr, 0, 10, nullptr);
         poll();

@@ -29,7 +29,7 @@ struct HttpResponse {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient : public EngineSystem {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
     using RequestId = std::uint64_t;
 
@@ -63,7 +63,7 @@ public:
     void beforeUpdate() override { poll(); }
     int systemOrder() const override { return 10; }
 
-private:
+  private:
     struct Request;
     void deliverFinished();
 

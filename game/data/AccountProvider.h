@@ -6,7 +6,7 @@
 #include <string>
 
 class AccountProvider {
-public:
+  public:
     using LoginAnswer = std::function<void(const std::string& idOrFail)>;
 
     virtual ~AccountProvider() = default;

@@ -9,9 +9,13 @@ std::filesystem::path& folderSlot() {
 }
 }  // namespace
 
-const std::filesystem::path& persistentDataPath() { return folderSlot(); }
+const std::filesystem::path& persistentDataPath() {
+    return folderSlot();
+}
 
-void setPersistentDataPath(std::filesystem::path folder) { folderSlot() = std::move(folder); }
+void setPersistentDataPath(std::filesystem::path folder) {
+    folderSlot() = std::move(folder);
+}
 
 std::filesystem::path defaultDataFolder(const std::string& dataDir) {
     if (!dataDir.empty()) return dataDir;

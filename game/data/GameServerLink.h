@@ -8,13 +8,13 @@
 #include "server/EmbeddedServer.h"
 
 class GameServerLink {
-public:
+  public:
     // Sets the data folder and HttpHelper::baseUrl. False when the embedded server cannot start
     // (logged); the game then runs without a server and keeps the default record.
     bool open(const std::string& serverUrl, const std::filesystem::path& dataFolder);
     void close() { server_.stop(); }
     bool embedded() const { return server_.running(); }
 
-private:
+  private:
     nock::server::EmbeddedServer server_;
 };

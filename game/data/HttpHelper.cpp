@@ -16,9 +16,13 @@ HttpHelper& HttpHelper::Get(Engine& engine) {
     return *helper;
 }
 
-void HttpHelper::awake() { Instance.claim(*this); }
+void HttpHelper::awake() {
+    Instance.claim(*this);
+}
 
-void HttpHelper::onDestroy() { Instance.release(*this); }
+void HttpHelper::onDestroy() {
+    Instance.release(*this);
+}
 
 HttpHeaders HttpHelper::Headers() {
     HttpHeaders headers = {{"Content-Type", "application/json"}};
@@ -29,8 +33,7 @@ HttpHeaders HttpHelper::Headers() {
     return headers;
 }
 
-void HttpHelper::Start(Engine& engine, const std::string& methodName,
-                       const std::string& jsonString,
+void HttpHelper::Start(Engine& engine, const std::string& methodName, const std::string& jsonString,
                        std::function<void(const HttpResponse&)> done) {
     const std::string url = baseUrl + methodName;
     logLine("PostRequest==" + url + "  methodName==" + methodName + " param==" + jsonString);
@@ -60,8 +63,7 @@ Routine HttpHelper::PostRequest(std::string methodName, std::string jsonString, 
     return Post(engine(), std::move(methodName), std::move(jsonString), std::move(callback));
 }
 
-Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString,
-                         Callback callback) {
+Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString, Callback callback) {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     Start(engine, methodName, jsonString, [answer](const HttpResponse& r) { *answer = r; });
     // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
@@ -70,8 +72,7 @@ Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jso
     Finish(**answer, callback);
 }
 
-void HttpHelper::PostNow(Engine& engine, const std::string& methodName,
-                         const std::string& jsonString, Callback callback) {
-    Start(engine, methodName, jsonString,
-          [callback](const HttpResponse& r) { Finish(r, callback); });
+void HttpHelper::PostNow(Engine& engine, const std::string& methodName, const std::string& jsonString,
+                         Callback callback) {
+    Start(engine, methodName, jsonString, [callback](const HttpResponse& r) { Finish(r, callback); });
 }

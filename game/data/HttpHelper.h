@@ -14,7 +14,7 @@ class Engine;
 }
 
 class HttpHelper : public nock::Component {
-public:
+  public:
     // The answer text, or nothing after a network error or an HTTP error status.
     using Callback = std::function<void(const std::optional<std::string>& text)>;
 
@@ -35,17 +35,16 @@ public:
 
     // The same request outside any routine, answered from the client's poll or drain: for the
     // last save while the game shuts down.
-    static void PostNow(nock::Engine& engine, const std::string& methodName,
-                        const std::string& jsonString, Callback callback);
+    static void PostNow(nock::Engine& engine, const std::string& methodName, const std::string& jsonString,
+                        Callback callback);
 
     static nock::HttpHeaders Headers();
 
-private:
+  private:
     static nock::Routine Post(nock::Engine& engine, std::string methodName, std::string jsonString,
                               Callback callback);
     // Logs the request lines and starts it; `done` receives the answer.
-    static void Start(nock::Engine& engine, const std::string& methodName,
-                      const std::string& jsonString,
+    static void Start(nock::Engine& engine, const std::string& methodName, const std::string& jsonString,
                       std::function<void(const nock::HttpResponse&)> done);
     static void Finish(const nock::HttpResponse& response, const Callback& callback);
 };

@@ -1,15 +1,14 @@
 #include "game/data/LocalAccountProvider.h"
 
 #include <fcntl.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 
 #include "engine/core/Log.h"
 
@@ -64,7 +63,9 @@ void LocalAccountProvider::login(LoginAnswer answer) {
     if (answer) answer(account_ ? account_->id : "fail");
 }
 
-void LocalAccountProvider::logout() { loggedOut_ = true; }
+void LocalAccountProvider::logout() {
+    loggedOut_ = true;
+}
 
 std::string LocalAccountProvider::bearerSecret() const {
     return account_ && !loggedOut_ ? account_->secret : std::string();

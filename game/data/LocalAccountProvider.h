@@ -8,7 +8,7 @@
 #include "game/data/AccountProvider.h"
 
 class LocalAccountProvider final : public AccountProvider {
-public:
+  public:
     static constexpr const char* kFileName = "account.json";
 
     explicit LocalAccountProvider(std::filesystem::path folder);
@@ -23,7 +23,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     struct Account {
         std::string id;
         std::string secret;

@@ -12,8 +12,8 @@ bool readInt(const Json& object, const char* key, int& out) {
     if (it == object.end()) return true;
     if (!it->is_number_integer()) return false;
     const auto v = it->get<long long>();
-    if (it->is_number_unsigned() && it->get<unsigned long long>() >
-                                        static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+    if (it->is_number_unsigned() &&
+        it->get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
         return false;
     }
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;

@@ -2,11 +2,10 @@
 // The bodies of the game server's four operations, keys in the order of the wire format.
 // Note the login answer's `uid` is the server's number while every request's `uid` is the
 // account's string.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 // Compact text; a byte that is not UTF-8 becomes U+FFFD instead of throwing.
 inline std::string dumpJson(const nlohmann::ordered_json& j) {

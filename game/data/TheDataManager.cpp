@@ -136,7 +136,9 @@ void TheDataManager::SendSave(std::string body) {
         [this, generation](const Text& data) { OnSaveAnswer(data, generation); }));
 }
 
-void TheDataManager::saveCallBack(const Text& data) { logLine("saveCallBack==" + data.value_or("")); }
+void TheDataManager::saveCallBack(const Text& data) {
+    logLine("saveCallBack==" + data.value_or(""));
+}
 
 void TheDataManager::OnSaveAnswer(const Text& data, int generation) {
     saveCallBack(data);
@@ -176,8 +178,7 @@ void TheDataManager::FinalSave() {
     if (!http) return;
     const std::string body = UpdateBody();
     logLine("SaveDataPlayer==" + body);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kFinalSaveSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFinalSaveSeconds);
     const auto left = [&] {
         return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     };
@@ -186,9 +187,8 @@ void TheDataManager::FinalSave() {
         logLine("SaveDataPlayer: the server did not answer in time; the last changes stay unsent");
         return;
     }
-    HttpHelper::PostNow(engine(), kUpdatePath, body, [](const Text& data) {
-        logLine("saveCallBack==" + data.value_or(""));
-    });
+    HttpHelper::PostNow(engine(), kUpdatePath, body,
+                        [](const Text& data) { logLine("saveCallBack==" + data.value_or("")); });
     http->drain(std::max(0.0, left()));
 }
 

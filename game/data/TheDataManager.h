@@ -18,7 +18,7 @@
 #include "game/data/ThePlayerData.h"
 
 class TheDataManager : public nock::Component, public PlayerRecordHost {
-public:
+  public:
     using ThePlayerData = ::ThePlayerData;
     using MODE = TheDataManagerEnums::MODE;
     using Text = std::optional<std::string>;
@@ -57,7 +57,7 @@ public:
     bool saveWaiting() const { return strWaitingSave.has_value(); }
     float saveRetryDelay() const { return fSaveRetryDelay; }
 
-private:
+  private:
     std::string UpdateBody() const;
     void SendSave(std::string body);
     void OnSaveAnswer(const Text& data, int generation);

@@ -15,9 +15,13 @@ VuvuriManager& VuvuriManager::Get(Engine& engine) {
     return *reporter;
 }
 
-void VuvuriManager::awake() { Instance.claim(*this); }
+void VuvuriManager::awake() {
+    Instance.claim(*this);
+}
 
-void VuvuriManager::onDestroy() { Instance.release(*this); }
+void VuvuriManager::onDestroy() {
+    Instance.release(*this);
+}
 
 void VuvuriManager::submitGameActionType(const std::string& uid, GameActionType type,
                                          const std::string& details) {
@@ -28,11 +32,9 @@ void VuvuriManager::submitGameActionType(const std::string& uid, GameActionType 
         }));
 }
 
-void VuvuriManager::submitAdActionType(const std::string& uid, AdActionType type,
-                                       const std::string& adId) {
+void VuvuriManager::submitAdActionType(const std::string& uid, AdActionType type, const std::string& adId) {
     const AdActionEntity body{uid, static_cast<int>(type), adId};
     startCoroutine(HttpHelper::Get(engine()).PostRequest(
-        "/api/ad/add", body.ToJson(), [](const std::optional<std::string>& text) {
-            logLine("submitAdActionType==" + text.value_or(""));
-        }));
+        "/api/ad/add", body.ToJson(),
+        [](const std::optional<std::string>& text) { logLine("submitAdActionType==" + text.value_or("")); }));
 }

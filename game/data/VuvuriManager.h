@@ -12,7 +12,7 @@ class Engine;
 }
 
 class VuvuriManager : public nock::Component {
-public:
+  public:
     static inline nock::InstanceSlot<VuvuriManager> Instance;
 
     // The scene's reporter, or a new object named after the class.
@@ -21,7 +21,6 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    void submitGameActionType(const std::string& uid, GameActionType type,
-                              const std::string& details);
+    void submitGameActionType(const std::string& uid, GameActionType type, const std::string& details);
     void submitAdActionType(const std::string& uid, AdActionType type, const std::string& adId);
 };

@@ -23,9 +23,13 @@ WendralSdkManager& WendralSdkManager::Get(Engine& engine) {
     return *bridge;
 }
 
-void WendralSdkManager::awake() { claimPersistentInstance(Instance, *this); }
+void WendralSdkManager::awake() {
+    claimPersistentInstance(Instance, *this);
+}
 
-void WendralSdkManager::onDestroy() { Instance.release(*this); }
+void WendralSdkManager::onDestroy() {
+    Instance.release(*this);
+}
 
 AccountProvider& WendralSdkManager::getActivityClass() {
     if (!jc) jc = std::make_unique<LocalAccountProvider>(persistentDataPath());
@@ -36,9 +40,13 @@ void WendralSdkManager::setActivityClass(std::unique_ptr<AccountProvider> provid
     jc = std::move(provider);
 }
 
-bool WendralSdkManager::isLogin() { return getActivityClass().isLogin(); }
+bool WendralSdkManager::isLogin() {
+    return getActivityClass().isLogin();
+}
 
-void WendralSdkManager::logout() { getActivityClass().logout(); }
+void WendralSdkManager::logout() {
+    getActivityClass().logout();
+}
 
 Routine WendralSdkManager::login() {
     co_await WaitForSeconds{kLoginDelay};

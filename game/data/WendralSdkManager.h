@@ -13,7 +13,7 @@ class Engine;
 }
 
 class WendralSdkManager : public nock::Component {
-public:
+  public:
     static constexpr float kLoginDelay = 0.2f;
     // A "fail" answer is asked again after a delay that doubles up to this.
     static constexpr float kMaxRetryDelay = 30.0f;
@@ -41,7 +41,7 @@ public:
 
     float retryDelay() const { return fRetryDelay; }
 
-private:
+  private:
     void callLogin();
     nock::Routine retryLogin(float delay);
 

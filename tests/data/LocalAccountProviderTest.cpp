@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game/data/LocalAccountProvider.h"
 #include "tests/server/TempDir.h"
@@ -107,7 +106,8 @@ TEST(LocalAccountProvider, WidenedPermissionsAreClosedAgain) {
     fs::permissions(file, fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
     LocalAccountProvider account(dir.path());
     EXPECT_TRUE(account.isLogin());
-    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
 }
 
 }  // namespace

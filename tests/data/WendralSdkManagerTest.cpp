@@ -12,7 +12,7 @@ using namespace nock;
 
 // An account service that fails a given number of logins, then succeeds.
 class ScriptedAccount final : public AccountProvider {
-public:
+  public:
     ScriptedAccount(int failures, std::vector<int64_t>* loginFrames, Engine& engine)
         : failures_(failures), frames_(loginFrames), engine_(engine) {}
     bool isLogin() override { return loggedIn_; }
@@ -29,7 +29,7 @@ public:
     void logout() override { loggedIn_ = false; }
     std::string bearerSecret() const override { return loggedIn_ ? "s" : ""; }
 
-private:
+  private:
     int failures_;
     std::vector<int64_t>* frames_;
     Engine& engine_;

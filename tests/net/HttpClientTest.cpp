@@ -1,14 +1,14 @@
 // The engine's HTTP client against real loopback servers, good and bad.
-#include "engine/core/Engine.h"
-#include "engine/net/HttpClient.h"
-#include "tests/net/RawServer.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "tests/net/RawServer.h"
 
 namespace nock::testing {
 namespace {
@@ -27,7 +27,7 @@ bool pollUntil(HttpClient& client, const std::function<bool()>& done) {
 
 // An echoing server that remembers what it was sent.
 class EchoServer {
-public:
+  public:
     EchoServer() {
         server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
@@ -67,7 +67,7 @@ public:
         return lastType_;
     }
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
@@ -82,8 +82,7 @@ TEST(HttpClient, PostsBodyAndHeadersAndAnswersOnlyFromPoll) {
     HttpClient client;
     std::optional<HttpResponse> got;
     const std::string body = R"({"uid":"a","gameinfo":"{\"iCoin\":1}"})";
-    ASSERT_NE(client.post(server.url("/echo"), body, kJson, [&](const HttpResponse& r) { got = r; }),
-              0u);
+    ASSERT_NE(client.post(server.url("/echo"), body, kJson, [&](const HttpResponse& r) { got = r; }), 0u);
     // Even a quick server cannot answer before the game polls.
     std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(got.has_value());
@@ -133,14 +132,13 @@ TEST_P(HttpClientBadServer, FailsOnceWithAReasonAndNoCrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpClientBadServer,
-    ::testing::Values(
-        BadCase{"status500", RawServer::httpAnswer(500, R"({"error":"boom"})"), 0ms, 500, true},
-        BadCase{"status404", RawServer::httpAnswer(404, R"({"error":"boom"})"), 0ms, 404, true},
-        BadCase{"closesAtOnce", "", 0ms, 0, false},
-        BadCase{"garbage", "\x01\x02 not http at all \xff\r\n\r\n", 0ms, 0, false},
-        BadCase{"cutShort", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"resultCode\"", 0ms,
-                200, false},
-        BadCase{"tooSlow", RawServer::httpAnswer(200, "{}"), 2000ms, 0, false}),
+    ::testing::Values(BadCase{"status500", RawServer::httpAnswer(500, R"({"error":"boom"})"), 0ms, 500, true},
+                      BadCase{"status404", RawServer::httpAnswer(404, R"({"error":"boom"})"), 0ms, 404, true},
+                      BadCase{"closesAtOnce", "", 0ms, 0, false},
+                      BadCase{"garbage", "\x01\x02 not http at all \xff\r\n\r\n", 0ms, 0, false},
+                      BadCase{"cutShort", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"resultCode\"",
+                              0ms, 200, false},
+                      BadCase{"tooSlow", RawServer::httpAnswer(200, "{}"), 2000ms, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpClient, ServerThatIsDownFailsWithoutStatus) {

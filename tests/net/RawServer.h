@@ -14,7 +14,7 @@
 namespace nock::testing {
 
 class RawServer {
-public:
+  public:
     // reply: bytes written after the request has been read; delay: wait before writing.
     explicit RawServer(std::string reply, std::chrono::milliseconds delay = {})
         : reply_(std::move(reply)), delay_(delay) {
@@ -47,11 +47,10 @@ public:
 
     static std::string httpAnswer(int status, const std::string& body) {
         return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\n" +
-               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-               body;
+               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
-private:
+  private:
     void serve() {
         while (!stopping_) {
             const int fd = accept(listener_, nullptr, nullptr);

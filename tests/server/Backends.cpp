@@ -1,6 +1,5 @@
 #include "tests/server/Backends.h"
 
-
 namespace nock::testing {
 namespace {
 
@@ -10,7 +9,7 @@ std::unique_ptr<PostgresCluster>& clusterSlot() {
 }
 
 class ClusterEnvironment : public ::testing::Environment {
-public:
+  public:
     void TearDown() override { clusterSlot().reset(); }
 };
 

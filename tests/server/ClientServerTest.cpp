@@ -3,10 +3,9 @@
 // lost when the server is away, the last change of a run lost at quit).
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/net/HttpClient.h"
 #include "game/core/ReportEnums.h"
@@ -37,7 +36,7 @@ int countLines(const LogCapture& log, std::string_view text) {
 
 // Wraps the local account service to count the SDK calls made through the bridge.
 class CountingAccount final : public AccountProvider {
-public:
+  public:
     explicit CountingAccount(const std::filesystem::path& folder, int* logins)
         : inner_(folder), logins_(logins) {}
     bool isLogin() override { return inner_.isLogin(); }
@@ -48,13 +47,13 @@ public:
     void logout() override { inner_.logout(); }
     std::string bearerSecret() const override { return inner_.bearerSecret(); }
 
-private:
+  private:
     LocalAccountProvider inner_;
     int* logins_;
 };
 
 class ClientServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { game_.startServer(); }
 
     // A first run of the device, up to its stored record.
@@ -176,7 +175,8 @@ TEST_F(ClientServerTest, UpdateBodyCarriesTheRecordAsOneJsonStringAndNoSecret) {
 TEST_F(ClientServerTest, AccountSecretFileIsOwnerOnly) {
     firstRun();
     const auto perms = std::filesystem::status(dir_.path() / LocalAccountProvider::kFileName).permissions();
-    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(ClientServerTest, AnotherDevicesSecretCannotReadOrOverwriteTheRecord) {
@@ -213,7 +213,7 @@ TEST_F(ClientServerTest, AnotherDevicesSecretCannotReadOrOverwriteTheRecord) {
 // The server takes a while to store each update (delayMs of the record's coins), on several
 // worker threads: updates in flight together would land in any order.
 class SlowStorage final : public server::Storage {
-public:
+  public:
     using Delay = std::function<int(int coins, std::mt19937& random)>;
     SlowStorage(std::unique_ptr<server::Storage> inner, Delay delayMs)
         : inner_(std::move(inner)), delayMs_(std::move(delayMs)) {}
@@ -259,7 +259,7 @@ public:
     std::vector<server::ActionRow> adActions(int64_t id) override { return inner_->adActions(id); }
     int64_t playerCount() override { return inner_->playerCount(); }
 
-private:
+  private:
     std::unique_ptr<server::Storage> inner_;
     Delay delayMs_;
     std::mutex mutex_;
@@ -270,11 +270,11 @@ private:
 };
 
 class SlowServerTest : public ClientServerTest {
-protected:
+  protected:
     SlowStorage& serveSlowly(SlowStorage::Delay delayMs) {
         game_.stopServer();
-        auto slow = std::make_unique<SlowStorage>(
-            server::openStorage("sqlite:" + game_.dbFile().string()), std::move(delayMs));
+        auto slow = std::make_unique<SlowStorage>(server::openStorage("sqlite:" + game_.dbFile().string()),
+                                                  std::move(delayMs));
         SlowStorage& probe = *slow;
         game_.startServer(0, std::move(slow), /*threads=*/6);
         return probe;
@@ -406,7 +406,9 @@ std::string loginAnswer(int code, const std::string& gameinfoJson) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClientBadServerTest,
     ::testing::Values(
-        BadLogin{"status500WithBody", RawServer::httpAnswer(500, R"({"error":"db down"})"), {},
+        BadLogin{"status500WithBody",
+                 RawServer::httpAnswer(500, R"({"error":"db down"})"),
+                 {},
                  "HTTP 500\n{\"error\":\"db down\"}"},
         BadLogin{"garbage", "\x16\x03\x01 definitely not http\r\n\r\n", {}, nullptr},
         BadLogin{"closesTheConnection", "", {}, nullptr},
@@ -414,12 +416,15 @@ INSTANTIATE_TEST_SUITE_P(
                  std::chrono::milliseconds(2000), "Operation timed out"},
         BadLogin{"answerNotJson", RawServer::httpAnswer(200, "<html>hello</html>"), {}, nullptr},
         BadLogin{"resultCodeNot200", RawServer::httpAnswer(200, loginAnswer(500, R"("")")), {}, nullptr},
-        BadLogin{"noDataObject", RawServer::httpAnswer(200, R"({"resultCode":200,"message":""})"), {},
-                 nullptr},
+        BadLogin{
+            "noDataObject", RawServer::httpAnswer(200, R"({"resultCode":200,"message":""})"), {}, nullptr},
         BadLogin{"gameinfoNotARecord",
-                 RawServer::httpAnswer(200, loginAnswer(200, R"("{\"iCoin\":\"lots\"}")")), {},
+                 RawServer::httpAnswer(200, loginAnswer(200, R"("{\"iCoin\":\"lots\"}")")),
+                 {},
                  "loginCallback: the stored record is refused"},
-        BadLogin{"gameinfoNotJson", RawServer::httpAnswer(200, loginAnswer(200, R"("{iCoin")")), {},
+        BadLogin{"gameinfoNotJson",
+                 RawServer::httpAnswer(200, loginAnswer(200, R"("{iCoin")")),
+                 {},
                  "loginCallback: the stored record is refused"},
         BadLogin{"gameinfoANumber", RawServer::httpAnswer(200, loginAnswer(200, "12")), {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,12 +1,12 @@
 // The HTTP layer over loopback: routes under the base path, the size limit, JSON on every error,
 // and the embedded server the game starts.
-#include "server/EmbeddedServer.h"
-#include "tests/server/Backends.h"
-
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "server/EmbeddedServer.h"
+#include "tests/server/Backends.h"
 
 namespace nock::testing {
 namespace {
@@ -16,7 +16,7 @@ using nlohmann::json;
 const httplib::Headers kAuth = {{"Authorization", "Bearer device-secret"}};
 
 class GameServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(embedded_.start(dir_.path().string())) << embedded_.error();
         client_ = std::make_unique<httplib::Client>("127.0.0.1", embedded_.port());
@@ -34,9 +34,7 @@ protected:
         ASSERT_EQ(r->status, 200) << r->body;
     }
 
-    std::string storedRecord() {
-        return embedded_.server()->storage().findPlayer("device-a")->gameinfo;
-    }
+    std::string storedRecord() { return embedded_.server()->storage().findPlayer("device-a")->gameinfo; }
 
     TempDir dir_;
     server::EmbeddedServer embedded_;
@@ -106,9 +104,9 @@ TEST_F(GameServerTest, SecretTravelsOnlyInTheHeader) {
 
 TEST_F(GameServerTest, RestartInTheSameFolderKeepsTheRecord) {
     login();
-    ASSERT_EQ(post("/game/api/user/updateGameinfo",
-                   R"({"uid":"device-a","gameinfo":"{\"iCoin\":777}"})")->status,
-              200);
+    ASSERT_EQ(
+        post("/game/api/user/updateGameinfo", R"({"uid":"device-a","gameinfo":"{\"iCoin\":777}"})")->status,
+        200);
     embedded_.stop();
     EXPECT_FALSE(embedded_.running());
     ASSERT_TRUE(embedded_.start(dir_.path().string())) << embedded_.error();

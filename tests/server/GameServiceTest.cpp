@@ -1,10 +1,10 @@
 // What the server answers and what it stores, for good and bad requests, on every backend.
+#include <nlohmann/json.hpp>
+
 #include "server/GameService.h"
 #include "server/Requests.h"
 #include "server/TokenHash.h"
 #include "tests/server/Backends.h"
-
-#include <nlohmann/json.hpp>
 
 namespace nock::testing {
 namespace {
@@ -25,7 +25,7 @@ std::string updateBody(const std::string& uid, const std::string& gameinfo) {
 }
 
 class GameServiceTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -37,8 +37,7 @@ protected:
     int64_t knownPlayer() {
         const Reply r = service_->login(loginBody("device-a"), kAuth, "127.0.0.1");
         EXPECT_EQ(r.status, 200) << r.body;
-        EXPECT_EQ(service_->updateGameinfo(updateBody("device-a", R"({"iCoin":200})"), kAuth).status,
-                  200);
+        EXPECT_EQ(service_->updateGameinfo(updateBody("device-a", R"({"iCoin":200})"), kAuth).status, 200);
         return db_->findPlayer("device-a")->id;
     }
 
@@ -59,8 +58,8 @@ TEST_P(GameServiceTest, NewPlayerGetsANumericIdAndAnEmptyRecord) {
     EXPECT_EQ(data["channelId"], 1);
     std::vector<std::string> keys;
     for (const auto& [key, value] : data.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"uid", "name", "channelId", "gameId", "status",
-                                              "gameinfo", "regIp"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"uid", "name", "channelId", "gameId", "status", "gameinfo",
+                                              "regIp"}));
 }
 
 TEST_P(GameServiceTest, LoginReturnsTheStoredRecordText) {
@@ -73,10 +72,8 @@ TEST_P(GameServiceTest, LoginReturnsTheStoredRecordText) {
 
 TEST_P(GameServiceTest, ActionsAreStoredWithTheServerTime) {
     const int64_t id = knownPlayer();
-    EXPECT_EQ(service_->addGameAction(R"({"uid":"device-a","type":7,"details":""})", kAuth).status,
-              200);
-    EXPECT_EQ(service_->addAdAction(R"({"uid":"device-a","type":3,"adId":"video"})", kAuth).status,
-              200);
+    EXPECT_EQ(service_->addGameAction(R"({"uid":"device-a","type":7,"details":""})", kAuth).status, 200);
+    EXPECT_EQ(service_->addAdAction(R"({"uid":"device-a","type":3,"adId":"video"})", kAuth).status, 200);
     const auto games = db_->gameActions(id);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].type, 7);
@@ -103,12 +100,9 @@ TEST_P(GameServiceTest, WrongOrMissingSecretIsRefusedAndChangesNothing) {
         std::string uid;
     };
     const std::vector<Case> cases = {
-        {"other secret", kOtherAuth, "device-a"},
-        {"no header", "", "device-a"},
-        {"not bearer", "Basic c2VjcmV0", "device-a"},
-        {"empty bearer", "Bearer ", "device-a"},
-        {"secret with a tail", kAuth + "x", "device-a"},
-        {"unknown player", kAuth, "never-logged-in"},
+        {"other secret", kOtherAuth, "device-a"},        {"no header", "", "device-a"},
+        {"not bearer", "Basic c2VjcmV0", "device-a"},    {"empty bearer", "Bearer ", "device-a"},
+        {"secret with a tail", kAuth + "x", "device-a"}, {"unknown player", kAuth, "never-logged-in"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,10 +115,8 @@ TEST_P(GameServiceTest, WrongOrMissingSecretIsRefusedAndChangesNothing) {
         }
         for (const Reply& r :
              {service_->updateGameinfo(updateBody(c.uid, R"({"iCoin":1})"), c.auth),
-              service_->addGameAction(json{{"uid", c.uid}, {"type", 5}, {"details", ""}}.dump(),
-                                      c.auth),
-              service_->addAdAction(json{{"uid", c.uid}, {"type", 1}, {"adId", ""}}.dump(),
-                                    c.auth)}) {
+              service_->addGameAction(json{{"uid", c.uid}, {"type", 5}, {"details", ""}}.dump(), c.auth),
+              service_->addAdAction(json{{"uid", c.uid}, {"type", 1}, {"adId", ""}}.dump(), c.auth)}) {
             EXPECT_EQ(r.status, 401) << r.body;
             EXPECT_TRUE(json::parse(r.body).contains("message"));
         }
@@ -163,10 +155,8 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
         {"gameinfo a number", Update, updateBody("device-a", "12")},
         {"gameinfo empty", Update, updateBody("device-a", "")},
         {"gameinfo not json", Update, updateBody("device-a", "{\"iCoin\":")},
-        {"gameinfo nested 33", Update,
-         updateBody("device-a", "{\"a\":" + nested(32) + "}")},
-        {"body nested 33", Game,
-         R"({"uid":"device-a","type":5,"details":"","x":)" + nested(32) + "}"},
+        {"gameinfo nested 33", Update, updateBody("device-a", "{\"a\":" + nested(32) + "}")},
+        {"body nested 33", Game, R"({"uid":"device-a","type":5,"details":"","x":)" + nested(32) + "}"},
         {"type a string", Game, R"({"uid":"device-a","type":"5","details":""})"},
         {"type a fraction", Game, R"({"uid":"device-a","type":5.5,"details":""})"},
         {"type beyond 32 bits", Game, R"({"uid":"device-a","type":4294967301,"details":""})"},
@@ -181,10 +171,18 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
         SCOPED_TRACE(c.name);
         Reply r;
         switch (c.op) {
-            case Login: r = service_->login(c.body, kAuth, ""); break;
-            case Update: r = service_->updateGameinfo(c.body, kAuth); break;
-            case Game: r = service_->addGameAction(c.body, kAuth); break;
-            case Ad: r = service_->addAdAction(c.body, kAuth); break;
+            case Login:
+                r = service_->login(c.body, kAuth, "");
+                break;
+            case Update:
+                r = service_->updateGameinfo(c.body, kAuth);
+                break;
+            case Game:
+                r = service_->addGameAction(c.body, kAuth);
+                break;
+            case Ad:
+                r = service_->addAdAction(c.body, kAuth);
+                break;
         }
         EXPECT_EQ(r.status, 400) << r.body;
         const auto answer = json::parse(r.body, nullptr, false);

@@ -64,12 +64,14 @@ void LiveGame::startGame(std::unique_ptr<AccountProvider> provider) {
     engine_->createObject("TheDataManager")->addComponent<TheDataManager>();
 }
 
-void LiveGame::quitGame() { engine_.reset(); }
+void LiveGame::quitGame() {
+    engine_.reset();
+}
 
 bool LiveGame::runUntil(const std::function<bool()>& done, double guardSeconds) {
-    const auto guard = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(guardSeconds));
+    const auto guard =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(guardSeconds));
     while (!done() && std::chrono::steady_clock::now() < guard) {
         engine_->step();
         std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -22,13 +22,12 @@ struct UpdateInfoCounter {
 };
 
 class LiveGame {
-public:
+  public:
     explicit LiveGame(const TempDir& dir);
     ~LiveGame();
 
     // Serves on a free port, or on `port` again; storage defaults to the folder's SQLite file.
-    void startServer(int port = 0, std::unique_ptr<server::Storage> storage = nullptr,
-                     int threads = 2);
+    void startServer(int port = 0, std::unique_ptr<server::Storage> storage = nullptr, int threads = 2);
     void stopServer();
     int serverPort() const { return port_; }
     std::string baseUrl() const;
@@ -55,7 +54,7 @@ public:
 
     UpdateInfoCounter updates;
 
-private:
+  private:
     const TempDir& dir_;
     std::unique_ptr<server::GameServer> server_;
     std::unique_ptr<Engine> engine_;

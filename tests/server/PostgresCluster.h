@@ -4,8 +4,6 @@
 // as root, and CI runs as root). Password authentication with a random password, so nothing else
 // on the machine can use it. Header-only, so the benchmark can share it without a library.
 
-#include <pqxx/pqxx>
-
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/rand.h>
@@ -19,6 +17,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <pqxx/pqxx>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ extern char** environ;
 namespace nock::testing {
 
 class PostgresCluster {
-public:
+  public:
     // durable=false skips the fsync of initdb and of the server (quick tests); a benchmark wants
     // the real thing.
     explicit PostgresCluster(bool durable = false) {
@@ -51,8 +50,7 @@ public:
     const std::string& binDir() const { return binDir_; }
 
     std::string url(const std::string& database = "postgres") const {
-        return "postgresql://postgres:" + password_ + "@127.0.0.1:" + std::to_string(port_) + "/" +
-               database;
+        return "postgresql://postgres:" + password_ + "@127.0.0.1:" + std::to_string(port_) + "/" + database;
     }
 
     // Drops every table, so each test starts from an empty database.
@@ -63,7 +61,7 @@ public:
         tx.exec("CREATE SCHEMA public");
     }
 
-private:
+  private:
     bool findUser() {
         userMissing_ = true;
         const passwd* pw = getpwnam("postgres");
@@ -113,18 +111,24 @@ private:
             out << password_ << '\n';
         }
         chmod(pwfile.c_str(), 0600);
-        if (asRoot_ && (chown(dir_.c_str(), uid_, gid_) != 0 ||
-                        chown(pwfile.c_str(), uid_, gid_) != 0)) {
+        if (asRoot_ && (chown(dir_.c_str(), uid_, gid_) != 0 || chown(pwfile.c_str(), uid_, gid_) != 0)) {
             return fail("cannot hand the temporary folder to `postgres`");
         }
         return true;
     }
 
     bool initCluster(bool durable) {
-        std::vector<std::string> args = {binDir_ + "/initdb", "-D",         dir_ + "/data",
-                                         "-U",               "postgres",   "--pwfile=" + dir_ + "/pwfile",
-                                         "-A",               "scram-sha-256", "-E",
-                                         "UTF8",             "--locale=C"};
+        std::vector<std::string> args = {binDir_ + "/initdb",
+                                         "-D",
+                                         dir_ + "/data",
+                                         "-U",
+                                         "postgres",
+                                         "--pwfile=" + dir_ + "/pwfile",
+                                         "-A",
+                                         "scram-sha-256",
+                                         "-E",
+                                         "UTF8",
+                                         "--locale=C"};
         if (!durable) args.push_back("--no-sync");
         if (!run(args)) return fail("initdb failed (see " + dir_ + "/command.log)");
         std::filesystem::remove(dir_ + "/pwfile");
@@ -138,8 +142,8 @@ private:
         for (int attempt = 0; attempt < 5; ++attempt) {
             port_ = freePort();
             if (port_ <= 0) continue;
-            if (run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w",
-                     "-t", "60", "-o", options + " -p " + std::to_string(port_), "start"})) {
+            if (run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w", "-t", "60",
+                     "-o", options + " -p " + std::to_string(port_), "start"})) {
                 started_ = true;
                 return true;
             }
@@ -173,8 +177,7 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string log = dir_ + "/command.log";
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         // The caller's folder may be closed to `postgres` (root's home), which pg_ctl dislikes.
         posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());

@@ -1,7 +1,7 @@
 // The storage contract, run against SQLite and PostgreSQL alike.
-#include "tests/server/Backends.h"
-
 #include <thread>
+
+#include "tests/server/Backends.h"
 
 namespace nock::testing {
 namespace {
@@ -53,12 +53,8 @@ TEST_P(StorageTest, UpdatedRecordSurvivesReopening) {
 // Texts that would break a query built by concatenation, or lose bytes on the way.
 TEST_P(StorageTest, TextsAreStoredVerbatim) {
     const std::vector<std::string> texts = {
-        "'; DROP TABLE players; --",
-        R"(x"); DELETE FROM players WHERE ("1"="1)",
-        "$1 ?1 :name @p",
-        "弓箭手 \xF0\x9F\x8E\xAF",
-        "back\\slash and 'quotes' and \"doubles\"",
-        std::string(60000, 'z'),
+        "'; DROP TABLE players; --", R"(x"); DELETE FROM players WHERE ("1"="1)", "$1 ?1 :name @p",
+        "弓箭手 \xF0\x9F\x8E\xAF",   "back\\slash and 'quotes' and \"doubles\"",  std::string(60000, 'z'),
     };
     auto db = open();
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -124,9 +120,8 @@ TEST_P(StorageTest, RacingFirstLoginsAgreeOnOneBinding) {
     std::vector<PlayerRow> seen(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([&, i] {
-            seen[i] = db->findOrCreatePlayer("contested", "hash-" + std::to_string(i), "", i);
-        });
+        threads.emplace_back(
+            [&, i] { seen[i] = db->findOrCreatePlayer("contested", "hash-" + std::to_string(i), "", i); });
     }
     for (auto& t : threads) t.join();
     for (const auto& row : seen) {
@@ -171,7 +166,10 @@ TEST(StorageSpec, UnknownKindsAndEmptyFilesAreRefused) {
 TEST(StorageSpec, SqliteRunsInWalModeWithFullSync) {
     TempDir dir;
     const auto file = dir.path() / "wal.db";
-    { auto db = server::openStorage("sqlite:" + file.string()); db->findOrCreatePlayer("a", "h", "", 1); }
+    {
+        auto db = server::openStorage("sqlite:" + file.string());
+        db->findOrCreatePlayer("a", "h", "", 1);
+    }
     // The WAL setting lives in the file header, so a fresh reader can see it.
     std::ifstream in(file, std::ios::binary);
     char header[20] = {};
