@@ -31,9 +31,7 @@ bool splitListen(const std::string& listen, std::string& host, int& port) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"nock-server - the Nock game server"};
     std::string listen = "0.0.0.0:8082";
     std::string db = "sqlite:nock-server.db";
@@ -75,4 +73,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "nock-server: " << e.what() << '\n';
+        return 1;
+    }
 }

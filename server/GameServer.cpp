@@ -46,7 +46,7 @@ GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
     if (!validBasePath(options_.basePath)) options_.basePath = "/game";
     const int threads = std::max(1, options_.threads);
     // httplib owns and deletes the queue it gets from this factory.
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };  // NOLINT
     http_->set_payload_max_length(kMaxBodyBytes);
     http_->set_tcp_nodelay(true);  // answers are small; do not let them wait for an ACK
     http_->set_keep_alive_timeout(options_.keepAliveSeconds);
@@ -54,9 +54,10 @@ GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
         // Our own answers already carry JSON; give the library's bare errors one too.
         if (res.body.empty()) send(res, GameService::error(res.status, reasonFor(res.status)));
     });
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        send(res, GameService::error(500, "internal error"));
-    });
+    http_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
+            send(res, GameService::error(500, "internal error"));
+        });
     route("/api/user/login", &GameServer::login);
     route("/api/user/updateGameinfo", &GameServer::update);
     route("/api/game/add", &GameServer::gameAction);

@@ -15,7 +15,7 @@ class Server;
 
 namespace nock::server {
 
-constexpr size_t kMaxBodyBytes = 64 * 1024;
+constexpr size_t kMaxBodyBytes = size_t{64} << 10;
 
 struct ServerOptions {
     std::string basePath = "/game";

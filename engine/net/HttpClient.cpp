@@ -40,6 +40,7 @@ CURLM* multiOf(void* p) {
 }  // namespace
 
 struct HttpClient::Request {
+    RequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;  // curl reads from here while the transfer runs
@@ -95,7 +96,10 @@ HttpClient::RequestId HttpClient::post(const std::string& url, const std::string
     request->body = body;
     request->callback = std::move(callback);
     for (const auto& [name, value] : headers) {
-        request->headers = curl_slist_append(request->headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line += ": ";
+        line += value;
+        request->headers = curl_slist_append(request->headers, line.c_str());
     }
     // curl would otherwise add "Expect: 100-continue" to larger bodies and wait for it.
     request->headers = curl_slist_append(request->headers, "Expect:");
@@ -115,7 +119,8 @@ HttpClient::RequestId HttpClient::post(const std::string& url, const std::string
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     const RequestId id = nextId_++;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+    request->id = id;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, request.get());
     if (curl_multi_add_handle(multiOf(multi_), e) != CURLM_OK) return 0;
     requests_.emplace(id, std::move(request));
     return id;
@@ -143,7 +148,7 @@ void HttpClient::deliverFinished() {
         if (msg->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-        const auto id = static_cast<RequestId>(reinterpret_cast<uintptr_t>(priv));
+        const RequestId id = static_cast<Request*>(priv)->id;
         const CURLcode code = msg->data.result;
         curl_multi_remove_handle(multiOf(multi_), msg->easy_handle);
         const auto it = requests_.find(id);

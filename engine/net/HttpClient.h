@@ -35,7 +35,7 @@ class HttpClient : public EngineSystem {
 
     static constexpr double kDefaultTimeoutSeconds = 15.0;
     // Answers beyond this are cut off and reported as errors; no answer of ours comes close.
-    static constexpr std::size_t kMaxAnswerBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxAnswerBytes = std::size_t{8} << 20;
 
     HttpClient();
     // Pending requests are dropped; their callbacks never run.

@@ -74,5 +74,6 @@ Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jso
 
 void HttpHelper::PostNow(Engine& engine, const std::string& methodName, const std::string& jsonString,
                          Callback callback) {
-    Start(engine, methodName, jsonString, [callback](const HttpResponse& r) { Finish(r, callback); });
+    Start(engine, methodName, jsonString,
+          [callback = std::move(callback)](const HttpResponse& r) { Finish(r, callback); });
 }

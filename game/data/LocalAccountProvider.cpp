@@ -47,8 +47,7 @@ bool writeNewPrivateFile(const std::filesystem::path& path, const std::string& t
 
 }  // namespace
 
-LocalAccountProvider::LocalAccountProvider(std::filesystem::path folder)
-    : file_(std::move(folder) / kFileName) {}
+LocalAccountProvider::LocalAccountProvider(const std::filesystem::path& folder) : file_(folder / kFileName) {}
 
 bool LocalAccountProvider::isLogin() {
     if (loggedOut_) return false;

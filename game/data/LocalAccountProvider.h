@@ -11,7 +11,7 @@ class LocalAccountProvider final : public AccountProvider {
   public:
     static constexpr const char* kFileName = "account.json";
 
-    explicit LocalAccountProvider(std::filesystem::path folder);
+    explicit LocalAccountProvider(const std::filesystem::path& folder);
 
     // True when this device has an account file and no logout happened in this run.
     bool isLogin() override;
