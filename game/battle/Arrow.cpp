@@ -163,6 +163,7 @@ void Arrow::Init(CharacterBase* _from) {
     _ownerWasPlayer = _from && _from->IsPlayer();
     _ownerDamage = _from ? _from->DAMAGE : 0;
     _pushFrame = -1;
+    _lastClash.reset();
     if (_from && !_from->IsPlayer()) {
         fTimeBezier = 0.0f;
         SetPhysicArrow(false);
@@ -298,14 +299,24 @@ void Arrow::HitWeapon(Arrow* _other) {
     if (!_other) return;
     // Shots of one shooter pass each other by; even a gone shooter is told apart by address.
     if (_other->_CharacterOwner.rawPointer() == _CharacterOwner.rawPointer()) return;
+    // One clash per pair. The other arrow hears the same contact (unless this one's switch to a
+    // solid collider cut its delivery short), and that switch while they overlap begins the
+    // contact again on the next step; so whichever hears it first settles it for both.
+    if (_lastClash.get() == _other) return;
+    _lastClash = _other;
     SetPhysicArrow(true);
     AddAntiForce(1.0f);
-    if (!_other->IsFireball()) {
+    const bool otherIsArrow = !_other->IsFireball();
+    if (otherIsArrow) {
+        _other->_lastClash = this;
         _other->SetPhysicArrow(true);
         _other->AddAntiForce(1.0f);
     }
     TheSoundManager::PlaySound(SOUND::sfx_weapon_hit_weapon);
-    if (OwnerIsPlayer() && _other->OwnerIsEnemy()) Score(TheEnumManager::SCORE::hit_weapon);
+    // The player's arrow scores when it meets an enemy's, whichever of the two heard it first.
+    const bool playerOnEnemy = OwnerIsPlayer() && _other->OwnerIsEnemy();
+    const bool enemyOnPlayer = otherIsArrow && OwnerIsEnemy() && _other->OwnerIsPlayer();
+    if (playerOnEnemy || enemyOnPlayer) Score(TheEnumManager::SCORE::hit_weapon);
 }
 
 void Arrow::HitPlayerShield() {

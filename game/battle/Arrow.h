@@ -154,4 +154,5 @@ private:
     int _ownerDamage = 0;
     std::int64_t _pushFrame = -1;  // frame of the last push made while contacts were delivered
     nock::Vec2 _pendingPush;
+    nock::Ref<Arrow> _lastClash;  // the arrow this one clashed with since its launch
 };
