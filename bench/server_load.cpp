@@ -3,7 +3,7 @@
 // Each case runs for a fixed time; the counters are saves per second and the p99 latency, and
 // the end of the run prints the server-to-direct ratios.
 //
-//   bench_server_load [--benchmark_filter=...]      (NOCK_BENCH_SECONDS=3 to run longer)
+//   bench_server_load [--benchmark_filter=...]      (NOCK_BENCH_SECONDS=3: longer rounds)
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -40,18 +40,14 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 enum class Backend { Sqlite, Postgres };
-enum class Path { Server, Direct };
 
 const char* name(Backend b) {
     return b == Backend::Sqlite ? "sqlite" : "postgresql";
 }
-const char* name(Path p) {
-    return p == Path::Server ? "server" : "direct";
-}
 
 double loadSeconds() {
     const char* s = std::getenv("NOCK_BENCH_SECONDS");
-    return s ? std::max(0.5, std::atof(s)) : 2.0;
+    return s ? std::max(0.25, std::atof(s)) : 1.0;
 }
 
 // A record of a player some hours in: a few items owned, supports stocked.
@@ -195,16 +191,19 @@ class ServerProcess {
 
 struct Measured {
     double savesPerSecond = 0;
-    double p50 = 0;
     double p99 = 0;
 };
-std::map<std::string, Measured>& results() {
-    static std::map<std::string, Measured> r;
-    return r;
+
+Measured measure(const LoadResult& r) {
+    return {static_cast<double>(r.latenciesMs.size()) / r.seconds, percentile(r.latenciesMs, 0.99)};
 }
 
-std::string key(Path p, Backend b, int clients) {
-    return std::string(name(p)) + "/" + name(b) + "/" + std::to_string(clients);
+struct Side {
+    Measured server, direct;
+};
+std::map<std::pair<Backend, int>, Side>& results() {
+    static std::map<std::pair<Backend, int>, Side> r;
+    return r;
 }
 
 LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
@@ -220,7 +219,7 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);
         client->set_default_headers({{"Authorization", "Bearer secret-" + std::to_string(c)}});
-        const std::string uid = "bench-" + std::to_string(c);
+        const std::string uid = "server-" + std::to_string(c);
         auto r =
             client->Post("/game/api/user/login", LoginUserEntity{1, 1, uid}.ToJson(), "application/json");
         if (!r || r->status != 200) {
@@ -237,22 +236,28 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
     });
 }
 
-LoadResult directLoad(const std::string& db, int clients) {
-    auto storage = nock::server::openStorage(db, clients);
+LoadResult directLoad(nock::server::Storage& storage, int clients) {
     std::vector<int64_t> ids;
     std::vector<std::string> uids;
     for (int c = 0; c < clients; ++c) {
-        uids.push_back("bench-" + std::to_string(c));
-        ids.push_back(storage->findOrCreatePlayer(uids.back(), "hash", "", 1).id);
+        uids.push_back("direct-" + std::to_string(c));
+        ids.push_back(storage.findOrCreatePlayer(uids.back(), "hash", "", 1).id);
     }
     return runLoad(clients, loadSeconds(), [&](int w, int n) {
         // The same statement the server runs for an update: one durable commit of one row.
-        storage->updateGameinfo(ids[w], recordText(uids[w], n), n);
-        return true;
+        return storage.updateGameinfo(ids[w], recordText(uids[w], n), n);
     });
 }
 
-void BM_Saves(benchmark::State& state, Path path, Backend backend) {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Direct and server rounds alternate, so a disk or a neighbour that slows down for a moment
+// hits both sides alike; each side reports its median round.
+void BM_Saves(benchmark::State& state, Backend backend) {
+    constexpr int kRounds = 3;
     const int clients = static_cast<int>(state.range(0));
     const std::string db = databases().spec(backend);
     if (db.empty()) {
@@ -260,54 +265,58 @@ void BM_Saves(benchmark::State& state, Path path, Backend backend) {
         return;
     }
     for (auto _ : state) {
-        std::string error;
-        LoadResult r = path == Path::Server ? serverLoad(db, clients, &error) : directLoad(db, clients);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
+        auto storage = nock::server::openStorage(db, clients);
+        std::vector<double> serverRate, serverP99, directRate, directP99;
+        double seconds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const LoadResult direct = directLoad(*storage, clients);
+            std::string error;
+            const LoadResult server = serverLoad(db, clients, &error);
+            if (!error.empty() || server.failures > 0 || direct.failures > 0) {
+                state.SkipWithError(error.empty() ? "some saves failed" : error.c_str());
+                return;
+            }
+            const Measured d = measure(direct), s = measure(server);
+            directRate.push_back(d.savesPerSecond);
+            directP99.push_back(d.p99);
+            serverRate.push_back(s.savesPerSecond);
+            serverP99.push_back(s.p99);
+            seconds += server.seconds;
         }
-        if (r.failures > 0) {
-            state.SkipWithError((std::to_string(r.failures) + " saves failed").c_str());
-            return;
-        }
-        state.SetIterationTime(r.seconds);
-        Measured m{static_cast<double>(r.latenciesMs.size()) / r.seconds, percentile(r.latenciesMs, 0.50),
-                   percentile(r.latenciesMs, 0.99)};
-        results()[key(path, backend, clients)] = m;
-        state.counters["saves_per_s"] = m.savesPerSecond;
-        state.counters["p50_ms"] = m.p50;
-        state.counters["p99_ms"] = m.p99;
+        state.SetIterationTime(seconds);
+        Side side{{median(serverRate), median(serverP99)}, {median(directRate), median(directP99)}};
+        results()[{backend, clients}] = side;
+        state.counters["server_saves_per_s"] = side.server.savesPerSecond;
+        state.counters["server_p99_ms"] = side.server.p99;
+        state.counters["direct_saves_per_s"] = side.direct.savesPerSecond;
+        state.counters["direct_p99_ms"] = side.direct.p99;
+        state.counters["ratio"] = side.server.savesPerSecond / side.direct.savesPerSecond;
     }
 }
 
 void registerAll() {
     for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
-        for (Path p : {Path::Direct, Path::Server}) {
-            const std::string label = std::string("saves/") + name(p) + "/" + name(b);
-            benchmark::RegisterBenchmark(label.c_str(), BM_Saves, p, b)
-                ->ArgName("clients")
-                ->Arg(1)
-                ->Arg(8)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kSecond);
-        }
+        const std::string label = std::string("saves/") + name(b);
+        benchmark::RegisterBenchmark(label.c_str(), BM_Saves, b)
+            ->ArgName("clients")
+            ->Arg(1)
+            ->Arg(8)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
     }
 }
 
 void printRatios() {
-    std::printf("\nnock-server against the direct durable update (same backend, same clients):\n");
+    std::printf(
+        "\nnock-server against the direct durable update (same backend, same clients, median of 3):\n");
     std::printf("%-11s %7s %14s %14s %7s %12s %12s\n", "backend", "clients", "server saves/s",
                 "direct saves/s", "ratio", "server p99", "direct p99");
-    for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
-        for (int clients : {1, 8}) {
-            const auto s = results().find(key(Path::Server, b, clients));
-            const auto d = results().find(key(Path::Direct, b, clients));
-            if (s == results().end() || d == results().end()) continue;
-            std::printf("%-11s %7d %14.0f %14.0f %7.2f %9.2f ms %9.2f ms\n", name(b), clients,
-                        s->second.savesPerSecond, d->second.savesPerSecond,
-                        s->second.savesPerSecond / d->second.savesPerSecond, s->second.p99, d->second.p99);
-        }
+    for (const auto& [k, side] : results()) {
+        std::printf("%-11s %7d %14.0f %14.0f %7.2f %9.2f ms %9.2f ms\n", name(k.first), k.second,
+                    side.server.savesPerSecond, side.direct.savesPerSecond,
+                    side.server.savesPerSecond / side.direct.savesPerSecond, side.server.p99,
+                    side.direct.p99);
     }
     std::printf("(data in %s)\n", databases().dir.path().c_str());
 }
