@@ -327,13 +327,12 @@ void CharacterBase::ShowEffectBlood(nock::Vec2 _direction) {
     nock::Transform& tran = blood->transform();
     if (nock::Transform* body = m_tranBody.get()) tran.setParent(body, false);
     tran.setLocalPosition({});
-    // A flat world keeps only the turn about the screen's normal: the spray bursts toward +x and
-    // a y of -90 mirrors it; the tilt in x has no say.
-    tran.setLocalRotation(0.0f);
-    const bool mirrored = _direction.y < 0.0f;
+    // The spray bursts toward +x: a y of 90 keeps it so and -90 turns it to the left, while x
+    // tilts it upwards on either side (the projectiles' blood reads the angles the same way).
+    tran.setRotation(_direction.y >= 0.0f ? -_direction.x : 180.0f + _direction.x);
     blood->setActive(true);
     const float scale = IsBoss ? 1.5f : 1.0f;
-    tran.setLocalScale({mirrored ? -scale : scale, scale});
+    tran.setLocalScale({scale, scale});
 }
 
 void CharacterBase::SetEffectBoss() {
