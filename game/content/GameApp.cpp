@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/battle/autoplay/AutoplayRun.h"
 #include "game/content/RunControl.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameServerLink.h"
@@ -49,6 +50,13 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         GameObject* ctl = engine.createObject("RunControl");
         ctl->dontDestroyOnLoad();
         ctl->addComponent<RunControl>(*opts.quitAfter);
+    }
+    if (opts.autoplay) {
+        autoplay::AutoplayOptions bot;
+        bot.mode = opts.mode;
+        bot.level = opts.level;
+        bot.battles = opts.battles.value_or(1);
+        autoplay::InstallAutoplay(engine, bot);
     }
     engine.scenes().add(kHeadlessScene, buildHeadlessScene);
     engine.scenes().load(kHeadlessScene);

@@ -1,0 +1,291 @@
+#include "game/battle/autoplay/AutoplayPilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/Character.h"
+#include "game/battle/TheLevel.h"
+#include "game/battle/TheSupportManager.h"
+#include "game/battle/autoplay/PointerHand.h"
+#include "game/data/CharacterData.h"
+
+using nock::Vec2;
+using KIND = TheEnumManager::KIND_OF_CHARACTER;
+using SUPPORT = TheEnumManager::SUPPORT;
+
+namespace autoplay {
+
+namespace {
+
+constexpr float kTick = 1.0f / 60.0f;
+// Box2D moves a body by its new velocity each step, so after t seconds an arrow is lower than
+// the smooth arc by g * dt * t / 2: it flies as if launched that much slower upwards.
+constexpr float kStepDrop = 0.5f * kGravity * kTick;
+constexpr int kTicksBeforePress = 10;  // after a release: the archer's 0.3 s pause, less the aiming
+constexpr int kMinHoldTicks = 3;
+constexpr int kGiveUpHoldTicks = 40;    // nothing to aim at for this long: let go anyway
+constexpr float kSettled = 0.03f;       // finger drift that still counts as aimed
+constexpr float kSoldierClose = 5.0f;  // a soldier this near the archer strikes soon
+// Where a press may land: on the field, clear of the labels above and the buttons below.
+constexpr float kPressLeft = -11.3f, kPressRight = 11.3f, kPressBottom = -4.3f, kPressTop = 4.3f;
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    const float r = degrees * nock::kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+int ShotsFor(int points, int damage) { return damage > 0 ? (points + damage - 1) / damage : 99; }
+
+// Where to strike a fighter: the bare head kills outright (a boss's only counts as a body hit),
+// a hat or a shield has to be worn down first.
+bool AimAtHead(const CharacterBase& f, int damage) {
+    const bool hat = f.HAT != nullptr, shield = f.SHIELD != nullptr;
+    if (!hat) return !f.IsBoss || shield;
+    if (shield) return f.DEFENSE_HAT <= f.DEFENSE_SHIELD;
+    return f.DEFENSE_HAT + 1 < ShotsFor(f.CURRENT_HP(), damage);
+}
+
+float ShotsToKill(const CharacterBase& f, bool head, int damage) {
+    if (head && !f.IsBoss) return static_cast<float>((f.HAT ? f.DEFENSE_HAT : 0) + 1);
+    const int guard = head ? (f.HAT ? f.DEFENSE_HAT : 0) : (f.SHIELD ? f.DEFENSE_SHIELD : 0);
+    return static_cast<float>(guard + ShotsFor(f.CURRENT_HP(), damage));
+}
+
+}  // namespace
+
+double AutoplayPilot::Now() const { return engine_.time().timeAsDouble(); }
+
+void AutoplayPilot::Reset() {
+    tracker_ = EnemyTracker{};
+    level_ = nullptr;
+    holding_ = false;
+    heldTicks_ = 0;
+    idleTicks_ = kTicksBeforePress;
+    shot_.reset();
+}
+
+void AutoplayPilot::Pause() {
+    hand_.Release();
+    holding_ = false;
+    shot_.reset();
+}
+
+void AutoplayPilot::Track(TheLevel& level) {
+    if (level_.get() != &level || tracker_.enemies().size() != level.LIST_ENEMY.size()) {
+        level_ = &level;
+        tracker_.Reset(level.LIST_ENEMY);
+    }
+    tracker_.Update(engine_.time().deltaTime());
+}
+
+void AutoplayPilot::Step() {
+    TheLevel* level = TheLevel::Instance.get();
+    Character* player = Character::Instance.get();
+    if (!level || !player || player->isDie()) {
+        Pause();
+        return;
+    }
+    Track(*level);
+    if (holding_) {
+        Aim(*player);
+        return;
+    }
+    ++idleTicks_;
+    if (!player->bIntroMovingCompleted || idleTicks_ < kTicksBeforePress) return;
+    if (UseSupports(*player)) return;
+    shot_ = PlanShot(*player);
+    if (!shot_) return;
+    std::optional<Vec2> press = PressPointFor(shot_->finger);
+    if (!press || !hand_.Press(*press)) return;
+    holding_ = true;
+    heldTicks_ = 0;
+    lastFinger_ = *press;
+}
+
+void AutoplayPilot::Aim(Character& player) {
+    ++heldTicks_;
+    std::optional<Shot> shot;
+    if (shot_ && shot_->target && shot_->target->inField) shot = PlanShotAt(player, *shot_->target, shot_->head);
+    if (!shot) shot = PlanShot(player);
+    if (!shot) {
+        if (heldTicks_ > kGiveUpHoldTicks) Pause();
+        return;
+    }
+    shot_ = shot;
+    // The shot goes where the finger was on the last tick it was held, so let go only once the
+    // finger already stands where the aim wants it.
+    const bool aimed = heldTicks_ >= kMinHoldTicks && (shot->finger - lastFinger_).length() < kSettled;
+    if (aimed && player.bAllowShot && !player.IsFreezeActived) {
+        Release(*shot);
+        return;
+    }
+    hand_.MoveTo(shot->finger);
+    lastFinger_ = shot->finger;
+}
+
+void AutoplayPilot::Release(const Shot& shot) {
+    hand_.Release();
+    holding_ = false;
+    idleTicks_ = 0;
+    if (shot.kills && shot.target)
+        shot.target->claimedUntil = Now() + (kReleaseToLaunchTicks + 6) * kTick + shot.flightTime;
+}
+
+TrackedEnemy* AutoplayPilot::ChooseTarget(Character& player, bool& head) {
+    TrackedEnemy* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    const double now = Now();
+    for (TrackedEnemy& enemy : tracker_.enemies()) {
+        CharacterBase* f = enemy.fighter.get();
+        if (!enemy.inField || !f) continue;
+        const bool aimHead = AimAtHead(*f, player.DAMAGE) && enemy.head;
+        float score = ShotsToKill(*f, aimHead, player.DAMAGE);
+        score += 0.02f * Vec2::distance(f->CURRENT_POS(), player.CURRENT_POS());
+        const KIND kind = f->DATA ? f->DATA->eKindOfCharacter : KIND::enemy_archer;
+        if (kind == KIND::enemy_soldier && f->CURRENT_POS().x - player.CURRENT_POS().x < kSoldierClose) score -= 20.0f;
+        if (enemy.claimedUntil > now) score += 100.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = &enemy;
+            head = aimHead;
+        }
+    }
+    return best;
+}
+
+std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
+    bool head = false;
+    TrackedEnemy* target = ChooseTarget(player, head);
+    return target ? PlanShotAt(player, *target, head) : std::nullopt;
+}
+
+std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShotAt(Character& player, TrackedEnemy& enemy, bool head) {
+    CharacterBase* f = enemy.fighter.get();
+    if (!f) return std::nullopt;
+    const nock::Collider2D* part = head ? enemy.head.get() : enemy.body.get();
+    const Vec2 aimPoint = part ? ColliderCenter(*part) : f->CURRENT_POS();
+    // Released on the next tick at the earliest.
+    const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
+    const Vec2 archer = player.CURRENT_POS();
+    Vec2 from = LaunchPointFor(player, lastFinger_);
+    std::optional<Launch> launch;
+    Vec2 finger = lastFinger_;
+    // The bow arm turns with the finger, which moves the launch point; two rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        launch = SolveFrom(from, aimPoint, enemy.velocity, delay);
+        if (!launch || launch->direction.x <= 0.0f) return std::nullopt;
+        finger = archer + launch->direction * kFingerReach;
+        from = LaunchPointFor(player, finger);
+    }
+    Shot shot;
+    shot.target = &enemy;
+    shot.head = head;
+    shot.finger = finger;
+    shot.flightTime = launch->flightTime;
+    shot.kills = (head && !f->IsBoss && !f->HAT) || (!f->SHIELD && f->CURRENT_HP() <= player.DAMAGE);
+    return shot;
+}
+
+Vec2 AutoplayPilot::LaunchPointFor(const Character& player, Vec2 finger) const {
+    const nock::Transform* attack = player.m_tranAttackPoint.get();
+    if (!attack) return player.CURRENT_POS();
+    const nock::Transform* body = player.m_tranBody.get();
+    const Vec2 now = attack->position();
+    if (!body || finger.x <= player.CURRENT_POS().x) return now;
+    const Vec2 pivot = body->position();
+    const Vec2 toFinger = finger - pivot;
+    const float want = std::atan2(toFinger.y, toFinger.x) * nock::kRadToDeg;
+    return pivot + Rotate(now - pivot, want - body->rotation());
+}
+
+std::optional<Launch> AutoplayPilot::SolveFrom(Vec2 from, Vec2 target, Vec2 velocity, float delay) const {
+    float speed = kMaxStrength;
+    std::optional<Launch> launch;
+    Vec2 actual;
+    for (int round = 0; round < 3; ++round) {
+        launch = SolveLeadingLaunch(from, target, velocity, delay, speed);
+        if (!launch) return std::nullopt;
+        actual = launch->direction * speed + Vec2{0.0f, kStepDrop};
+        speed *= kMaxStrength / actual.length();
+    }
+    launch->direction = actual.normalized();
+    launch->speed = kMaxStrength;
+    return launch;
+}
+
+std::optional<Vec2> AutoplayPilot::PressPointFor(Vec2 finger) const {
+    const auto* ui = engine_.service<nock::UiEventSystem>();
+    for (float angle : {-10.0f, 10.0f, -30.0f, 30.0f, 50.0f, -50.0f, 70.0f, 90.0f, -90.0f}) {
+        const Vec2 p = finger + Rotate({kPressDistance, 0.0f}, angle);
+        if (p.x < kPressLeft || p.x > kPressRight || p.y < kPressBottom || p.y > kPressTop) continue;
+        Vec2 pixel;
+        if (!hand_.ToScreen(p, pixel)) return std::nullopt;
+        if (ui && ui->raycastUi(pixel)) continue;
+        return p;
+    }
+    return std::nullopt;
+}
+
+int AutoplayPilot::EnemyProjectilesInFlight(int& fireballs) const {
+    fireballs = 0;
+    int total = 0;
+    TheLevel* level = level_.get();
+    if (!level) return 0;
+    for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
+        Arrow* arrow = ref.get();
+        if (!arrow || !arrow->gameObject().activeInHierarchy() || !arrow->OwnerIsEnemy()) continue;
+        ++total;
+        if (arrow->IsFireball()) ++fireballs;
+    }
+    return total;
+}
+
+bool AutoplayPilot::UseSupports(Character& player) {
+    TheSupportManager* supports = TheSupportManager::Instance.get();
+    if (!supports) return false;
+    auto ready = [supports](SUPPORT s) {
+        TheSupportManager::UnitSupport* unit = supports->GetUnit(s);
+        return unit && unit->IsReady();
+    };
+    const int inField = tracker_.InField();
+    bool boss = false, soldierClose = false;
+    for (const TrackedEnemy& enemy : tracker_.enemies()) {
+        const CharacterBase* f = enemy.fighter.get();
+        if (!enemy.inField || !f) continue;
+        boss = boss || f->IsBoss;
+        const bool soldier = f->DATA && f->DATA->eKindOfCharacter == KIND::enemy_soldier;
+        soldierClose = soldierClose || (soldier && f->CURRENT_POS().x - player.CURRENT_POS().x < kSoldierClose);
+    }
+    int fireballs = 0;
+    const int incoming = EnemyProjectilesInFlight(fireballs);
+
+    if (player.FACTOR_HP() < 0.5f && ready(SUPPORT::more_hp)) return TapSupport(SUPPORT::more_hp);
+    if (!player.IsShieldSuppportActived && (fireballs >= 2 || incoming >= 3) && ready(SUPPORT::shield))
+        return TapSupport(SUPPORT::shield);
+    if ((inField >= 4 || boss || (soldierClose && inField >= 2)) && ready(SUPPORT::freeze))
+        return TapSupport(SUPPORT::freeze);
+    if ((inField >= 3 || boss) && ready(SUPPORT::supper_arrow)) return TapSupport(SUPPORT::supper_arrow);
+    return false;
+}
+
+bool AutoplayPilot::TapSupport(SUPPORT support) {
+    TheSupportManager::UnitSupport* unit = TheSupportManager::Instance->GetUnit(support);
+    nock::Button* button = unit ? unit->buActive.get() : nullptr;
+    nock::Canvas* canvas = button ? button->gameObject().getComponentInParent<nock::Canvas>() : nullptr;
+    if (!canvas) return false;
+    const nock::Rect rect = canvas->screenRectOf(button->gameObject());
+    if (rect.empty() || !hand_.Tap(rect.center())) return false;
+    // The tap's press and release take two ticks; aim after them.
+    idleTicks_ = kTicksBeforePress - 3;
+    return true;
+}
+
+}  // namespace autoplay

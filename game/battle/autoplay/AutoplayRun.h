@@ -1,0 +1,94 @@
+#pragma once
+// The autoplay run: waits for the player record, sets the mode and level asked for, then plays
+// battle after battle with the pilot, one JSON line per battle on the output, pressing the end
+// popups' buttons to go on (a win advances the level as the victory popup does). It quits the
+// engine after the last battle.
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/battle/autoplay/AutoplayPilot.h"
+#include "game/battle/autoplay/BattleReport.h"
+#include "game/battle/autoplay/PointerHand.h"
+
+namespace nock {
+class Button;
+class Engine;
+}
+
+class Arrow;
+class CharacterBase;
+class MainCode_Gameplay;
+
+namespace autoplay {
+
+struct AutoplayOptions {
+    std::string mode;          // "campain" or "nightmare"; empty keeps the record's
+    std::optional<int> level;  // empty keeps the record's
+    int battles = 1;
+    std::ostream* out = nullptr;  // the JSON lines; standard output when null
+    bool quitWhenDone = true;
+};
+
+class AutoplayRun : public nock::Component {
+public:
+    static constexpr double kLoginWait = 10.0;     // wall-clock seconds before playing without the server's record
+    static constexpr int kPopupSettleTicks = 30;   // a popup's entrance before its button is pressed
+    static constexpr double kButtonGiveUp = 3.0;   // real seconds before changing scene without it
+
+    explicit AutoplayRun(AutoplayOptions options);
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+    const std::vector<BattleReport>& Reports() const { return reports_; }
+
+    void HandleNewArrow(Arrow* _arrow);
+    void HandleHitBody(CharacterBase* _character, Arrow* _arrow);
+    void HandleHitHeadshot(CharacterBase* _character, Arrow* _arrow);
+    void HandleHitHat(CharacterBase* _character, Arrow* _arrow);
+    void HandleHitShield(CharacterBase* _character, Arrow* _arrow);
+    void HandleCharacterDie(CharacterBase* _character);
+    void HandleSupport(TheEnumManager::SUPPORT _support);
+
+private:
+    enum class Stage { WaitLogin, WaitBattle, Playing, Ended, Done };
+
+    void WaitLogin();
+    void SetUpRecord();
+    void WaitBattle();
+    void Play();
+    void Ended();
+    void BeginBattle(MainCode_Gameplay& battle);
+    void FinishBattle(const char* result);
+    void CountAppearances();
+    void CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot);
+    bool PressPopupButton(nock::Button* button);
+    void ChangeSceneByHand();
+
+    AutoplayOptions options_;
+    std::unique_ptr<PointerHand> hand_;
+    std::unique_ptr<AutoplayPilot> pilot_;
+    Stage stage_ = Stage::WaitLogin;
+    nock::Ref<MainCode_Gameplay> battle_;
+    BattleReport report_;
+    std::vector<bool> seen_;
+    double startTime_ = 0.0;
+    double realStart_ = 0.0;
+    std::chrono::steady_clock::time_point launched_;
+    int popupTicks_ = 0;
+    bool pressed_ = false;
+    std::vector<BattleReport> reports_;
+};
+
+// The run as the command line asks for it, on an object that outlives the scenes.
+AutoplayRun* InstallAutoplay(nock::Engine& engine, AutoplayOptions options);
+
+}  // namespace autoplay

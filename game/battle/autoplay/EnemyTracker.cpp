@@ -1,0 +1,73 @@
+#include "game/battle/autoplay/EnemyTracker.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "game/battle/BodyComponent.h"
+#include "game/battle/CharacterBase.h"
+
+using nock::Vec2;
+
+namespace autoplay {
+
+namespace {
+// A jump this long in one tick is a mage vanishing and turning up elsewhere, not a walk.
+constexpr float kTeleport = 1.0f;
+constexpr float kSmoothing = 0.5f;
+}  // namespace
+
+Vec2 ColliderCenter(const nock::Collider2D& collider) {
+    Vec2 local = collider.offset();
+    if (const auto* polygon = dynamic_cast<const nock::PolygonCollider2D*>(&collider)) {
+        Vec2 sum;
+        for (Vec2 p : polygon->points()) sum += p;
+        if (!polygon->points().empty()) local += sum / static_cast<float>(polygon->points().size());
+    }
+    return collider.transform().transformPoint(local);
+}
+
+void EnemyTracker::Reset(const std::vector<nock::Ref<CharacterBase>>& enemies) {
+    enemies_.clear();
+    enemies_.reserve(enemies.size());
+    for (const auto& fighter : enemies) {
+        TrackedEnemy tracked;
+        tracked.fighter = fighter;
+        enemies_.push_back(tracked);
+    }
+    inField_ = 0;
+}
+
+void EnemyTracker::CacheParts(TrackedEnemy& enemy) {
+    CharacterBase* fighter = enemy.fighter.get();
+    if (!fighter) return;
+    const nock::Transform* torso = fighter->m_tranBody.get();
+    for (BodyComponent* part : fighter->gameObject().getComponentsInChildren<BodyComponent>(true)) {
+        nock::Collider2D* collider = part->_thisCollier2D.get();
+        if (!collider) continue;
+        if (part->IsHead) enemy.head = collider;
+        else if (!enemy.body || &part->transform() == torso) enemy.body = collider;
+    }
+}
+
+void EnemyTracker::Update(float dt) {
+    inField_ = 0;
+    for (TrackedEnemy& enemy : enemies_) {
+        CharacterBase* fighter = enemy.fighter.get();
+        enemy.inField = fighter && fighter->gameObject().activeInHierarchy() && !fighter->isDie();
+        if (!enemy.inField) continue;
+        ++inField_;
+        const Vec2 pos = fighter->CURRENT_POS();
+        if (!enemy.seen) {
+            enemy.seen = true;
+            CacheParts(enemy);
+            enemy.lastPos = pos;
+            continue;
+        }
+        if (dt <= 0.0f) continue;
+        const Vec2 step = pos - enemy.lastPos;
+        if (step.length() > kTeleport) enemy.velocity = {};
+        else enemy.velocity = enemy.velocity * (1.0f - kSmoothing) + (step / dt) * kSmoothing;
+        enemy.lastPos = pos;
+    }
+}
+
+}  // namespace autoplay

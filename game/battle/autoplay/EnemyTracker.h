@@ -1,0 +1,49 @@
+#pragma once
+// What the bot sees of the enemies: for each one in the level, its head and torso colliders
+// (cached once) and its walking velocity, estimated from its position tick by tick.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace nock {
+class Collider2D;
+}
+
+class CharacterBase;
+
+namespace autoplay {
+
+struct TrackedEnemy {
+    nock::Ref<CharacterBase> fighter;
+    nock::Ref<nock::Collider2D> head;
+    nock::Ref<nock::Collider2D> body;
+    nock::Vec2 lastPos;
+    nock::Vec2 velocity;
+    bool seen = false;        // has taken the field
+    bool inField = false;     // active and alive this tick
+    double claimedUntil = 0;  // game time until which an arrow in flight should finish it
+    int hpPending = 0;        // damage of arrows in flight toward it
+};
+
+// The world centre of a collider's shape.
+nock::Vec2 ColliderCenter(const nock::Collider2D& collider);
+
+class EnemyTracker {
+public:
+    // Starts over with a level's enemies, in order of appearance.
+    void Reset(const std::vector<nock::Ref<CharacterBase>>& enemies);
+    // Once a tick, `dt` game seconds after the last.
+    void Update(float dt);
+
+    std::vector<TrackedEnemy>& enemies() { return enemies_; }
+    int InField() const { return inField_; }
+
+private:
+    static void CacheParts(TrackedEnemy& enemy);
+
+    std::vector<TrackedEnemy> enemies_;
+    int inField_ = 0;
+};
+
+}  // namespace autoplay
