@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/battle/CharacterLayers.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/levels/LevelTemplates.h"
@@ -66,8 +67,9 @@ void BuildGameplay(Engine& engine) {
     auto* area = ctl->addComponent<BoxCollider2D>();
     area->setSize(kTouchAreaSize);
     area->setTrigger(true);
-    if (Physics2D* physics = engine.service<Physics2D>())
-        for (int layer = 0; layer < kLayerCount; ++layer) physics->ignoreLayerCollision(kTouchAreaLayer, layer);
+    Physics2D& physics = Physics2D::of(engine);
+    CharacterLayers::Apply(physics);
+    for (int layer = 0; layer < kLayerCount; ++layer) physics.ignoreLayerCollision(kTouchAreaLayer, layer);
 
     auto* battle = ctl->addComponent<MainCode_Gameplay>();
     battle->buPause = hud.pause;
