@@ -53,8 +53,8 @@ const std::array<Theme, kBackgroundCount>& themes() {
         {"desert", {rgb(0x4FA6E6), rgb(0x9FD0EE), rgb(0xF7E6B4)}, Sky::sun, rgb(0xFFFBE0), Far::mesas,
          rgb(0xD9A066), Near::dunes, rgb(0xE6B872), rgb(0x5E8E4A), rgb(0xE3B868), rgb(0xC08F4A), rgb(0x9A6E36),
          rgb(0xFFFFFF), rgb(0xF0E4D0), Platform::stone},
-        {"autumn", {rgb(0x86B2DC), rgb(0xC4D6E0), rgb(0xF4DCAE)}, Sky::sun, rgb(0xFFEBB0), Far::hills,
-         rgb(0xC99A62), Near::autumnTrees, rgb(0xA8743A), rgb(0xE0782A), rgb(0xA58A34), rgb(0x6E4A2A), rgb(0x4A321E),
+        {"autumn", {rgb(0x6F9FD6), rgb(0xB9CBE0), rgb(0xF2D2B0)}, Sky::sun, rgb(0xFFEBB0), Far::hills,
+         rgb(0xA67F86), Near::autumnTrees, rgb(0x9A7A3A), rgb(0xE0782A), rgb(0xA58A34), rgb(0x6E4A2A), rgb(0x4A321E),
          rgb(0xFFF8EC), rgb(0xE8D6C0), Platform::planks},
         {"dusk", {rgb(0x251F52), rgb(0x6A3278), rgb(0xC4507A), rgb(0xF79A4C)}, Sky::lowSun, rgb(0xFFB255), Far::hills,
          rgb(0x5A3062), Near::bareHills, rgb(0x3A2244), rgb(0x54305A), rgb(0x45502E), rgb(0x3E3024), rgb(0x2A2018),
@@ -355,6 +355,17 @@ VectorArt groundArt(int index, const Theme& t) {
         Points tuft{{x - 0.09f, top - 0.02f}, {x - 0.05f, top + 0.12f}, {x, top + 0.02f}, {x + 0.04f, top + 0.16f},
                     {x + 0.09f, top - 0.02f}};
         b.plain(tuft, darker(t.groundTop, 0.18f));
+    }
+    if (index == 0 || index == 4) {  // meadow flowers, fallen leaves
+        for (int i = 0; i < 30; ++i) {
+            Vec2 at{kLeft + 26.0f * hash01(480u + static_cast<unsigned>(index), i), top - 0.05f - 0.2f * hash01(481u, i)};
+            if (index == 0) {
+                b.plain(circle(at, 0.045f, 8), i % 3 ? rgb(0xFFF4C0) : rgb(0xF08AB0));
+            } else {
+                b.plain(ellipse(at, {0.07f, 0.03f}, 10, 40.0f * hash01(482u, i) - 20.0f),
+                        i % 3 == 0 ? rgb(0xC23A1E) : (i % 3 == 1 ? rgb(0xE0782A) : rgb(0xE8B030)));
+            }
+        }
     }
     if (index == 9) {  // lava cracks in the basalt
         for (int i = 0; i < 7; ++i) {
