@@ -8,19 +8,13 @@
 #include "engine/platform/Platform.h"
 #include "game/battle/autoplay/AutoplayRun.h"
 #include "game/content/RunControl.h"
+#include "game/content/scenes/GameScenes.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameServerLink.h"
-#include "game/data/TheDataManager.h"
 
 using namespace nock;
 
 namespace {
-
-constexpr const char* kHeadlessScene = "Headless";
-
-// A scene with nothing in it but a heartbeat: enough to drive the loop until the real scenes
-// are registered.
-void buildHeadlessScene(Engine& engine) { engine.createObject("HeadlessRoot"); }
 
 // The window or headless renderer, input (and --script), UI routing, links and screenshots.
 PlatformOptions platformOptionsFor(const GameOptions& opts) {
@@ -58,9 +52,10 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
     }
-    engine.scenes().add(kHeadlessScene, buildHeadlessScene);
-    engine.scenes().load(kHeadlessScene);
-    return kHeadlessScene;
+    // The start-up scene makes the long-lived managers and goes straight into a battle.
+    RegisterGameScenes(engine);
+    engine.scenes().load(kStartupScene);
+    return kStartupScene;
 }
 
 int runGame(const GameOptions& opts) {
@@ -78,7 +73,6 @@ int runGame(const GameOptions& opts) {
     }
     installAudio(engine, opts.headless);
     setUpGame(engine, opts);
-    engine.createObject("TheDataManager")->addComponent<TheDataManager>();
     int code = engine.run();
     finishPlatform(engine);
     return code;

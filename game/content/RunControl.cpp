@@ -6,8 +6,8 @@
 using nock::logLine;
 
 void RunControl::update() {
-    if (time().timeAsDouble() + 1e-9 < quitAfter_) return;
-    logLine("run: quit after " + std::to_string(time().time()) + " s of game time");
+    if (time().realtimeAsDouble() + 1e-9 < quitAfter_) return;
+    logLine("run: quit after " + std::to_string(time().realtime()) + " s of real time");
     engine().quit(0);
 }
 

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--seed", "18446744073709551616"},
                       std::vector<const char*>{"--no-such-flag"}));
 
-TEST(GameApp, HeadlessQuitAfterCountsGameTime) {
+TEST(GameApp, HeadlessQuitAfterCountsRealTimeEvenWhileABattleIsPaused) {
     GameOptions o;
     o.headless = true;
     o.quitAfter = 2.0;
@@ -111,7 +111,7 @@ TEST(GameApp, HeadlessQuitAfterCountsGameTime) {
     int exit = engine.run();
     EXPECT_EQ(exit, 0);
     EXPECT_EQ(engine.time().frameCount(), 120);
-    EXPECT_DOUBLE_EQ(engine.time().timeAsDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(engine.time().realtimeAsDouble(), 2.0);
 }
 
 // The real program, as run.sh starts it.
