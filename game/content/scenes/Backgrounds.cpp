@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/TheCollider.h"
+#include "game/battle/presentation/Cloud.h"
 #include "game/content/art/BackgroundArt.h"
 
 using namespace nock;
@@ -16,10 +18,12 @@ namespace {
 constexpr float kGroundDepth = 4.0f;
 constexpr float kGroundWidth = 30.0f;
 
+// Arrows end on it (is_ground); fallen fighters land on it.
 void AddGroundCollider(GameObject& ground) {
     auto* box = ground.addComponent<BoxCollider2D>();
     box->setSize({kGroundWidth, kGroundDepth});
     box->setOffset({0.0f, art::kGroundTop - kGroundDepth * 0.5f});
+    ground.addComponent<TheCollider>(TheEnumManager::COLLIDER::is_ground);
 }
 
 void BuildBackground(GameObject& root, int index) {
@@ -31,6 +35,7 @@ void BuildBackground(GameObject& root, int index) {
         obj->transform().setLocalPosition(piece.position);
         obj->addComponent<SpriteRenderer>(sprite, piece.sortOrder);
         if (piece.artName.ends_with("/ground")) AddGroundCollider(*obj);
+        if (piece.drifts) obj->addComponent<Cloud>();
     }
 }
 

@@ -7,9 +7,12 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "game/battle/CharacterLayers.h"
 #include "game/battle/MainCode_Gameplay.h"
+#include "game/battle/TheSupportManager.h"
 #include "game/content/art/ArtLibrary.h"
+#include "game/content/fighters/FighterTemplates.h"
+#include "game/content/projectiles/PoolTemplates.h"
+#include "game/content/projectiles/ProjectileTemplates.h"
 #include "game/content/levels/LevelTemplates.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
@@ -32,8 +35,11 @@ constexpr Vec2 kTouchAreaSize{24.0f, 13.5f};
 
 void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
-    if (!res.find<const VectorArt>("bg/0/sky")) art::registerArt(res, art::ArtLibrary{});
+    art::ensureArtRegistered(res);
     registerSounds(res);
+    fighters::RegisterFighterTemplates(engine);
+    projectiles::RegisterProjectileTemplates(engine);
+    projectiles::RegisterPoolTemplates(engine);
     RegisterBackgrounds(engine);
     RegisterDefaultLevel(engine);
     RegisterLevelLayouts(engine, std::filesystem::path(NOCK_ASSETS_DIR) / "levels");
@@ -62,13 +68,25 @@ void BuildGameplay(Engine& engine) {
 
     BattleHud hud = BuildBattleScreen(engine, camera);
 
+    if (const Template* pools = engine.resources().findTemplate(projectiles::kPoolManagerPath))
+        engine.instantiate(*pools);
+    else
+        logLine("Gameplay: no pool manager template");
+
+    auto* supports = engine.createObject("TheSupportManager")->addComponent<TheSupportManager>();
+    const TheEnumManager::SUPPORT kinds[] = {TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
+                                             TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
+    for (std::size_t i = 0; i < hud.supports.size(); ++i) {
+        const HudSupportSlot& slot = hud.supports[i];
+        supports->LIST_SUPPORT.emplace_back(kinds[i], slot.button, slot.count, slot.overlay);
+    }
+
     GameObject* ctl = engine.createObject("MainCode_Gameplay");
     ctl->setLayer(kTouchAreaLayer);
     auto* area = ctl->addComponent<BoxCollider2D>();
     area->setSize(kTouchAreaSize);
     area->setTrigger(true);
     Physics2D& physics = Physics2D::of(engine);
-    CharacterLayers::Apply(physics);
     for (int layer = 0; layer < kLayerCount; ++layer) physics.ignoreLayerCollision(kTouchAreaLayer, layer);
 
     auto* battle = ctl->addComponent<MainCode_Gameplay>();
