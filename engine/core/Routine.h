@@ -11,9 +11,14 @@
 // A routine runs at once up to its first wait. Waiting on another routine is not supported:
 // keep routines flat. Write routines as member functions (or free functions taking what they
 // need by value): a capturing lambda that is itself the coroutine dies before its first resume.
+//
+// Every awaitable here is trivially destructible, and WaitUntil refuses a condition that is not:
+// GCC 12 destroys the operand of a co_await twice, which is harmless only for such types.
+// Capture pointers and plain values in a WaitUntil condition, never a shared_ptr or a string.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace nock {
@@ -25,10 +30,20 @@ struct WaitForSecondsRealtime {
     float seconds = 0.0f;
 };
 struct NextFrame {};
-// Resumes on the first tick where the condition holds (checked once per tick).
+// Resumes on the first tick where the condition holds (checked once per tick). The routine keeps
+// a copy of the condition; see the top of this file for why it must be trivially destructible.
+template <class F>
+    requires std::is_trivially_destructible_v<F> && std::is_copy_constructible_v<F> &&
+             std::is_invocable_r_v<bool, F&>
 struct WaitUntil {
-    std::function<bool()> condition;
+    F condition;
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
+
+static_assert(std::is_trivially_destructible_v<WaitForSeconds> &&
+              std::is_trivially_destructible_v<WaitForSecondsRealtime> &&
+              std::is_trivially_destructible_v<NextFrame>);
 
 enum class WaitKind : std::uint8_t { None, NextFrame, GameTime, RealTime, Until };
 
@@ -56,8 +71,9 @@ public:
             return suspendFor(WaitKind::RealTime, w.seconds);
         }
         std::suspend_always await_transform(NextFrame) { return suspendFor(WaitKind::NextFrame, 0); }
-        std::suspend_always await_transform(WaitUntil w) {
-            until = std::move(w.condition);
+        template <class F>
+        std::suspend_always await_transform(const WaitUntil<F>& w) {
+            until = w.condition;
             return suspendFor(WaitKind::Until, 0);
         }
 

@@ -66,9 +66,8 @@ Routine HttpHelper::PostRequest(std::string methodName, std::string jsonString, 
 Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString, Callback callback) {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     Start(engine, methodName, jsonString, [answer](const HttpResponse& r) { *answer = r; });
-    // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
-    WaitUntil answered{[answer] { return answer->has_value(); }};
-    co_await answered;
+    // The frame holds `answer` for as long as the condition can be asked.
+    co_await WaitUntil{[seen = answer.get()] { return seen->has_value(); }};
     Finish(**answer, callback);
 }
 

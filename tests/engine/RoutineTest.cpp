@@ -1,6 +1,9 @@
 // Routines and invocations: game time vs real time, time scale 0, deactivation, destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "Probe.h"
 
 namespace nock::test {
@@ -29,6 +32,14 @@ struct Runner : Component {
         co_await WaitUntil{[flag] { return *flag; }};
         marks.push_back(time().frameCount());
     }
+    // Two waits in a row on conditions too big for std::function's inline buffer: the second
+    // takes the place of the first, which is where GCC 12's double destruction bit.
+    Routine untilBoth(const bool* first, const bool* second, std::int64_t bias) {
+        co_await WaitUntil{[first, second, bias] { return *first && bias == 0; }};
+        marks.push_back(time().frameCount());
+        co_await WaitUntil{[first, second, bias] { return *second && bias == 0; }};
+        marks.push_back(time().frameCount());
+    }
     Routine stopsItself() {
         marks.push_back(1);
         stopAllCoroutines();
@@ -36,6 +47,13 @@ struct Runner : Component {
         marks.push_back(2);  // never reached
     }
 };
+
+// A condition that owns something would be destroyed twice by GCC 12; it must not compile.
+template <class F>
+concept MakesWaitUntil = requires { typename WaitUntil<F>; };
+static_assert(MakesWaitUntil<decltype([p = static_cast<const bool*>(nullptr)] { return *p; })>);
+static_assert(!MakesWaitUntil<decltype([keep = std::make_shared<bool>()] { return *keep; })>);
+static_assert(!MakesWaitUntil<std::function<bool()>>);
 
 struct RoutineTest : ::testing::Test {
     Engine engine;
@@ -93,6 +111,18 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerTick) {
     flag = true;
     engine.step();
     EXPECT_EQ(r->marks, (std::vector<std::int64_t>{4}));
+}
+
+TEST_F(RoutineTest, WaitUntilAfterWaitUntilEachResumeOnItsOwnCondition) {
+    bool first = false, second = false;
+    r->startCoroutine(r->untilBoth(&first, &second, 0));
+    engine.step();
+    first = true;
+    engine.step();
+    engine.step();
+    second = true;
+    engine.step();
+    EXPECT_EQ(r->marks, (std::vector<std::int64_t>{2, 4}));
 }
 
 TEST_F(RoutineTest, DeactivationStopsRoutinesForGood) {
