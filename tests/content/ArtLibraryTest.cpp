@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
+#include "engine/render/Mesh.h"
 #include "game/content/art/ArtKit.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/art/BackgroundArt.h"
@@ -158,6 +159,24 @@ TEST(ArtLibrary, EveryPictureIsWellFormedAndSizedForItsKind) {
         art::Bounds box = art::bounds(*picture);
         EXPECT_LE(std::max(box.size().x, box.size().y), maxExtent.at(group)) << name;
         EXPECT_GT(std::min(box.size().x, box.size().y), 0.05f) << name;
+    }
+}
+
+TEST(ArtLibrary, TheRenderersTrianglesCoverEveryShapeExactly) {
+    // A shape the triangulator misreads would show holes or spill over its outline on screen.
+    for (const auto& [name, picture] : library().all()) {
+        for (size_t i = 0; i < picture->shapes.size(); ++i) {
+            const std::vector<Vec2>& p = picture->shapes[i].points;
+            std::vector<int> tris = nock::triangulatePolygon(p);
+            ASSERT_EQ(tris.size() % 3, 0u);
+            float covered = 0.0f;
+            for (size_t t = 0; t < tris.size(); t += 3) {
+                Vec2 a = p[tris[t]], b = p[tris[t + 1]], c = p[tris[t + 2]];
+                covered += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+            }
+            float area = std::fabs(art::signedArea(p));
+            EXPECT_NEAR(covered, area, area * 0.01f + 1e-5f) << name << " shape " << i;
+        }
     }
 }
 
