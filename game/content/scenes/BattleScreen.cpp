@@ -25,6 +25,7 @@ constexpr Color kHatFill{0.86f, 0.70f, 0.28f, 1.0f};
 constexpr Color kEnemyFill{0.62f, 0.24f, 0.62f, 1.0f};
 constexpr Color kSlotBack{0.20f, 0.18f, 0.15f, 0.85f};
 constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Color kBacking{0.06f, 0.05f, 0.04f, 0.45f};
 
 HudBar Bar(Engine& engine, Transform& parent, const std::string& name, const std::string& caption, const Place& place,
            Color fillColor) {
@@ -67,17 +68,23 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
     hud.canvas = root->addComponent<Canvas>(camera, kHudCanvasOrder);
     Transform& t = root->transform();
 
-    hud.hp = Bar(engine, t, "HpBar", "HP", {{0.0f, 0.0f}, {250, 32}, {300, 30}}, kHpFill);
-    hud.shield = Bar(engine, t, "ShieldBar", "盾", {{0.0f, 0.0f}, {220, 70}, {240, 24}}, kShieldFill);
-    hud.hat = Bar(engine, t, "HatBar", "帽", {{0.0f, 0.0f}, {220, 102}, {240, 24}}, kHatFill);
+    // Dark backings keep the labels readable over any sky.
+    Panel(engine, t, "BackPlayer", {{0.0f, 0.0f}, {12, 10}, {470, 124}}, kBacking);
+    Panel(engine, t, "BackLevel", {{0.5f, 0.0f}, {0, 10}, {300, 80}}, kBacking);
+    Panel(engine, t, "BackScore", {{1.0f, 0.0f}, {-98, 10}, {300, 64}}, kBacking);
 
-    hud.level = Label(engine, t, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 28}, {300, 44}});
-    hud.enemies = Bar(engine, t, "EnemyBar", "", {{0.5f, 0.0f}, {0, 62}, {260, 16}}, kEnemyFill);
+    hud.hp = Bar(engine, t, "HpBar", "HP", {{0.0f, 0.0f}, {110, 22}, {350, 30}}, kHpFill);
+    hud.shield = Bar(engine, t, "ShieldBar", "盾", {{0.0f, 0.0f}, {110, 62}, {260, 24}}, kShieldFill);
+    hud.hat = Bar(engine, t, "HatBar", "帽", {{0.0f, 0.0f}, {110, 96}, {260, 24}}, kHatFill);
 
-    hud.score = Label(engine, t, "txtScore", "得分: 0", 34, {{1.0f, 0.0f}, {-230, 32}, {300, 44}}, kTextLight,
+    hud.level = Label(engine, t, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 16}, {280, 44}});
+    hud.enemies = Bar(engine, t, "EnemyBar", "", {{0.5f, 0.0f}, {0, 64}, {240, 14}}, kEnemyFill);
+    hud.enemies.value->setText("");  // the share of the level's enemies shows as the fill alone
+
+    hud.score = Label(engine, t, "txtScore", "得分: 0", 34, {{1.0f, 0.0f}, {-116, 20}, {270, 44}}, kTextLight,
                       TextAnchor::MiddleRight);
     hud.score->gameObject().addComponent<BannerPop>(1.25f, 0.0f);
-    hud.pause = TextButton(engine, t, "buPause", "II", {{1.0f, 0.0f}, {-44, 36}, {60, 60}}, kButtonQuiet, 30);
+    hud.pause = TextButton(engine, t, "buPause", "II", {{1.0f, 0.0f}, {-22, 10}, {64, 64}}, kButtonQuiet, 30);
 
     Text* headshot = Label(engine, t, "objHeadshot", "爆头!", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
     headshot->gameObject().addComponent<BannerPop>(1.8f, 0.9f);

@@ -64,7 +64,7 @@ void BuildTutorial(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, "教程", {760, 440});
     Label(engine, body, "txtHowTo",
           "按住战场并拖动来瞄准:\n方向决定射击方向, 距离决定力量.\n松开手指射出箭矢.\n射中头部一击必杀!", 30,
-          {{0.5f, 0.0f}, {0, 200}, {700, 200}});
+          {{0.5f, 0.0f}, {0, 120}, {700, 210}});
     popup.addComponent<Tutorial>()->buClose =
         TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 360}, {260, 62}});
 }
