@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "game/battle/autoplay/AutoplayRun.h"
 #include "game/content/RunControl.h"
+#include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameServerLink.h"
@@ -51,6 +52,11 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.level = opts.level;
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
+    }
+    if (!opts.scene.empty()) {
+        registerTestScene(engine);
+        engine.scenes().load(opts.scene);
+        return kTestSceneName;
     }
     // The start-up scene makes the long-lived managers and goes straight into a battle.
     RegisterGameScenes(engine);

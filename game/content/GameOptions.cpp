@@ -1,5 +1,7 @@
 #include "game/content/GameOptions.h"
 
+#include "game/content/TestScene.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <ostream>
@@ -71,6 +73,8 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--quit-after", opts.quitAfter, "Quit after SECONDS of game time")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen");
+    app.add_option("--scene", opts.scene, "Open a named scene instead of the game (TestScene: the art gallery)")
+        ->check(CLI::IsMember({kTestSceneName}));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 1280x720)")
         ->check([](const std::string& s) {

@@ -28,6 +28,7 @@ struct GameOptions {
     bool fullscreen = false;                 // --fullscreen
     int windowWidth = 1280;                  // --window WxH
     int windowHeight = 720;
+    std::string scene;                       // --scene NAME; empty: the game itself
 };
 
 // Fills `out` from the command line. Returns an exit code when the program should stop at once
