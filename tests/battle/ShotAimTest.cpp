@@ -153,6 +153,24 @@ TEST_F(ShotAim, StrengthFormulaAtTheClampEdges) {
     }
 }
 
+TEST(ShotTrajectory, BallisticPointOfTheAngleSpeedAndTime) {
+    struct Case {
+        Vec2 from;
+        float angle, speed, t;
+        Vec2 at;
+    };
+    TrajectoryPath path;
+    for (const Case c : {Case{{1.0f, 2.0f}, 30.0f, 10.0f, 0.5f, {5.330127f, 0.825f}},
+                         Case{{0.0f, 0.0f}, 0.0f, 35.8f, 0.1f, {3.58f, -0.147f}},
+                         Case{{-6.0f, -3.0f}, -45.0f, 5.88f, 0.0f, {-6.0f, -3.0f}},
+                         Case{{0.0f, 0.0f}, 90.0f, 29.4f, 1.0f, {0.0f, 14.7f}}}) {
+        const Vec2 p = path.GetTrajectoryPos(c.from, c.angle, c.speed, c.t);
+        EXPECT_NEAR(p.x, c.at.x, 1e-4f) << c.angle;
+        EXPECT_NEAR(p.y, c.at.y, 1e-4f) << c.angle;
+        EXPECT_EQ(path._POS, p);
+    }
+}
+
 TEST_F(ShotAim, AngleFollowsTheFingerAndGoesNegativeBelowTheArcher) {
     StillArcher* archer = AddArcher();
     AddHost();

@@ -326,6 +326,25 @@ TEST_F(ShotArrow, AFanOfFiveKeepsItsShape) {
 
 // ---------------------------------------------------------------- enemy arrows on curves
 
+struct CurvePoint {
+    float t;
+    Vec2 at;
+};
+
+TEST(ShotBezier, RaisedMiddleAndOnPastTheEnd) {
+    // From (0, 0) to (4, 0) with the control point 2 above the middle, at (2, 2).
+    Bezier curve;
+    for (const CurvePoint c : {CurvePoint{0.0f, {0.0f, 0.0f}}, CurvePoint{0.5f, {2.0f, 1.0f}},
+                               CurvePoint{1.0f, {4.0f, 0.0f}}, CurvePoint{1.5f, {6.0f, -3.0f}},
+                               CurvePoint{0.25f, {1.0f, 0.75f}}}) {
+        const Vec2 p = curve.GetBezier({0.0f, 0.0f}, {4.0f, 0.0f}, 2.0f, c.t);
+        EXPECT_NEAR(p.x, c.at.x, 1e-5f) << c.t;
+        EXPECT_NEAR(p.y, c.at.y, 1e-5f) << c.t;
+        EXPECT_EQ(curve.vTemp, (Vec2{2.0f, 2.0f}));
+        EXPECT_FLOAT_EQ(curve._detal, 1.0f - c.t);
+    }
+}
+
 TEST_F(ShotArrow, EnemyArrowFollowsItsCurveKinematicAndOnPastTheTarget) {
     StandIn archer = Fighter({6.0f, -3.0f}, {KIND::enemy_archer});
     const Vec2 from{5.0f, 0.0f};
