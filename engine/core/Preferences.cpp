@@ -111,8 +111,9 @@ bool Preferences::save() {
     if (file_.empty()) dirty_ = false;  // in memory only
     if (!dirty_) return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, v] : values_)
-        std::visit([&](const auto& x) { doc[key] = x; }, v);
+    // Not a structured binding: clang before 16 cannot capture one in the lambda.
+    for (const auto& entry : values_)
+        std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
     std::string text = doc.dump(2) + "\n";
 
     std::error_code ec;

@@ -60,7 +60,7 @@ class ClientServerTest : public ::testing::Test {
     std::string firstRun() {
         game_.startGame();
         EXPECT_TRUE(game_.runUntil([&] { return game_.data().canSave && !game_.data().saveInFlight(); }));
-        const std::string uid = game_.data().THE_DATA_PLAYER.uid;
+        std::string uid = game_.data().THE_DATA_PLAYER.uid;
         EXPECT_TRUE(game_.runUntil([&] { return !game_.storedRecord(uid).empty(); }));
         EXPECT_TRUE(game_.runUntil([&] { return game_.engine().service<HttpClient>()->pending() == 0; }));
         return uid;

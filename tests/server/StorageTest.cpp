@@ -6,7 +6,6 @@
 namespace nock::testing {
 namespace {
 
-using server::ActionRow;
 using server::PlayerRow;
 using server::StorageError;
 
