@@ -97,7 +97,9 @@ void EnemyArcher::Move() {
     if ((here - vTargetPos).sqrLength() < kArrived) return;
     const nock::Vec2 next = CharacterMath::MoveTowards(here, vTargetPos, time().deltaTime() * fMovingSpeed);
     SetCURRENT_POS(next);
-    if (next == vTargetPos) {
+    // "Reaching" is the same near-equality as standing there: a step that ends a hair short of
+    // the way-point would otherwise leave the archer stuck on it for good.
+    if ((next - vTargetPos).sqrLength() < kArrived) {
         iIndexPos = (iIndexPos + 1) % iTotalPathPoint;
         vTargetPos = LIST_PATH[static_cast<std::size_t>(iIndexPos)];
     }

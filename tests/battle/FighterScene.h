@@ -12,6 +12,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Animator.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/BodyComponent.h"
 #include "game/battle/Character.h"
