@@ -11,14 +11,20 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/Character.h"
 #include "game/battle/CharacterBase.h"
+#include "game/battle/TheCollider.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheLevel.h"
 #include "game/content/levels/LevelTemplates.h"
 #include "game/content/scenes/BattleScreen.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/CharacterData.h"
+#include "game/content/fighters/FighterTemplates.h"
+#include "game/content/projectiles/PoolTemplates.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
 #include "../ui/UiFixture.h"
 
@@ -83,6 +89,24 @@ struct SpineBattle : ::testing::Test {
         battle->m_HatBar.imaHpBar = hud.hat.fill;
         battle->m_HatBar.txtValue = hud.hat.value;
         return battle;
+    }
+
+    // The catalog, the pools and the real fighter templates: the battle controller then spawns
+    // the real player's archer.
+    void UseRealFighters() {
+        engine.createObject("TheWeaponManager")->addComponent<TheWeaponManager>();
+        projectiles::RegisterPoolTemplates(engine);
+        fighters::RegisterFighterTemplates(engine);
+        engine.instantiate(*engine.resources().findTemplate(projectiles::kPoolManagerPath));
+    }
+
+    // A projectile in flight, as the level sees one: announced, tagged, active. It stays put.
+    Arrow* ArrowInFlight() {
+        nock::GameObject* obj = engine.createObject("arrow");
+        obj->addComponent<TheCollider>(TheEnumManager::COLLIDER::is_weapon);
+        Arrow* arrow = obj->addComponent<Arrow>();
+        TheEventManager::PostEvent_OnNewArrow(arrow);
+        return arrow;
     }
 
     // Registers "Levels/Level_<level>" with `count` stand-in enemies.
