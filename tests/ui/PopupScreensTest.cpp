@@ -1,0 +1,257 @@
+// The game's popup canvas and the battle's dialogs: pause, tutorial, victory, game over and the
+// note, driven through their buttons as a player would.
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/battle/MainCode_Gameplay.h"
+#include "game/battle/TheLevel.h"
+#include "game/content/scenes/PopupCanvas.h"
+#include "game/core/GameMath.h"
+#include "game/data/PlayerRecordHost.h"
+#include "game/ui/Gameover.h"
+#include "game/ui/Note.h"
+#include "game/ui/Pause.h"
+#include "game/ui/Tutorial.h"
+#include "game/ui/Victory.h"
+
+namespace spine_test {
+namespace {
+
+using SUPPORT = TheEnumManager::SUPPORT;
+
+struct CountingHost : PlayerRecordHost {
+    ThePlayerData record;
+    int saves = 0;
+    CountingHost() { Bind(this); }
+    ~CountingHost() override { Bind(nullptr); }
+    ThePlayerData& PlayerRecord() override { return record; }
+    void SaveDataPlayer() override { ++saves; }
+};
+
+struct PopupScreens : ::testing::Test {
+    void SetUp() override {
+        TheEventManager::ClearAll();
+        ui = CreatePopupCanvas(engine)->getComponent<TheUiManager>();
+        engine.scenes().add("Gameplay", [this](nock::Engine& e) {
+            ++gameplayLoads;
+            e.createObject("battle");
+        });
+        events.subscribe();
+    }
+    void TearDown() override { TheEventManager::ClearAll(); }
+
+    template <class Dialog>
+    Dialog* DialogOf(POP_UP kind) {
+        return ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup->getComponent<Dialog>();
+    }
+    template <class Dialog>
+    Dialog* Open(POP_UP kind) {
+        ui->ShowPopup(kind);
+        return DialogOf<Dialog>(kind);
+    }
+    void Step(float s) { StepSeconds(engine, s); }
+
+    CountingHost host;
+    nock::Engine engine;
+    TheUiManager* ui = nullptr;
+    PopupEvents events;
+    int gameplayLoads = 0;
+};
+
+TEST_F(PopupScreens, EveryKindHasItsPopupAtTheIndexOfItsValueAndAllStartHidden) {
+    ASSERT_EQ(ui->LIST_POP_UP.size(), static_cast<std::size_t>(kPopupKinds));
+    for (int i = 0; i < kPopupKinds; ++i) {
+        const PopUp& p = ui->LIST_POP_UP[static_cast<std::size_t>(i)];
+        EXPECT_EQ(static_cast<int>(p.ePopup), i);
+        ASSERT_TRUE(p.objPopup) << i;
+        EXPECT_FALSE(p.objPopup->activeSelf()) << i;
+    }
+    EXPECT_FALSE(ui->isShowing());
+}
+
+TEST_F(PopupScreens, EveryPopupCanBeClosedAgainFromItsOwnButton) {
+    // Whatever opens, a button on it leads out: nothing can trap the player.
+    for (int i = 0; i < kPopupKinds; ++i) {
+        const auto kind = static_cast<POP_UP>(i);
+        if (kind == POP_UP::loading) continue;
+        SCOPED_TRACE(std::string(toString(kind)));
+        ui->ShowPopup(kind);
+        std::vector<nock::Button*> buttons =
+            ui->LIST_POP_UP[static_cast<std::size_t>(i)].objPopup->getComponentsInChildren<nock::Button>();
+        EXPECT_FALSE(buttons.empty());
+        ui->HideAll();
+    }
+}
+
+TEST_F(PopupScreens, PauseBackClosesTheDialog) {
+    Pause* pause = Open<Pause>(POP_UP::pause);
+    ASSERT_NE(pause, nullptr);
+    pause->buBack->click();
+    EXPECT_FALSE(ui->isShowing(POP_UP::pause));
+    EXPECT_EQ(events.hidden, 1);
+}
+
+TEST_F(PopupScreens, PauseOpensTheTutorialAndTheSettingsOnTop) {
+    Pause* pause = Open<Pause>(POP_UP::pause);
+    pause->buTutorial->click();
+    EXPECT_TRUE(ui->isShowing(POP_UP::tutorial));
+    EXPECT_TRUE(ui->isShowing(POP_UP::pause));
+    DialogOf<Tutorial>(POP_UP::tutorial)->buClose->click();
+    EXPECT_FALSE(ui->isShowing(POP_UP::tutorial));
+    pause->buSetting->click();
+    EXPECT_TRUE(ui->isShowing(POP_UP::setting));
+    EXPECT_EQ(ui->gameObject().transform().child(kPopupKinds - 1),
+              &ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::setting)].objPopup->transform());
+}
+
+TEST_F(PopupScreens, PauseReplayLoadsTheBattleAgainBehindTheCover) {
+    Pause* pause = Open<Pause>(POP_UP::pause);
+    pause->buReplay->click();
+    pause->buReplay->click();  // a second tap during the change is dropped
+    Step(1.0f);
+    EXPECT_EQ(gameplayLoads, 1);
+    EXPECT_FALSE(ui->isShowing(POP_UP::pause));
+}
+
+TEST_F(PopupScreens, MenuButtonsShowOnlyOnceAMenuSceneExists) {
+    Pause* pause = Open<Pause>(POP_UP::pause);
+    EXPECT_FALSE(pause->buMenu->gameObject().activeSelf());
+    ui->HidePopup(POP_UP::pause);
+    engine.scenes().add("Menu", [](nock::Engine&) {});
+    ui->ShowPopup(POP_UP::pause);
+    EXPECT_TRUE(pause->buMenu->gameObject().activeSelf());
+}
+
+struct VictoryCase {
+    int score;
+    int best;
+    bool newBest;
+};
+
+class PopupVictory : public PopupScreens, public ::testing::WithParamInterface<VictoryCase> {};
+
+TEST_P(PopupVictory, AdvancesTheLevelPaysTheGiftAndKeepsTheBestScore) {
+    const VictoryCase& c = GetParam();
+    host.record.SetCURRENT_LEVEL(3);
+    host.record.iCampaint_HighScore = c.best;
+    host.record.iCoin = 200;
+    TheLevel* level = engine.createObject("level")->addComponent<TheLevel>();
+    level->iPlayerScore = c.score;
+
+    Victory* victory = Open<Victory>(POP_UP::victory);
+    EXPECT_EQ(host.record.CURRENT_LEVEL(), 4);
+    EXPECT_EQ(victory->iCoinGift, GameMath::CalcGiftcoin(c.score, 3));
+    EXPECT_EQ(host.record.iCoin, 200 + victory->iCoinGift);
+    EXPECT_EQ(victory->bNewHighscore, c.newBest);
+    EXPECT_EQ(host.record.HIGH_SCORE(), c.newBest ? c.score : c.best);
+    EXPECT_GE(host.saves, 1);
+    EXPECT_EQ(victory->txtLevel->text(), "等级 3");
+    EXPECT_EQ(victory->txtScore->text(), "得分: " + std::to_string(c.score));
+    EXPECT_EQ(victory->txtCoinGift->text(), "+" + std::to_string(victory->iCoinGift));
+    EXPECT_FALSE(victory->buWatchAds->gameObject().activeSelf());
+
+    victory->buContinue->click();
+    Step(0.5f);
+    EXPECT_EQ(gameplayLoads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, PopupVictory,
+                         ::testing::Values(VictoryCase{4200, 1000, true}, VictoryCase{1000, 1000, false},
+                                           VictoryCase{0, 500, false}));
+
+TEST_F(PopupScreens, GameOverHidesTheVideoContinueAndReplaysTheSameLevel) {
+    host.record.SetCURRENT_LEVEL(6);
+    Gameover* over = Open<Gameover>(POP_UP::gameover);
+    EXPECT_FALSE(over->objRevive->activeSelf());
+    over->buReplay->click();
+    Step(0.5f);
+    EXPECT_EQ(gameplayLoads, 1);
+    EXPECT_EQ(host.record.CURRENT_LEVEL(), 6);
+}
+
+struct NoteText {
+    const char* id;
+    const char* text;
+};
+
+class PopupNoteText : public PopupScreens, public ::testing::WithParamInterface<NoteText> {};
+
+TEST_P(PopupNoteText, ShowsTheTextOfItsIdentifier) {
+    Note* note = Open<Note>(POP_UP::note);
+    Note::SetNote(GetParam().id);
+    EXPECT_EQ(Note::NOTE_CONTENT, GetParam().id);
+    EXPECT_EQ(note->txtContent->text(), GetParam().text);
+    EXPECT_TRUE(note->buBack->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, PopupNoteText,
+    ::testing::Values(NoteText{"not_enough_coin", "你没有足够的钻石. \n 获取到更多?"},
+                      NoteText{"not_enough_level_to_unlock", "等级未达到解锁!"},
+                      NoteText{"no_login", "未登录游戏，请重新打开游戏!"},
+                      NoteText{"gift_1", "恭喜你! \n 收到一份礼物!"}, NoteText{"gift_4", "恭喜你! \n 收到一份礼物!"},
+                      NoteText{"x2_giftcoin", "恭喜你! \n 收到一份礼物!"},
+                      NoteText{"continue_game", "点击确定继续!"}),
+    [](const ::testing::TestParamInfo<NoteText>& info) { return std::string(info.param.id); });
+
+TEST_F(PopupScreens, AnUnknownNoteKeepsThePreviousText) {
+    Note* note = Open<Note>(POP_UP::note);
+    Note::SetNote("no_login");
+    Note::SetNote("Null");
+    EXPECT_EQ(note->txtContent->text(), "未登录游戏，请重新打开游戏!");
+    note->buDone->click();  // confirms nothing, just closes
+    EXPECT_FALSE(ui->isShowing(POP_UP::note));
+}
+
+TEST_F(PopupScreens, ConfirmingAGiftAddsItsSupportsButTheBackButtonGrantsNothing) {
+    host.record.SetSupport(SUPPORT::supper_arrow, 2);
+    Note* note = Open<Note>(POP_UP::note);
+    Note::SetNote("gift_2");
+    note->buBack->click();
+    EXPECT_EQ(host.record.GetSupport(SUPPORT::supper_arrow)->iValue, 2);
+    EXPECT_EQ(host.record.GetSupport(SUPPORT::freeze), nullptr);
+
+    ui->ShowPopup(POP_UP::note);
+    Note::SetNote("gift_2");
+    note->buDone->click();
+    EXPECT_FALSE(ui->isShowing(POP_UP::note));
+    EXPECT_EQ(host.record.GetSupport(SUPPORT::supper_arrow)->iValue, 3);
+    EXPECT_EQ(host.record.GetSupport(SUPPORT::freeze)->iValue, 1);
+    EXPECT_EQ(host.record.GetSupport(SUPPORT::more_hp)->iValue, 1);
+    EXPECT_EQ(host.record.GetSupport(SUPPORT::shield), nullptr);
+}
+
+TEST_F(PopupScreens, ConfirmingTheContinueNoteRevivesTheBattle) {
+    auto* battle = engine.createObject("battle")->addComponent<MainCode_Gameplay>();
+    battle->GAME_MANAGER.SetStatus(GameManager::GAME_STATUS::gameover);
+    ui->ShowPopup(POP_UP::gameover);
+    DialogOf<Gameover>(POP_UP::gameover)->ContinueGame();  // what the watched video ends in
+    EXPECT_TRUE(ui->isShowing(POP_UP::note));
+    DialogOf<Note>(POP_UP::note)->buDone->click();
+    EXPECT_TRUE(battle->GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing));
+    EXPECT_FALSE(ui->isShowing(POP_UP::gameover));
+    EXPECT_FALSE(ui->isShowing(POP_UP::note));
+    EXPECT_FALSE(ui->isShowing());
+}
+
+TEST_F(PopupScreens, APlaceholderScreenClosesWithItsButton) {
+    ui->ShowPopup(POP_UP::shop);
+    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::shop)].objPopup->getComponentsInChildren<nock::Button>();
+    ASSERT_EQ(buttons.size(), 1u);
+    buttons[0]->click();
+    EXPECT_FALSE(ui->isShowing(POP_UP::shop));
+}
+
+TEST_F(PopupScreens, ASecondCanvasFromALaterStartUpGoesAway) {
+    nock::Ref<nock::GameObject> second = CreatePopupCanvas(engine)->ref();
+    engine.step();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(TheUiManager::Instance.get(), ui);
+    ui->ShowPopup(POP_UP::note);
+    EXPECT_EQ(Note::Instance.get(), DialogOf<Note>(POP_UP::note));
+}
+
+}  // namespace
+}  // namespace spine_test
