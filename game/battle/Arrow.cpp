@@ -42,7 +42,9 @@ nock::GameObject* TakeFromPool(TheEnumManager::POOL _kind) {
 
 // The blood effect sprays toward +x; Euler y = 90 keeps it so, -90 turns it to the left, and
 // x tilts it upwards by the same amount on either side.
-float BloodRotation(Vec2 _euler) { return _euler.y >= 0.0f ? -_euler.x : 180.0f + _euler.x; }
+float BloodRotation(Vec2 _euler) {
+    return _euler.y >= 0.0f ? -_euler.x : 180.0f + _euler.x;
+}
 
 }  // namespace
 
@@ -51,7 +53,9 @@ float BloodRotation(Vec2 _euler) { return _euler.y >= 0.0f ? -_euler.x : 180.0f 
 // situations apart (a launch from a routine lands in the very next step).
 static int s_contactDepth = 0;
 
-Vec2 Arrow::CURRENT_POS() const { return _thisTran ? _thisTran->position() : Vec2{}; }
+Vec2 Arrow::CURRENT_POS() const {
+    return _thisTran ? _thisTran->position() : Vec2{};
+}
 
 void Arrow::SetCURRENT_POS(Vec2 _value) {
     if (_thisTran) _thisTran->setPosition(_value);
@@ -88,7 +92,8 @@ void Arrow::awake() {
     _thisCollider = gameObject().getComponent<TheCollider>();
     if (nock::Transform* trail = transform().child(0))
         _thisTrailRenderder = trail->gameObject().getComponent<nock::TrailRenderer>();
-    if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get()) DATA = catalog->GetWeapon(eWeapon);
+    if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get())
+        DATA = catalog->GetWeapon(eWeapon);
 }
 
 void Arrow::onEnable() {
@@ -184,9 +189,13 @@ void Arrow::SetBezierPath(Vec2 _begin, Vec2 _target, float _high) {
     fSpeedBezier = DATA->GetSpeed(d);
 }
 
-void Arrow::SetUpCanbeDamgage() { gameObject().setLayer(kFlightLayer); }
+void Arrow::SetUpCanbeDamgage() {
+    gameObject().setLayer(kFlightLayer);
+}
 
-void Arrow::SetUpCanBeHitMySefl() { bCanBeHitMysefl = true; }
+void Arrow::SetUpCanBeHitMySefl() {
+    bCanBeHitMysefl = true;
+}
 
 void Arrow::ShowTrail() {
     if (nock::TrailRenderer* trail = _thisTrailRenderder.get()) trail->setTime(kTrailTime);
@@ -207,8 +216,10 @@ float Arrow::GetRotaion(const nock::Transform& _tran, Vec2 _target) {
 
 void Arrow::SetPhysicArrow(bool _withPhysic) {
     // Switching a collider remakes its fixtures, so only on a real change.
-    if (nock::Collider2D* c = _thisCollider2D.get(); c && c->isTrigger() == _withPhysic) c->setTrigger(!_withPhysic);
-    if (nock::Rigidbody2D* rb = _thisRigi.get(); rb && rb->isKinematic() == _withPhysic) rb->setKinematic(!_withPhysic);
+    if (nock::Collider2D* c = _thisCollider2D.get(); c && c->isTrigger() == _withPhysic)
+        c->setTrigger(!_withPhysic);
+    if (nock::Rigidbody2D* rb = _thisRigi.get(); rb && rb->isKinematic() == _withPhysic)
+        rb->setKinematic(!_withPhysic);
 }
 
 Vec2 Arrow::VelocityAsSeen() const {
@@ -283,14 +294,21 @@ void Arrow::ProcessArrowContact(COLLIDER _kind, nock::GameObject& _other) {
             bCanCauseDamage = false;  // an arrow hurts at most once
             if (BodyComponent* part = _other.getComponent<BodyComponent>()) HitBodyPart(*part);
             break;
-        case COLLIDER::is_weapon: HitWeapon(_other.getComponent<Arrow>()); break;
+        case COLLIDER::is_weapon:
+            HitWeapon(_other.getComponent<Arrow>());
+            break;
         case COLLIDER::is_enemy_ground:
             TheSoundManager::PlaySound(SOUND::sfx_hit_enemy_ground);
             FallAway();
             break;
-        case COLLIDER::is_player_shield: HitPlayerShield(); break;
-        case COLLIDER::is_ground: Destroy(); break;
-        case COLLIDER::is_drop_item: break;
+        case COLLIDER::is_player_shield:
+            HitPlayerShield();
+            break;
+        case COLLIDER::is_ground:
+            Destroy();
+            break;
+        case COLLIDER::is_drop_item:
+            break;
     }
 }
 

@@ -31,7 +31,7 @@ class TheCollider;
 class WeaponData;
 
 class Arrow : public nock::Component {
-public:
+  public:
     // Layers: a projectile starts on the default layer and moves to the projectile layer 0.02 s
     // after launch (SetUpCanbeDamgage).
     static constexpr int kLaunchLayer = 0;
@@ -131,7 +131,7 @@ public:
     // What a contact with `_other` means; the kind tags decide.
     void ProcessPhysic(nock::GameObject& _other);
 
-protected:
+  protected:
     bool FreeFlying() const;
     void ProcessArrowContact(TheEnumManager::COLLIDER _kind, nock::GameObject& _other);
     void ProcessFireballContact(TheEnumManager::COLLIDER _kind, nock::GameObject& _other);
@@ -148,7 +148,7 @@ protected:
     void PushFromRest(nock::Vec2 _impulse);
     nock::Vec2 VelocityAsSeen() const;
 
-private:
+  private:
     bool _ownerKnown = false;
     bool _ownerWasPlayer = false;
     int _ownerDamage = 0;

@@ -5,7 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 class ArrowDetail : public nock::Component {
-public:
+  public:
     nock::Ref<nock::SpriteRenderer> _thisSpriteRenderder;
 
     void SetSprite(nock::Sprite _sprite);

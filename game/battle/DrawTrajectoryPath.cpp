@@ -5,13 +5,14 @@
 
 void DrawTrajectoryPath::Init(nock::Engine& engine) {
     if (!objprefabBall) {
-        if (const nock::Template* found = engine.resources().findTemplate(kDefaultBallPath)) objprefabBall = *found;
+        if (const nock::Template* found = engine.resources().findTemplate(kDefaultBallPath))
+            objprefabBall = *found;
     }
     if (!objprefabBall) nock::logLine(std::string("DrawTrajectoryPath: no dot template ") + kDefaultBallPath);
     LIST_BALL.assign(static_cast<std::size_t>(iTotalPoint > 0 ? iTotalPoint : 0), nullptr);
     for (auto& ball : LIST_BALL) {
-        nock::GameObject* obj = objprefabBall ? engine.instantiate(objprefabBall, vHidePos)
-                                              : engine.createObject("preview_dot");
+        nock::GameObject* obj =
+            objprefabBall ? engine.instantiate(objprefabBall, vHidePos) : engine.createObject("preview_dot");
         ball = nock::Ref<nock::Transform>(&obj->transform());
     }
     HidePoint();

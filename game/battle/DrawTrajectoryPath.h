@@ -15,7 +15,7 @@ class Engine;
 }
 
 class DrawTrajectoryPath {
-public:
+  public:
     // The dot picture's template when the scene gives none.
     static constexpr const char* kDefaultBallPath = "Projectiles/preview_dot";
     static constexpr float kTimeStep = 0.02f;

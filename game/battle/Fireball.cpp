@@ -10,11 +10,20 @@ using POOL = TheEnumManager::POOL;
 
 bool Fireball::ExplosionPool(WEAPON _weapon, POOL& _pool) {
     switch (_weapon) {
-        case WEAPON::fireball_yellow: _pool = POOL::effect_explosion_yellow; return true;
-        case WEAPON::fireball_blue: _pool = POOL::effect_explosion_Blue; return true;
-        case WEAPON::fireball_freeze: _pool = POOL::effect_explosion_Freeze; return true;
-        case WEAPON::fireball_boss: _pool = POOL::effect_explosion_Boss; return true;
-        default: return false;
+        case WEAPON::fireball_yellow:
+            _pool = POOL::effect_explosion_yellow;
+            return true;
+        case WEAPON::fireball_blue:
+            _pool = POOL::effect_explosion_Blue;
+            return true;
+        case WEAPON::fireball_freeze:
+            _pool = POOL::effect_explosion_Freeze;
+            return true;
+        case WEAPON::fireball_boss:
+            _pool = POOL::effect_explosion_Boss;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -26,8 +35,9 @@ void Fireball::Explosion() {
     TheEventManager::PostEvent_FireballExplosion(this);
     POOL pool{};
     if (ExplosionPool(eWeapon, pool)) {
-        TheSoundManager::PlaySound(eWeapon == WEAPON::fireball_freeze ? TheSoundManager::SOUND::sfx_ice_break
-                                                                       : TheSoundManager::SOUND::sfx_explosion);
+        TheSoundManager::PlaySound(eWeapon == WEAPON::fireball_freeze
+                                       ? TheSoundManager::SOUND::sfx_ice_break
+                                       : TheSoundManager::SOUND::sfx_explosion);
         TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance.get();
         TheObjectPoolingManager::PoolingObject* effects = pools ? pools->GetObjectPooling(pool) : nullptr;
         nock::GameObject* effect = effects ? effects->GetObject() : nullptr;
@@ -45,4 +55,6 @@ void Fireball::HandleFireballExplosion(Fireball* _fireball) {
     if (nock::Vec2::distance(_fireball->CURRENT_POS(), CURRENT_POS()) < kChainRadius) Explosion();
 }
 
-void Fireball::ResetReadyState() { isReadyToExplosion = true; }
+void Fireball::ResetReadyState() {
+    isReadyToExplosion = true;
+}

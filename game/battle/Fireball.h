@@ -6,12 +6,13 @@
 #include "game/battle/Arrow.h"
 
 class Fireball : public Arrow {
-public:
+  public:
     static constexpr float kChainRadius = 1.5f;
     static constexpr float kReadyAgain = 0.3f;
 
     Fireball() : Arrow(TheEnumManager::WEAPON::fireball_yellow, TheEnumManager::KIND_OF_ARROW::fireball) {}
-    explicit Fireball(TheEnumManager::WEAPON weapon) : Arrow(weapon, TheEnumManager::KIND_OF_ARROW::fireball) {}
+    explicit Fireball(TheEnumManager::WEAPON weapon)
+        : Arrow(weapon, TheEnumManager::KIND_OF_ARROW::fireball) {}
 
     bool isReadyToExplosion = true;  // false for 0.3 s after each explosion
     nock::Ref<nock::GameObject> objEffectExplosion;

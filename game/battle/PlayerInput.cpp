@@ -17,7 +17,9 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
-Character* Archer() { return Character::Instance.get(); }
+Character* Archer() {
+    return Character::Instance.get();
+}
 
 // The unsigned angle between two directions, in degrees (0 when either is zero).
 float UnsignedAngle(nock::Vec2 a, nock::Vec2 b) {

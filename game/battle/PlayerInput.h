@@ -19,7 +19,7 @@ class Engine;
 }  // namespace nock
 
 class PlayerInput {
-public:
+  public:
     static constexpr float _maxDistance = 7.0f;
     static constexpr float _maxForce = 22.0f;
     static constexpr float _minForce = 5.0f;
@@ -54,7 +54,7 @@ public:
     void HandleShowPopup();
     void HandleHidePopup();
 
-private:
+  private:
     nock::Component* Host() const;
     bool* ShotTouching() const;  // null without a controller
     nock::Vec2 PointerWorld() const;

@@ -5,7 +5,7 @@
 #include "game/core/TheEnumManager.h"
 
 class TheCollider : public nock::Component {
-public:
+  public:
     TheCollider() = default;
     explicit TheCollider(TheEnumManager::COLLIDER kind) : eCollider(kind) {}
 

@@ -5,10 +5,11 @@
 #include "engine/core/Math.h"
 
 class TrajectoryPath {
-public:
+  public:
     float _g = 29.4f;
     nock::Vec2 _POS;  // last result
 
     // _orignalAngle in degrees from +x; _vectoryOriginal in units per second; _atTime in seconds.
-    nock::Vec2 GetTrajectoryPos(nock::Vec2 _originalPos, float _orignalAngle, float _vectoryOriginal, float _atTime);
+    nock::Vec2 GetTrajectoryPos(nock::Vec2 _originalPos, float _orignalAngle, float _vectoryOriginal,
+                                float _atTime);
 };

@@ -19,7 +19,7 @@ using nock::PointerEvent;
 
 // Drives the aiming record the way the battle controller does, with its own touch flag.
 class AimHost : public nock::Component {
-public:
+  public:
     PlayerInput input;
     bool touching = false;
 
@@ -32,7 +32,7 @@ public:
 
 // The player's archer, standing still at its post, for the tests that only aim.
 class StillArcher : public Character {
-public:
+  public:
     void start() override {}
     void update() override {}
     void onEnable() override {}
@@ -40,7 +40,7 @@ public:
 };
 
 class ShotAim : public ShotScene {
-protected:
+  protected:
     static constexpr Vec2 kAttackOffset{0.45f, 1.3f};
 
     void SetUp() override {
@@ -277,7 +277,7 @@ TEST_F(ShotAim, HoldTimeCountsFromEachPressAndRestartsAfterTheShot) {
 }
 
 class ShotAimPopups : public ShotAim {
-protected:
+  protected:
     void SetUp() override {
         ShotAim::SetUp();
         GameObject* canvas = engine.createObject("popups");
@@ -360,10 +360,12 @@ TEST_F(ShotAim, TheArrowFliesWhereTheDotsShowed) {
     ASSERT_EQ(shots, 1);
 
     Arrow* arrow = nullptr;
-    ASSERT_TRUE(TicksUntil([&] {
-        arrow = archer->_myArrow.get();
-        return arrow && arrow->gameObject().activeSelf();
-    }, 20));
+    ASSERT_TRUE(TicksUntil(
+        [&] {
+            arrow = archer->_myArrow.get();
+            return arrow && arrow->gameObject().activeSelf();
+        },
+        20));
     // Seen after the step of the frame it was launched in: one tick of gravity on the launch
     // velocity, which was the strength along the direction (mass 1).
     EXPECT_NEAR(arrow->_thisRigi->velocity().x, direction.x * strength, 1e-3f);

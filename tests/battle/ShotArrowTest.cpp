@@ -15,7 +15,7 @@ using nock::Rigidbody2D;
 using nock::RigidbodyType2D;
 
 class ShotArrow : public ShotScene {
-protected:
+  protected:
     void SetUp() override {
         ShotScene::SetUp();
         player = Fighter({-6.57f, -3.66f}, {KIND::character});
@@ -51,7 +51,9 @@ class ShotBounds : public ShotArrow, public ::testing::WithParamInterface<Bounds
 TEST_P(ShotBounds, EndsOnTheFrameItLeavesTheField) {
     const BoundsCase c = GetParam();
     Arrow* arrow = PlayerShot(player.fighter, c.start, c.impulse);
-    auto inside = [](Vec2 p) { return p.x <= Arrow::kFieldRight && p.x >= Arrow::kFieldLeft && p.y >= Arrow::kFieldBottom; };
+    auto inside = [](Vec2 p) {
+        return p.x <= Arrow::kFieldRight && p.x >= Arrow::kFieldLeft && p.y >= Arrow::kFieldBottom;
+    };
     std::vector<Vec2> seen;  // where it was at the start of each frame it was still flying
     ASSERT_TRUE(TicksUntil([&] {
         if (!arrow->gameObject().activeSelf()) return true;
@@ -118,7 +120,8 @@ TEST_P(ShotHits, PostsByTheStruckPartAndWhatTheFighterWears) {
     // Level flight straight at the part, starting close.
     Arrow* arrow = PlayerShot(player.fighter, aim - Vec2{1.5f, 0.0f}, {30.0f, 0.0f});
     arrow->_thisRigi->setGravityScale(0.0f);
-    ASSERT_TRUE(TicksUntil([&] { return !log->hits.empty() || !arrow->bCanCauseDamage || !log->ended.empty(); }, 30));
+    ASSERT_TRUE(
+        TicksUntil([&] { return !log->hits.empty() || !arrow->bCanCauseDamage || !log->ended.empty(); }, 30));
     Ticks(1);
 
     EXPECT_EQ(log->kinds(), c.posted);
@@ -159,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"hatted_head", {KIND::enemy_archer, true}, true, "hat", false},
                       HitCase{"hatted_body", {KIND::enemy_archer, true}, false, "body", true},
                       HitCase{"shielded_body", {KIND::enemy_soldier, false, true}, false, "shield", false},
-                      HitCase{"shielded_bare_head", {KIND::enemy_soldier, false, true}, true, "headshot", true},
+                      HitCase{
+                          "shielded_bare_head", {KIND::enemy_soldier, false, true}, true, "headshot", true},
                       HitCase{"boss_bare_head", {KIND::enemy_magic, false, false, true}, true, "body", true},
                       HitCase{"boss_hatted_head", {KIND::enemy_magic, true, false, true}, true, "hat", false},
                       HitCase{"dead_body", {KIND::enemy_archer, false, false, false, 0}, false, "", true}),
@@ -235,8 +239,8 @@ TEST_F(ShotArrow, ThePlayersOwnShieldLetsItsArrowPassForHalfASecond) {
         // Flies with no gravity, straight right, and meets the shield after `launchedAgo`.
         const float speed = 10.0f;
         const Vec2 start{-8.0f, 2.0f};
-        GameObject* shield = Block(COLLIDER::is_player_shield, start + Vec2{speed * c.launchedAgo + 0.6f, 0.0f},
-                                   {0.4f, 3.0f}, true);
+        GameObject* shield = Block(COLLIDER::is_player_shield,
+                                   start + Vec2{speed * c.launchedAgo + 0.6f, 0.0f}, {0.4f, 3.0f}, true);
         Arrow* arrow = PlayerShot(player.fighter, start, {speed, 0.0f});
         arrow->_thisRigi->setGravityScale(0.0f);
         Ticks(static_cast<int>(std::ceil((c.launchedAgo + 0.3f) / kTick)));
@@ -313,7 +317,8 @@ TEST_F(ShotArrow, AFanOfFiveKeepsItsShape) {
     std::vector<Arrow*> fan;
     const Vec2 d = Vec2{1.0f, 0.5f}.normalized();
     const float f = 20.0f;
-    for (float dy : {-0.2f, -0.1f, 0.0f, 0.1f, 0.2f}) fan.push_back(PlayerShot(player.fighter, {-6.0f, -2.0f}, (d + Vec2{0.0f, dy}) * f));
+    for (float dy : {-0.2f, -0.1f, 0.0f, 0.1f, 0.2f})
+        fan.push_back(PlayerShot(player.fighter, {-6.0f, -2.0f}, (d + Vec2{0.0f, dy}) * f));
     Ticks(20);
     for (std::size_t i = 0; i < fan.size(); ++i) {
         const float dy = -0.2f + 0.1f * static_cast<float>(i);
@@ -334,9 +339,9 @@ struct CurvePoint {
 TEST(ShotBezier, RaisedMiddleAndOnPastTheEnd) {
     // From (0, 0) to (4, 0) with the control point 2 above the middle, at (2, 2).
     Bezier curve;
-    for (const CurvePoint c : {CurvePoint{0.0f, {0.0f, 0.0f}}, CurvePoint{0.5f, {2.0f, 1.0f}},
-                               CurvePoint{1.0f, {4.0f, 0.0f}}, CurvePoint{1.5f, {6.0f, -3.0f}},
-                               CurvePoint{0.25f, {1.0f, 0.75f}}}) {
+    for (const CurvePoint c :
+         {CurvePoint{0.0f, {0.0f, 0.0f}}, CurvePoint{0.5f, {2.0f, 1.0f}}, CurvePoint{1.0f, {4.0f, 0.0f}},
+          CurvePoint{1.5f, {6.0f, -3.0f}}, CurvePoint{0.25f, {1.0f, 0.75f}}}) {
         const Vec2 p = curve.GetBezier({0.0f, 0.0f}, {4.0f, 0.0f}, 2.0f, c.t);
         EXPECT_NEAR(p.x, c.at.x, 1e-5f) << c.t;
         EXPECT_NEAR(p.y, c.at.y, 1e-5f) << c.t;

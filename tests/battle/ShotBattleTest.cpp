@@ -18,7 +18,7 @@ namespace shot_test {
 namespace {
 
 class Watch {
-public:
+  public:
     Watch() {
         TheEventManager::OnNewArrow.add(this, &Watch::New);
         TheEventManager::OnDestroyArrow.add(this, &Watch::Gone);
@@ -33,7 +33,7 @@ public:
 
     int enemyArrows = 0, fireballs = 0, ended = 0, explosions = 0, hitsOnPlayer = 0;
 
-private:
+  private:
     // Announced before its shooter is set; the player shoots nothing here, so all are enemies'.
     void New(Arrow* a) { ++(a->IsFireball() ? fireballs : enemyArrows); }
     void Gone(Arrow*) { ++ended; }
@@ -52,7 +52,8 @@ TEST(ShotBattle, EnemyShotsReachAnIdlePlayer) {
         Watch watch;
         engine.scenes().load(kGameplayScene);
         engine.flush();
-        for (int i = 0; i < 60 * 40 && !(Character::Instance && Character::Instance->isDie()); ++i) engine.step();
+        for (int i = 0; i < 60 * 40 && !(Character::Instance && Character::Instance->isDie()); ++i)
+            engine.step();
 
         EXPECT_GT(watch.enemyArrows, 0);
         EXPECT_GT(watch.fireballs, 0);

@@ -9,7 +9,7 @@ namespace {
 using POOL = TheEnumManager::POOL;
 
 class ShotFireball : public ShotScene {
-protected:
+  protected:
     void SetUp() override {
         ShotScene::SetUp();
         mage = Fighter({8.0f, 2.0f}, {KIND::enemy_magic});
@@ -145,7 +145,8 @@ TEST_F(ShotFireball, ContactsSetItOff) {
                          Case{COLLIDER::is_player_shield, true}, Case{COLLIDER::is_drop_item, true}}) {
         log->explosions.clear();
         GameObject* block = Block(c.kind, {0.0f, 0.0f}, {0.5f, 4.0f}, true);
-        Fireball* f = CurveShot<Fireball>(mage.fighter, {2.0f, 0.0f}, {-4.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
+        Fireball* f =
+            CurveShot<Fireball>(mage.fighter, {2.0f, 0.0f}, {-4.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
         TicksUntil([&] { return !f->gameObject().activeSelf(); }, 120);
         EXPECT_EQ(log->explosions.size(), c.explodes ? 1u : 0u) << toString(c.kind);
         engine.destroy(block);
@@ -155,7 +156,8 @@ TEST_F(ShotFireball, ContactsSetItOff) {
 
 TEST_F(ShotFireball, FlyingIntoAFighterSetsItOff) {
     StandIn soldier = Fighter({0.0f, -3.0f}, {KIND::enemy_soldier});
-    Fireball* f = CurveShot<Fireball>(mage.fighter, {3.0f, -2.2f}, {-4.0f, -2.2f}, 1000.0f, WEAPON::fireball_blue);
+    Fireball* f =
+        CurveShot<Fireball>(mage.fighter, {3.0f, -2.2f}, {-4.0f, -2.2f}, 1000.0f, WEAPON::fireball_blue);
     ASSERT_TRUE(TicksUntil([&] { return !f->gameObject().activeSelf(); }, 240));
     ASSERT_EQ(log->explosions.size(), 1u);
     EXPECT_LT(std::abs(log->explosionPlaces[0].x - soldier.body->transform().position().x), 1.0f);
@@ -166,7 +168,8 @@ TEST_F(ShotFireball, ThePlayersArrowShootsItDown) {
     AddScoreKeeping();
     engine.step();
     const int before = Score();
-    Fireball* f = CurveShot<Fireball>(mage.fighter, {3.0f, 0.0f}, {-6.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
+    Fireball* f =
+        CurveShot<Fireball>(mage.fighter, {3.0f, 0.0f}, {-6.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
     Arrow* mine = PlayerShot(player.fighter, {-3.0f, 0.0f}, {20.0f, 0.0f});
     mine->_thisRigi->setGravityScale(0.0f);
     ASSERT_TRUE(TicksUntil([&] { return !f->gameObject().activeSelf(); }, 60));
@@ -180,8 +183,10 @@ TEST_F(ShotFireball, ThePlayersArrowShootsItDown) {
 
 TEST_F(ShotFireball, TwoFireballsPassEachOther) {
     StandIn otherMage = Fighter({7.0f, 3.0f}, {KIND::enemy_magic});
-    Fireball* a = CurveShot<Fireball>(mage.fighter, {3.0f, 0.0f}, {-6.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
-    Fireball* b = CurveShot<Fireball>(otherMage.fighter, {-3.0f, 0.0f}, {6.0f, 0.0f}, 1000.0f, WEAPON::fireball_blue);
+    Fireball* a =
+        CurveShot<Fireball>(mage.fighter, {3.0f, 0.0f}, {-6.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
+    Fireball* b =
+        CurveShot<Fireball>(otherMage.fighter, {-3.0f, 0.0f}, {6.0f, 0.0f}, 1000.0f, WEAPON::fireball_blue);
     a->fSpeedBezier = b->fSpeedBezier = 0.5f;
     Ticks(90);
     EXPECT_TRUE(log->explosions.empty());
@@ -190,7 +195,8 @@ TEST_F(ShotFireball, TwoFireballsPassEachOther) {
 }
 
 TEST_F(ShotFireball, LeavingTheFieldItIsParkedNotDestroyed) {
-    Fireball* f = CurveShot<Fireball>(mage.fighter, {10.0f, 0.0f}, {30.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
+    Fireball* f =
+        CurveShot<Fireball>(mage.fighter, {10.0f, 0.0f}, {30.0f, 0.0f}, 1000.0f, WEAPON::fireball_yellow);
     ASSERT_TRUE(TicksUntil([&] { return !f->gameObject().activeSelf(); }, 600));
     EXPECT_TRUE(Parked(f));
     EXPECT_FALSE(f->gameObject().isDestroyPending());
@@ -224,12 +230,13 @@ TEST_P(ShotFireballBlast, ReachesFightersWithinThreeUnits) {
     EXPECT_EQ(enemy->IsFreezeActived, c.frozen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, ShotFireballBlast,
-                         ::testing::Values(BlastCase{"yellow_2_9", WEAPON::fireball_yellow, 2.9f, true, false},
-                                           BlastCase{"yellow_3_0", WEAPON::fireball_yellow, 3.0f, false, false},
-                                           BlastCase{"freeze_2_9", WEAPON::fireball_freeze, 2.9f, true, true},
-                                           BlastCase{"freeze_3_0", WEAPON::fireball_freeze, 3.0f, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Distances, ShotFireballBlast,
+    ::testing::Values(BlastCase{"yellow_2_9", WEAPON::fireball_yellow, 2.9f, true, false},
+                      BlastCase{"yellow_3_0", WEAPON::fireball_yellow, 3.0f, false, false},
+                      BlastCase{"freeze_2_9", WEAPON::fireball_freeze, 2.9f, true, true},
+                      BlastCase{"freeze_3_0", WEAPON::fireball_freeze, 3.0f, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shot_test

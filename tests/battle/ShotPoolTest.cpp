@@ -72,18 +72,21 @@ TEST_P(ShotPoolLife, CopiesGoBackToThePoolAfterTheirTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, ShotPoolLife,
-    ::testing::Values(LifeCase{POOL::effect_explosion_yellow, 0.6f}, LifeCase{POOL::effect_explosion_Blue, 0.6f},
-                      LifeCase{POOL::effect_explosion_Freeze, 0.6f}, LifeCase{POOL::effect_explosion_Boss, 0.7f},
-                      LifeCase{POOL::arrow_detail, 4.0f}, LifeCase{POOL::effect_blood, 0.8f},
-                      LifeCase{POOL::effect_text_score, 0.9f}, LifeCase{POOL::effect_smock, 0.8f},
-                      LifeCase{POOL::effect_freeze_break, 0.8f}, LifeCase{POOL::item_text, 1.5f},
-                      LifeCase{POOL::effect_freeze, 0.0f}, LifeCase{POOL::eff_boss, 0.0f}));
+    ::testing::Values(LifeCase{POOL::effect_explosion_yellow, 0.6f},
+                      LifeCase{POOL::effect_explosion_Blue, 0.6f},
+                      LifeCase{POOL::effect_explosion_Freeze, 0.6f},
+                      LifeCase{POOL::effect_explosion_Boss, 0.7f}, LifeCase{POOL::arrow_detail, 4.0f},
+                      LifeCase{POOL::effect_blood, 0.8f}, LifeCase{POOL::effect_text_score, 0.9f},
+                      LifeCase{POOL::effect_smock, 0.8f}, LifeCase{POOL::effect_freeze_break, 0.8f},
+                      LifeCase{POOL::item_text, 1.5f}, LifeCase{POOL::effect_freeze, 0.0f},
+                      LifeCase{POOL::eff_boss, 0.0f}));
 
 TEST_F(ShotPools, CopiesCarryWhatTheirUsersReach) {
     auto take = [&](POOL kind) { return pools->GetObjectPooling(kind)->GetObject(); };
     GameObject* detail = take(POOL::arrow_detail);
     ASSERT_NE(detail->getComponent<ArrowDetail>(), nullptr);
-    EXPECT_EQ(detail->getComponent<ArrowDetail>()->_thisSpriteRenderder.get(), detail->getComponent<nock::SpriteRenderer>());
+    EXPECT_EQ(detail->getComponent<ArrowDetail>()->_thisSpriteRenderder.get(),
+              detail->getComponent<nock::SpriteRenderer>());
     GameObject* text = take(POOL::effect_text_score);
     ASSERT_NE(text->getComponent<TextScore>(), nullptr);
     EXPECT_NE(text->getComponent<TextScore>()->m_textmesh.get(), nullptr);
@@ -121,7 +124,8 @@ TEST_F(ShotPools, EveryCatalogWeaponHasItsProjectile) {
         EXPECT_EQ(arrow->eWeapon, w.eWeapon) << w.objPrefab;
         EXPECT_EQ(arrow->eKindOfArrow, w.eKindOfArrow) << w.objPrefab;
         EXPECT_EQ(arrow->DATA, &w) << w.objPrefab;
-        EXPECT_EQ(dynamic_cast<Fireball*>(arrow) != nullptr, w.eKindOfArrow == TheEnumManager::KIND_OF_ARROW::fireball)
+        EXPECT_EQ(dynamic_cast<Fireball*>(arrow) != nullptr,
+                  w.eKindOfArrow == TheEnumManager::KIND_OF_ARROW::fireball)
             << w.objPrefab;
         ASSERT_NE(arrow->_thisCollider.get(), nullptr);
         EXPECT_EQ(arrow->_thisCollider->eCollider, COLLIDER::is_weapon);

@@ -35,7 +35,7 @@ using COLLIDER = TheEnumManager::COLLIDER;
 // A fighter that only stands there: it hears no events, so the tests see exactly what the
 // projectiles post.
 class StandInFighter : public CharacterBase {
-public:
+  public:
     void start() override {}
     void onEnable() override {}
     void onDisable() override {}
@@ -43,7 +43,7 @@ public:
 
 // What the projectiles posted, in order.
 class BusLog {
-public:
+  public:
     struct Hit {
         std::string kind;
         CharacterBase* fighter;
@@ -74,7 +74,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void Hat(CharacterBase* c, Arrow* a) { hits.push_back({"hat", c, a}); }
     void Shield(CharacterBase* c, Arrow* a) { hits.push_back({"shield", c, a}); }
     void Headshot(CharacterBase* c, Arrow* a) { hits.push_back({"headshot", c, a}); }
@@ -102,7 +102,7 @@ struct StandIn {
 };
 
 class ShotScene : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kTick = nock::Time::kFixedDelta;
 
     void SetUp() override {

@@ -33,7 +33,9 @@ constexpr int kIceOrder = 35;
 constexpr int kBossMarkOrder = -5;  // behind the boss's body
 constexpr int kDropOrder = 30;
 
-std::string PoolPath(POOL kind) { return kPoolPathPrefix + std::string(toString(kind)); }
+std::string PoolPath(POOL kind) {
+    return kPoolPathPrefix + std::string(toString(kind));
+}
 
 art::Sprite Art(const nock::Resources& resources, const std::string& name) {
     auto picture = resources.find<const nock::VectorArt>(name);
@@ -78,14 +80,15 @@ Builder EffectBuilder(const nock::Resources& resources, const EffectLook& look, 
     art::Sprite particle = look.particle.empty() ? nullptr : Art(resources, look.particle);
     return [picture, particle, look, lifetime](GameObject& root) {
         root.addComponent<nock::SpriteRenderer>(picture, look.order);
-        if (look.burst.count > 0) root.addComponent<nock::ParticleBurst>(look.burst, particle, look.order + 1);
+        if (look.burst.count > 0)
+            root.addComponent<nock::ParticleBurst>(look.burst, particle, look.order + 1);
         EndAfter(root, lifetime);
     };
 }
 
 EffectLook Explosion(const char* name, nock::Color spark) {
-    return {std::string("effect/explosion_") + name, "", Burst(18, 2.0f, 7.0f, 360.0f, 4.0f, 0.5f, 0.16f, spark),
-            kEffectOrder};
+    return {std::string("effect/explosion_") + name, "",
+            Burst(18, 2.0f, 7.0f, 360.0f, 4.0f, 0.5f, 0.16f, spark), kEffectOrder};
 }
 
 Builder ArrowDetailBuilder(float lifetime) {
@@ -101,8 +104,8 @@ Builder TextScoreBuilder(const nock::Resources& resources, float lifetime) {
     art::Sprite back = Art(resources, "effect/text_score");
     return [back, lifetime](GameObject& root) {
         root.addComponent<nock::SpriteRenderer>(back, kTextOrder);
-        auto* text = root.addComponent<nock::TextMesh>("", 0.42f, art::rgb(0xFFE066), nock::TextAnchor::MiddleCenter,
-                                                       kTextOrder + 1);
+        auto* text = root.addComponent<nock::TextMesh>("", 0.42f, art::rgb(0xFFE066),
+                                                       nock::TextAnchor::MiddleCenter, kTextOrder + 1);
         root.addComponent<TextScore>()->m_textmesh = text;
         EndAfter(root, lifetime);
     };
@@ -133,26 +136,42 @@ Builder BuilderFor(const nock::Resources& r, const PoolSetting& s) {
     switch (s.kind) {
         case POOL::effect_explosion_yellow:
             return EffectBuilder(r, Explosion("yellow", art::rgb(0xFFC940)), s.lifetime);
-        case POOL::effect_explosion_Blue: return EffectBuilder(r, Explosion("blue", art::rgb(0x6FB6FF)), s.lifetime);
+        case POOL::effect_explosion_Blue:
+            return EffectBuilder(r, Explosion("blue", art::rgb(0x6FB6FF)), s.lifetime);
         case POOL::effect_explosion_Freeze:
             return EffectBuilder(r, Explosion("freeze", art::rgb(0xDDF6FF)), s.lifetime);
-        case POOL::effect_explosion_Boss: return EffectBuilder(r, Explosion("boss", art::rgb(0xFF4A3A)), s.lifetime);
-        case POOL::arrow_detail: return ArrowDetailBuilder(s.lifetime);
+        case POOL::effect_explosion_Boss:
+            return EffectBuilder(r, Explosion("boss", art::rgb(0xFF4A3A)), s.lifetime);
+        case POOL::arrow_detail:
+            return ArrowDetailBuilder(s.lifetime);
         case POOL::effect_blood:
-            return EffectBuilder(r, {"effect/blood", "effect/blood_drop", Burst(10, 1.5f, 4.5f, 140.0f, 12.0f, 0.6f, 0.12f, blood), kEffectOrder},
+            return EffectBuilder(r,
+                                 {"effect/blood", "effect/blood_drop",
+                                  Burst(10, 1.5f, 4.5f, 140.0f, 12.0f, 0.6f, 0.12f, blood), kEffectOrder},
                                  s.lifetime);
-        case POOL::effect_text_score: return TextScoreBuilder(r, s.lifetime);
+        case POOL::effect_text_score:
+            return TextScoreBuilder(r, s.lifetime);
         case POOL::effect_smock:
-            return EffectBuilder(r, {"effect/smoke", "effect/smoke", Burst(6, 0.4f, 1.4f, 360.0f, -0.5f, 0.7f, 0.35f, {1, 1, 1, 0.8f}), kEffectOrder},
-                                 s.lifetime);
-        case POOL::effect_freeze: return EffectBuilder(r, {"effect/freeze", "", BurstSettings{0}, kIceOrder}, 0.0f);
+            return EffectBuilder(
+                r,
+                {"effect/smoke", "effect/smoke",
+                 Burst(6, 0.4f, 1.4f, 360.0f, -0.5f, 0.7f, 0.35f, {1, 1, 1, 0.8f}), kEffectOrder},
+                s.lifetime);
+        case POOL::effect_freeze:
+            return EffectBuilder(r, {"effect/freeze", "", BurstSettings{0}, kIceOrder}, 0.0f);
         case POOL::effect_freeze_break:
-            return EffectBuilder(r, {"effect/freeze_break", "effect/ice_shard", Burst(12, 2.0f, 6.0f, 360.0f, 14.0f, 0.7f, 0.2f, {1, 1, 1, 1}), kIceOrder},
+            return EffectBuilder(r,
+                                 {"effect/freeze_break", "effect/ice_shard",
+                                  Burst(12, 2.0f, 6.0f, 360.0f, 14.0f, 0.7f, 0.2f, {1, 1, 1, 1}), kIceOrder},
                                  s.lifetime);
-        case POOL::eff_boss: return EffectBuilder(r, {"effect/boss", "", BurstSettings{0}, kBossMarkOrder}, 0.0f);
-        case POOL::drop_item: return DropItemBuilder();
-        case POOL::item_text: return ItemTextBuilder(s.lifetime);
-        default: return nullptr;  // projectiles: their own templates
+        case POOL::eff_boss:
+            return EffectBuilder(r, {"effect/boss", "", BurstSettings{0}, kBossMarkOrder}, 0.0f);
+        case POOL::drop_item:
+            return DropItemBuilder();
+        case POOL::item_text:
+            return ItemTextBuilder(s.lifetime);
+        default:
+            return nullptr;  // projectiles: their own templates
     }
 }
 
@@ -165,8 +184,12 @@ bool UsesProjectileTemplate(POOL kind) {
 
 const std::vector<PoolSetting>& BattlePools() {
     static const std::vector<PoolSetting> pools = [] {
-        auto own = [](POOL kind, int copies, float lifetime) { return PoolSetting{kind, PoolPath(kind), copies, lifetime}; };
-        auto shot = [](POOL kind, TheEnumManager::WEAPON weapon) { return PoolSetting{kind, TemplatePath(weapon), 0, 0.0f}; };
+        auto own = [](POOL kind, int copies, float lifetime) {
+            return PoolSetting{kind, PoolPath(kind), copies, lifetime};
+        };
+        auto shot = [](POOL kind, TheEnumManager::WEAPON weapon) {
+            return PoolSetting{kind, TemplatePath(weapon), 0, 0.0f};
+        };
         using W = TheEnumManager::WEAPON;
         return std::vector<PoolSetting>{
             own(POOL::effect_explosion_yellow, 3, 0.6f),
@@ -193,16 +216,18 @@ const std::vector<PoolSetting>& BattlePools() {
 
 void RegisterPoolTemplates(nock::Engine& engine) {
     nock::Resources& resources = engine.resources();
-    if (!resources.findTemplate(TemplatePath(TheEnumManager::WEAPON::fireball_yellow))) RegisterProjectileTemplates(engine);
+    if (!resources.findTemplate(TemplatePath(TheEnumManager::WEAPON::fireball_yellow)))
+        RegisterProjectileTemplates(engine);
     art::ensureArtRegistered(resources);
     for (const PoolSetting& s : BattlePools()) {
         if (UsesProjectileTemplate(s.kind)) continue;
         resources.addTemplate(s.templatePath, nock::Template{s.templatePath, BuilderFor(resources, s)});
     }
-    resources.addTemplate(kPoolManagerPath, nock::Template{kPoolManagerPath, [](GameObject& root) {
-                                                               auto* pools = root.addComponent<TheObjectPoolingManager>();
-                                                               ConfigureBattlePools(*pools, root.engine().resources());
-                                                           }});
+    resources.addTemplate(kPoolManagerPath,
+                          nock::Template{kPoolManagerPath, [](GameObject& root) {
+                                             auto* pools = root.addComponent<TheObjectPoolingManager>();
+                                             ConfigureBattlePools(*pools, root.engine().resources());
+                                         }});
 }
 
 void ConfigureBattlePools(TheObjectPoolingManager& manager, const nock::Resources& resources) {

@@ -46,15 +46,22 @@ bool IsFireball(WEAPON w) {
            w == WEAPON::fireball_boss;
 }
 
-bool IsSoldierWeapon(WEAPON w) { return w >= WEAPON::soldier_weapon_1 && w <= WEAPON::soldier_weapon_7; }
+bool IsSoldierWeapon(WEAPON w) {
+    return w >= WEAPON::soldier_weapon_1 && w <= WEAPON::soldier_weapon_7;
+}
 
 Color TrailColor(WEAPON w) {
     switch (w) {
-        case WEAPON::fireball_yellow: return art::rgb(0xFFB03A, 0.8f);
-        case WEAPON::fireball_blue: return art::rgb(0x5AA8FF, 0.8f);
-        case WEAPON::fireball_freeze: return art::rgb(0xCFF3FF, 0.8f);
-        case WEAPON::fireball_boss: return art::rgb(0xE0283C, 0.85f);
-        default: return {1.0f, 1.0f, 1.0f, 0.7f};
+        case WEAPON::fireball_yellow:
+            return art::rgb(0xFFB03A, 0.8f);
+        case WEAPON::fireball_blue:
+            return art::rgb(0x5AA8FF, 0.8f);
+        case WEAPON::fireball_freeze:
+            return art::rgb(0xCFF3FF, 0.8f);
+        case WEAPON::fireball_boss:
+            return art::rgb(0xE0283C, 0.85f);
+        default:
+            return {1.0f, 1.0f, 1.0f, 0.7f};
     }
 }
 
@@ -102,7 +109,8 @@ void BuildFireball(GameObject& root, WEAPON w, const Look& look) {
     AddTrail(root, look);
     root.addComponent<nock::SpriteRenderer>(look.picture, kProjectileOrder);
     AddBody(root, false);
-    root.addComponent<nock::CircleCollider2D>(w == WEAPON::fireball_boss ? kBossFireballRadius : kFireballRadius);
+    root.addComponent<nock::CircleCollider2D>(w == WEAPON::fireball_boss ? kBossFireballRadius
+                                                                         : kFireballRadius);
     root.addComponent<TheCollider>(TheEnumManager::COLLIDER::is_weapon);
     root.addComponent<Fireball>(w);
 }
@@ -111,13 +119,16 @@ void RegisterPreviewDot(nock::Engine& engine) {
     auto dot = engine.resources().find<const nock::VectorArt>("effect/preview_dot");
     const std::string path = DrawTrajectoryPath::kDefaultBallPath;
     engine.resources().addTemplate(path, nock::Template{path, [dot](GameObject& root) {
-                                                             root.addComponent<nock::SpriteRenderer>(dot, kPreviewDotOrder);
-                                                         }});
+                                                            root.addComponent<nock::SpriteRenderer>(
+                                                                dot, kPreviewDotOrder);
+                                                        }});
 }
 
 }  // namespace
 
-std::string TemplatePath(WEAPON _weapon) { return kPathPrefix + std::string(toString(_weapon)); }
+std::string TemplatePath(WEAPON _weapon) {
+    return kPathPrefix + std::string(toString(_weapon));
+}
 
 void RegisterProjectileTemplates(nock::Engine& engine) {
     art::ensureArtRegistered(engine.resources());
