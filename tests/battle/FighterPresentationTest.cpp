@@ -1,0 +1,204 @@
+// The fighters' looks and small display parts: outfits and loose pieces, named animations, the
+// effect timer, clouds and spinners.
+#include "FighterScene.h"
+#include "game/battle/presentation/Cloud.h"
+#include "game/battle/presentation/DropItem.h"
+#include "game/battle/presentation/Roration.h"
+#include "game/battle/presentation/TimeLife.h"
+
+namespace fighter_test {
+namespace {
+
+class FighterLooks : public FighterScene {};
+
+TEST_F(FighterLooks, EveryFighterWearsWhatItCarries) {
+    host.record.HAT_N_USE = TheEnumManager::HAT::hat_3;
+    host.record.SHIELD_IN_USE = TheEnumManager::SHIELD::shield_4;
+    host.record.CURRENT_ARMOR = TheEnumManager::ARMOR::armor_2;
+    Character* player = Player();
+    ASSERT_NE(player, nullptr);
+    CharacterOutfit* outfit = player->m_CharacterOutfit.get();
+    EXPECT_EQ(outfit->_hat->sprite(), engine.resources().find<const nock::VectorArt>(player->HAT->sprIcon));
+    EXPECT_EQ(outfit->_weapon->sprite(), engine.resources().find<const nock::VectorArt>(player->WEAPON->sprWeapon));
+    EXPECT_TRUE(outfit->_shield->sprite());
+    EXPECT_TRUE(outfit->_armor->sprite());
+    EXPECT_TRUE(outfit->_cloak->sprite());
+
+    for (const std::string& path : {fighters::ArcherTemplatePath(STYLE::square), std::string(fighters::kEnemySoldierPath)}) {
+        CharacterBase* enemy = Enemy<CharacterBase>(path);
+        ASSERT_NE(enemy->WEAPON, nullptr) << path;
+        EXPECT_EQ(enemy->m_CharacterOutfit->_weapon->sprite(),
+                  engine.resources().find<const nock::VectorArt>(enemy->WEAPON->sprWeapon))
+            << path;
+        EXPECT_TRUE(enemy->m_CharacterOutfit->_weapon->sprite()) << path << ": the picture exists";
+        EXPECT_FALSE(enemy->m_CharacterOutfit->_armor->sprite()) << "enemies wear no armour";
+        EXPECT_EQ(static_cast<bool>(enemy->m_CharacterOutfit->_hat->sprite()), enemy->HAT != nullptr);
+        EXPECT_EQ(static_cast<bool>(enemy->m_CharacterOutfit->_shield->sprite()), enemy->SHIELD != nullptr);
+    }
+    // The mage keeps its staff whatever fireball it throws.
+    EnemyMagic* mage = Enemy<EnemyMagic>(fighters::kEnemyMagicPath);
+    EXPECT_EQ(mage->m_CharacterOutfit->_weapon->sprite(),
+              engine.resources().find<const nock::VectorArt>("figure/enemy_magic/staff"));
+}
+
+TEST_F(FighterLooks, ALostPieceFliesOffOnceAndReturnsToItsPoolOffTheField) {
+    EnemyArcher* archer = Enemy<EnemyArcher>(fighters::ArcherTemplatePath(STYLE::no_move));
+    archer->cancelInvoke("Attack");
+    archer->SetCURRENT_POS({0.0f, 0.0f});
+    CharacterOutfit* outfit = archer->m_CharacterOutfit.get();
+    const nock::Sprite bow = outfit->_weapon->sprite();
+    ASSERT_TRUE(bow);
+    outfit->DropWeapon();
+    GameObject* piece = outfit->objDroppingItem.get();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->activeSelf());
+    EXPECT_EQ(piece->getComponent<DropItem>()->_thisSpriteRenderder->sprite(), bow);
+    EXPECT_FALSE(outfit->_weapon->sprite()) << "the worn picture is cleared";
+    outfit->DropWeapon();
+    EXPECT_EQ(outfit->objDroppingItem.get(), piece) << "a piece drops at most once";
+    // Thrown upwards, it falls through the ground and off the field, back to its pool.
+    Ticks(2);
+    EXPECT_GT(piece->getComponent<nock::Rigidbody2D>()->velocity().y, -1.0f);
+    ASSERT_TRUE(TicksUntil([&] { return !piece->activeSelf(); }, 600));
+    EXPECT_TRUE(piece->transform().position().y < DropItem::kFieldBottom ||
+                std::fabs(piece->transform().position().x) > DropItem::kFieldRight);
+}
+
+TEST_F(FighterLooks, AFighterWithoutAShieldStillDropsAnEmptyPieceOnDeath) {
+    EnemyArcher* archer = Enemy<EnemyArcher>(fighters::ArcherTemplatePath(STYLE::no_move));
+    archer->cancelInvoke("Attack");
+    archer->SHIELD = nullptr;
+    archer->m_CharacterOutfit->SetShield(nullptr);
+    auto shot = ShotBy(archer);
+    TheEventManager::PostEnemy_OnWeaponHitHeadshot(archer, shot.get());
+    EXPECT_TRUE(archer->m_CharacterOutfit->bDropShield);
+    EXPECT_TRUE(archer->m_CharacterOutfit->bDropHat);
+    EXPECT_TRUE(archer->m_CharacterOutfit->bDropWeapon);
+    int empty = 0;
+    for (const auto& copy : pools->GetObjectPooling(TheEnumManager::POOL::drop_item)->LIST_POOL)
+        if (copy && copy->activeSelf() && !copy->getComponent<DropItem>()->_thisSpriteRenderder->sprite()) ++empty;
+    EXPECT_GE(empty, 1);
+}
+
+TEST_F(FighterLooks, TheHitAnimationPlaysUnlessTheFighterIsAttacking) {
+    Character* player = Player();
+    EnemySoldier* soldier = Enemy<EnemySoldier>(fighters::kEnemySoldierPath);
+    soldier->SetORIGINAL_HP(1000);
+    Ticks(2);
+    nock::Animator* animator = soldier->m_AnimationManager->animator();
+    auto shot = ShotBy(player);
+    TheEventManager::PostEnemy_OnWeaponHitBody(soldier, shot.get());
+    Ticks(1);
+    EXPECT_EQ(animator->currentStateName(), "hit");
+    Seconds(0.5f);
+    EXPECT_NE(animator->currentStateName(), "hit") << "a one-off clip ends";
+    soldier->bIsAttacking = true;
+    TheEventManager::PostEnemy_OnWeaponHitBody(soldier, shot.get());
+    Ticks(1);
+    EXPECT_NE(animator->currentStateName(), "hit");
+    // Walking shows the walk; standing, the idle.
+    soldier->bIsAttacking = false;
+    EXPECT_EQ(animator->currentStateName(), "walk");
+}
+
+// --- the animation entries themselves
+
+class FighterAnimationEntries : public FighterScene {
+protected:
+    // A figure built the way templates build them: the entries are in place when it wakes.
+    AnimationManager* Manager(bool loop) {
+        auto controller = std::make_shared<nock::AnimatorController>();
+        auto clip = std::make_shared<nock::AnimationClip>("cheer", 0.5f, loop);
+        controller->addBool("cheer").addState("idle", nullptr).addState("cheer", clip);
+        nock::Template figure{"figure", [controller, clip](GameObject& root) {
+                                  auto* animator = root.addComponent<nock::Animator>(controller);
+                                  auto* manager = root.addComponent<AnimationManager>();
+                                  manager->m_Animator = animator;
+                                  AnimationManager::UnitAni entry;
+                                  entry.eAniTyle = AnimationManager::ANI_TYLE::_bool;
+                                  entry.strParameter = "cheer";
+                                  entry.aniClip = clip;
+                                  manager->LIST_ANIMATION.push_back(entry);
+                              }};
+        GameObject* obj = engine.instantiate(figure, {}, 0.0f);
+        Ticks(1);
+        return obj->getComponent<AnimationManager>();
+    }
+};
+
+TEST_F(FighterAnimationEntries, ANonLoopingBoolStopsAfterItsClipALoopingOneStaysOn) {
+    for (bool loop : {false, true}) {
+        AnimationManager* manager = Manager(loop);
+        AnimationManager::UnitAni* ani = manager->GetAnimation("cheer");
+        ASSERT_NE(ani, nullptr);
+        EXPECT_FLOAT_EQ(ani->fLength, 0.5f);
+        ani->Play();
+        EXPECT_TRUE(manager->animator()->getBool("cheer"));
+        Seconds(0.6f);
+        EXPECT_EQ(ani->bIsPlaying, loop) << "loop " << loop;
+        EXPECT_EQ(manager->animator()->getBool("cheer"), loop);
+        EXPECT_EQ(manager->GetAnimation("dance"), nullptr);
+    }
+}
+
+// --- effect timers and background movers
+
+TEST_F(FighterLooks, TimeLifeEndsAnEffectAfterEachActivation) {
+    GameObject* pooled = engine.createObject("puff");
+    pooled->addComponent<TimeLife>(TimeLife::ACTIVE::ACTIVE, 0.5f);
+    GameObject* once = engine.createObject("flash");
+    once->addComponent<TimeLife>(TimeLife::ACTIVE::DESTROY, 0.5f);
+    nock::Ref<GameObject> onceRef(once);
+    Seconds(0.4f);
+    EXPECT_TRUE(pooled->activeSelf());
+    EXPECT_TRUE(onceRef);
+    Seconds(0.2f);
+    EXPECT_FALSE(pooled->activeSelf()) << "back to its pool";
+    EXPECT_FALSE(onceRef) << "gone for good";
+    pooled->setActive(true);  // reused: the timer starts again
+    Seconds(0.4f);
+    EXPECT_TRUE(pooled->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(pooled->activeSelf());
+}
+
+TEST_F(FighterLooks, TimeLifeStandsStillWhileGameTimeDoes) {
+    GameObject* puff = engine.createObject("puff");
+    puff->addComponent<TimeLife>(TimeLife::ACTIVE::ACTIVE, 0.5f);
+    engine.time().setTimeScale(0.0f);
+    Seconds(2.0f);
+    EXPECT_TRUE(puff->activeSelf());
+    engine.time().setTimeScale(1.0f);
+    Seconds(0.6f);
+    EXPECT_FALSE(puff->activeSelf());
+}
+
+TEST_F(FighterLooks, ACloudDriftsLeftAndReentersFromTheRightOnTheFrameItArrives) {
+    GameObject* obj = engine.createObject("cloud");
+    obj->transform().setPosition({-11.99f, 4.0f});
+    auto* cloud = obj->addComponent<Cloud>();
+    Ticks(1);
+    EXPECT_GE(cloud->fSpeed, 0.1f);
+    EXPECT_LE(cloud->fSpeed, 0.5f);
+    const float scale = obj->transform().localScale().x;
+    EXPECT_GE(scale, 0.5f);
+    EXPECT_LE(scale, 2.5f);
+    EXPECT_EQ(obj->transform().localScale().y, scale);
+    ASSERT_TRUE(TicksUntil([&] { return obj->transform().position().x > 0.0f; }, 60));
+    EXPECT_EQ(obj->transform().position(), (Vec2{12.0f, 4.0f}));
+    const float x = obj->transform().position().x;
+    Seconds(1.0f);
+    EXPECT_NEAR(x - obj->transform().position().x, cloud->fSpeed, 0.01f);
+}
+
+TEST_F(FighterLooks, ASpinnerTurnsAFixedStepEachFrame) {
+    GameObject* obj = engine.createObject("wheel");
+    auto* spin = obj->addComponent<Roration>();
+    spin->m_tran = &obj->transform();
+    spin->fSpeed = 2.0f;
+    Ticks(10);
+    EXPECT_NEAR(obj->transform().rotation(), 340.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace fighter_test
