@@ -46,7 +46,9 @@ TEST(ShotBattle, EnemyShotsReachAnIdlePlayer) {
     PlayerRecordHost::Record() = ThePlayerData{};
     PlayerRecordHost::Record().SetCURRENT_LEVEL(8);  // archers, a mage and a soldier; no tutorial
     {
-        nock::Engine engine(nock::EngineConfig{1});
+        nock::EngineConfig config;
+        config.seed = 1;
+        nock::Engine engine(config);
         RegisterGameScenes(engine);
         engine.createObject("TheWeaponManager")->addComponent<TheWeaponManager>();
         Watch watch;
