@@ -2,6 +2,8 @@
 // field, the boss flag, and the end-of-battle events.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "SpineFixture.h"
 
 namespace spine_test {
@@ -178,6 +180,34 @@ TEST_F(SpineWave, LevelOneOpensTheTutorialWhichHoldsTheWaves) {
     ui->HidePopup(TheUiManager::POP_UP::tutorial);
     Step(2.1f);
     EXPECT_EQ(ActiveEnemies(), 1);
+}
+
+TEST_F(SpineWave, AGeneratedLevelDrawsEnemiesOfEveryEnemyKindButNeverThePlayer) {
+    UseRealFighters();
+    const nock::Template* generated = engine.resources().findTemplate("Levels/Level_Defaul");
+    ASSERT_NE(generated, nullptr);
+    {
+        SetLevel(1, MODE::nightmare);
+        nock::LogCapture log;
+        TheLevel* level = engine.instantiate(*generated)->getComponent<TheLevel>();
+        EXPECT_TRUE(log.contains("*** RANDOM LEVEL ***"));
+        EXPECT_TRUE(level->isDefaul);
+        ASSERT_EQ(level->LIST_ENEMY.size(), 2u);
+        for (const auto& ref : level->LIST_ENEMY) {
+            ASSERT_TRUE(ref);
+            EXPECT_FALSE(ref->IsPlayer());
+            EXPECT_FALSE(ref->gameObject().activeSelf());
+        }
+        engine.destroy(&level->gameObject());
+        for (const auto& ref : level->LIST_ENEMY) engine.destroy(&ref->gameObject());
+        engine.step();
+    }
+    SetLevel(12, MODE::nightmare);  // ten enemies a level
+    std::set<TheEnumManager::KIND_OF_CHARACTER> kinds;
+    TheLevel* level = engine.instantiate(*generated)->getComponent<TheLevel>();
+    ASSERT_EQ(level->LIST_ENEMY.size(), 10u);
+    for (const auto& ref : level->LIST_ENEMY) kinds.insert(ref->DATA->eKindOfCharacter);
+    EXPECT_EQ(kinds.size(), 3u);
 }
 
 }  // namespace
