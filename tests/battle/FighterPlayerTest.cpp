@@ -226,3 +226,56 @@ TEST_F(FighterPlayer, StatsFollowTheEquipmentInTheRecord) {
 
 }  // namespace
 }  // namespace fighter_test
+
+namespace fighter_test {
+namespace {
+
+// The shield support's bubble around the archer: its own arrows leave through it, fall back onto
+// it after the half-second grace and bounce, and the enemies' arrows bounce off it.
+class FighterShieldBubble : public FighterPlayer {
+protected:
+    void SetUp() override {
+        FighterPlayer::SetUp();
+        TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::shield);
+        Ticks(1);
+    }
+};
+
+TEST_F(FighterShieldBubble, TheArchersOwnArrowLeavesThroughIt) {
+    Release(player->CURRENT_POS() + Vec2{4.0f, 0.0f}, 3.0f);
+    ASSERT_TRUE(TicksUntil([&] { return !log->launched.empty(); }, 30));
+    Arrow* arrow = log->launched[0];
+    Seconds(0.15f);
+    EXPECT_NEAR(arrow->_thisRigi->velocity().x, 18.2f, 1e-3f) << "nothing turned it back";
+    EXPECT_GT(arrow->CURRENT_POS().x, player->CURRENT_POS().x + 2.0f);
+}
+
+TEST_F(FighterShieldBubble, AnOwnArrowFallingBackAfterTheGraceBounces) {
+    // Straight up at strength 14: back down into the bubble after about 0.9 s.
+    Release(player->CURRENT_POS() + Vec2{0.01f, 10.0f}, (14.0f - 5.0f) / 4.4f);
+    ASSERT_TRUE(TicksUntil([&] { return !log->launched.empty(); }, 30));
+    Arrow* arrow = log->launched[0];
+    ASSERT_TRUE(TicksUntil([&] { return arrow->_thisRigi->velocity().y < -2.0f; }, 60)) << "on its way down";
+    const bool bounced = TicksUntil([&] { return arrow->_thisRigi->velocity().y > 0.0f; }, 60);
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(arrow->CURRENT_POS().y, kGroundTop + 0.5f) << "it never reached the ground";
+}
+
+TEST_F(FighterShieldBubble, EnemyArrowsBounceOffIt) {
+    EnemyArcher* archer = Enemy<EnemyArcher>(fighters::ArcherTemplatePath(STYLE::no_move));
+    archer->SetCURRENT_POS({4.0f, 0.0f});
+    const int saved = GameMath::_configprobailityHitTargetOfArcher;
+    GameMath::_configprobailityHitTargetOfArcher = 100;
+    ASSERT_TRUE(TicksUntil([&] { return !log->launched.empty(); }, 300));
+    GameMath::_configprobailityHitTargetOfArcher = saved;
+    nock::Ref<Arrow> arrow(log->launched[0]);
+    // On its curve it is kinematic; the bubble knocks it loose before it reaches the archer.
+    const bool knocked = TicksUntil(
+        [&] { return !arrow || arrow->_thisRigi->bodyType() == nock::RigidbodyType2D::Dynamic; }, 180);
+    ASSERT_TRUE(knocked);
+    ASSERT_TRUE(arrow) << "it bounced instead of ending in the archer";
+    EXPECT_GT(Vec2::distance(arrow->CURRENT_POS(), player->CURRENT_POS()), 0.8f);
+}
+
+}  // namespace
+}  // namespace fighter_test
