@@ -167,7 +167,8 @@ TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafeAndOthersStillUpdateThisTick) 
     std::vector<Probe*> probes;
     engine.createObject("killer")->addComponent<Killer>(victims);
     for (int i = 0; i < 5; ++i) {
-        GameObject* g = engine.createObject("v" + std::to_string(i));
+        // Not a bare "v" + ...: that trips a false -Wrestrict in GCC 12 at -O3.
+        GameObject* g = engine.createObject(std::string("v") + std::to_string(i));
         probes.push_back(g->addComponent<Probe>(journal, "v"));
         probes.back()->logUpdates = true;
         victims.push_back(g->ref());
