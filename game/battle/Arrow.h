@@ -59,7 +59,7 @@ class Arrow : public nock::Component {
     bool bCanCauseDamage = true;       // until the first contact with a body part
     bool bAllowRotation = true;        // a free-flying arrow turns along its velocity
     nock::Vec2 vHidingPos{1000.0f, 1000.0f};
-    nock::Ref<CharacterBase> _CharacterOwner;
+    nock::Ref<CharacterBase> _CharacterOwner;  // NOLINT(bugprone-reserved-identifier): the game's own name
 
     nock::Transform* _thisTran = nullptr;
     nock::GameObject* _thisGameobject = nullptr;

@@ -42,7 +42,7 @@ nock::Component* PlayerInput::Host() const {
 }
 
 bool* PlayerInput::ShotTouching() const {
-    if (_host && _isShotTouching) return _isShotTouching;
+    if (_host && _isShotTouching != nullptr) return _isShotTouching;
     if (MainCode_Gameplay* main = MainCode_Gameplay::Instance.get()) return &main->IsShotTouching;
     return nullptr;  // no controller: no press was ever accepted
 }

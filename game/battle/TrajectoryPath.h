@@ -7,7 +7,7 @@
 class TrajectoryPath {
   public:
     float _g = 29.4f;
-    nock::Vec2 _POS;  // last result
+    nock::Vec2 _POS;  // NOLINT(bugprone-reserved-identifier): the game's own name; last result
 
     // _orignalAngle in degrees from +x; _vectoryOriginal in units per second; _atTime in seconds.
     nock::Vec2 GetTrajectoryPos(nock::Vec2 _originalPos, float _orignalAngle, float _vectoryOriginal,
