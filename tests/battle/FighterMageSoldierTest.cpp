@@ -155,6 +155,19 @@ TEST_F(FighterEnemies, AStrikeUnderWayLandsEvenIfTheSoldierIsFrozen) {
     EXPECT_FLOAT_EQ(soldier->m_AnimationManager->animator()->speed(), soldier->SHIELD ? 0.7f : 1.0f);
 }
 
+TEST_F(FighterEnemies, ASoldierKilledMidSwingLandsNoStrike) {
+    EnemySoldier* soldier = Soldier();
+    soldier->vCurrentPos = {soldier->vTargetPos.x + 0.2f, soldier->vTargetPos.y};
+    const int hp = player->iCurrent_Hp;
+    Seconds(3.2f);
+    ASSERT_TRUE(soldier->bIsAttacking);
+    auto shot = ShotBy(player);
+    TheEventManager::PostEnemy_OnWeaponHitHeadshot(soldier, shot.get());
+    Seconds(0.5f);
+    EXPECT_EQ(player->iCurrent_Hp, hp);
+    EXPECT_TRUE(log->hits.empty());
+}
+
 // --- the mage
 
 TEST_F(FighterEnemies, ABossMageThrowsThreeFireballsWithLoweringArcs) {

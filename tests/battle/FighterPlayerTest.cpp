@@ -158,6 +158,25 @@ TEST_F(FighterPlayer, TheFiveArrowSupportFansFiveArrowsUntilItsTimeEnds) {
     EXPECT_EQ(log->launched.size(), 6u);
 }
 
+TEST_F(FighterPlayer, TheUpperBodyTurnsTowardTheFingerOnlyWhileItIsOnTheRight) {
+    nock::Transform* body = player->m_tranBody.get();
+    ASSERT_NE(body, nullptr);
+    Input().isTouching = true;
+    Input().vInputUp = body->position() + Vec2{2.0f, 2.0f};
+    Ticks(1);
+    EXPECT_NEAR(body->rotation(), 45.0f, 1e-3f);
+    // Left of the archer: it keeps its last angle.
+    Input().vInputUp = player->CURRENT_POS() + Vec2{-3.0f, -1.0f};
+    Ticks(1);
+    EXPECT_NEAR(body->rotation(), 45.0f, 1e-3f);
+    Input().vInputUp = body->position() + Vec2{3.0f, -3.0f};
+    Ticks(1);
+    EXPECT_NEAR(body->rotation(), 315.0f, 1e-3f);
+    // The attack point, and so a new arrow, turns with it.
+    EXPECT_NEAR(player->m_tranAttackPoint->rotation(), 315.0f, 1e-3f);
+    Input().isTouching = false;
+}
+
 TEST_F(FighterPlayer, TheHealSupportRestoresExactlyTheFullHitPoints) {
     auto shot = ShotBy(player);
     player->DAMAGE = 55;
