@@ -11,6 +11,9 @@
 //         }
 //     };
 //     TheSoundManager::Instance->PlaySound(...);
+#include <string>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
 namespace nock {
@@ -44,6 +47,21 @@ bool claimPersistentInstanceImpl(bool claimed, Component& self);
 template <class T>
 bool claimPersistentInstance(InstanceSlot<T>& slot, T& self) {
     return claimPersistentInstanceImpl(slot.claim(self), self);
+}
+
+// Helpers reached from anywhere: the registered instance, else one already in the scene (active
+// or not), else one on a new root object of that name, which survives scene loads if persistent.
+template <class T>
+T& findOrCreateInstance(Engine& engine, InstanceSlot<T>& slot, std::string name, bool persistent = false) {
+    if (T* found = slot.get()) return *found;
+    T* instance = engine.findObjectOfType<T>(true);
+    if (!instance) {
+        GameObject* obj = engine.createObject(std::move(name));
+        if (persistent) obj->dontDestroyOnLoad();
+        instance = obj->addComponent<T>();
+    }
+    slot.claim(*instance);
+    return *instance;
 }
 
 }  // namespace nock

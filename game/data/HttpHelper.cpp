@@ -9,11 +9,7 @@
 using namespace nock;
 
 HttpHelper& HttpHelper::Get(Engine& engine) {
-    if (HttpHelper* found = Instance.get()) return *found;
-    HttpHelper* helper = engine.findObjectOfType<HttpHelper>(true);
-    if (!helper) helper = engine.createObject("HttpHelper")->addComponent<HttpHelper>();
-    Instance.claim(*helper);
-    return *helper;
+    return findOrCreateInstance(engine, Instance, "HttpHelper");
 }
 
 void HttpHelper::awake() {

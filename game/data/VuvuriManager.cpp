@@ -8,11 +8,7 @@
 using namespace nock;
 
 VuvuriManager& VuvuriManager::Get(Engine& engine) {
-    if (VuvuriManager* found = Instance.get()) return *found;
-    VuvuriManager* reporter = engine.findObjectOfType<VuvuriManager>(true);
-    if (!reporter) reporter = engine.createObject("VuvuriManager")->addComponent<VuvuriManager>();
-    Instance.claim(*reporter);
-    return *reporter;
+    return findOrCreateInstance(engine, Instance, "VuvuriManager");
 }
 
 void VuvuriManager::awake() {

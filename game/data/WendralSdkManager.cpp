@@ -12,15 +12,7 @@
 using namespace nock;
 
 WendralSdkManager& WendralSdkManager::Get(Engine& engine) {
-    if (WendralSdkManager* found = Instance.get()) return *found;
-    WendralSdkManager* bridge = engine.findObjectOfType<WendralSdkManager>(true);
-    if (!bridge) {
-        GameObject* obj = engine.createObject("WendralSdkManager");
-        obj->dontDestroyOnLoad();
-        bridge = obj->addComponent<WendralSdkManager>();
-    }
-    Instance.claim(*bridge);
-    return *bridge;
+    return findOrCreateInstance(engine, Instance, "WendralSdkManager", /*persistent=*/true);
 }
 
 void WendralSdkManager::awake() {

@@ -112,6 +112,26 @@ TEST_F(SceneTest, AFreshEngineStartsWithNoStaleInstance) {
     EXPECT_TRUE(Manager::Instance);
 }
 
+TEST_F(SceneTest, FindOrCreateInstanceTakesTheRegisteredThenAnyInTheSceneThenMakesOne) {
+    GameObject* hidden = engine.createObject("hidden");
+    hidden->setActive(false);  // no awake yet, so the slot stays empty
+    Local* inScene = hidden->addComponent<Local>();
+    ASSERT_FALSE(Local::Instance);
+    EXPECT_EQ(&findOrCreateInstance(engine, Local::Instance, "made"), inScene);
+    EXPECT_EQ(Local::Instance.get(), inScene);
+    EXPECT_EQ(&findOrCreateInstance(engine, Local::Instance, "made"), inScene);
+
+    engine.destroy(hidden);
+    engine.flush();
+    Local& made = findOrCreateInstance(engine, Local::Instance, "made", /*persistent=*/true);
+    EXPECT_EQ(made.gameObject().name(), "made");
+    EXPECT_EQ(Local::Instance.get(), &made);
+    Ref<Local> kept(&made);
+    engine.scenes().load("Menu");
+    engine.flush();
+    EXPECT_TRUE(kept);  // the new object survives scene loads
+}
+
 TEST_F(SceneTest, UnknownSceneIsRefusedWithALogLine) {
     LogCapture log;
     engine.scenes().load("Nowhere");
