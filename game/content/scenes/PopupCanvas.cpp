@@ -39,15 +39,15 @@ void BuildPause(Engine& engine, GameObject& popup) {
 }
 
 void BuildVictory(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "胜利!", {620, 500});
+    Transform& body = PopupFrame(engine, popup, "胜利!", {620, 520});
     auto* victory = popup.addComponent<Victory>();
-    victory->txtLevel = Label(engine, body, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 120}, {560, 48}});
-    victory->txtScore = Label(engine, body, "txtScore", "得分: 0", 34, {{0.5f, 0.0f}, {0, 175}, {560, 48}});
-    victory->txtBest = Label(engine, body, "txtBest", "最佳: 0", 30, {{0.5f, 0.0f}, {0, 225}, {560, 44}}, kTextGold);
-    victory->txtCoinGift = Label(engine, body, "txtCoinGift", "+0", 40, {{0.5f, 0.0f}, {0, 285}, {560, 56}}, kTextGold);
-    victory->buContinue = TextButton(engine, body, "buContinue", "继续", {{0.5f, 0.0f}, {0, 370}, {320, 66}});
-    victory->buWatchAds = TextButton(engine, body, "buWatchAds", "金币 x2", {{1.0f, 0.0f}, {-90, 285}, {140, 50}}, kButtonQuiet, 24);
-    victory->buMenu = TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 450}, {320, 52}}, kButtonQuiet);
+    victory->txtLevel = Label(engine, body, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 130}, {560, 48}});
+    victory->txtScore = Label(engine, body, "txtScore", "得分: 0", 34, {{0.5f, 0.0f}, {0, 180}, {560, 48}});
+    victory->txtBest = Label(engine, body, "txtBest", "最佳: 0", 30, {{0.5f, 0.0f}, {0, 228}, {560, 44}}, kTextGold);
+    victory->txtCoinGift = Label(engine, body, "txtCoinGift", "+0", 40, {{0.5f, 0.0f}, {0, 276}, {300, 56}}, kTextGold);
+    victory->buWatchAds = TextButton(engine, body, "buWatchAds", "金币 x2", {{1.0f, 0.0f}, {-40, 280}, {140, 50}}, kButtonQuiet, 24);
+    victory->buContinue = TextButton(engine, body, "buContinue", "继续", {{0.5f, 0.0f}, {0, 360}, {320, 66}});
+    victory->buMenu = TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 440}, {320, 52}}, kButtonQuiet);
 }
 
 void BuildGameover(Engine& engine, GameObject& popup) {
@@ -72,9 +72,9 @@ void BuildTutorial(Engine& engine, GameObject& popup) {
 void BuildNote(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, "提示", {560, 360});
     auto* note = popup.addComponent<Note>();
-    note->txtContent = Label(engine, body, "txtContent", "", 32, {{0.5f, 0.0f}, {0, 160}, {500, 130}});
-    note->buDone = TextButton(engine, body, "buDone", "确定", {{0.5f, 0.0f}, {110, 290}, {190, 60}});
-    note->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {-110, 290}, {190, 60}}, kButtonQuiet);
+    note->txtContent = Label(engine, body, "txtContent", "", 32, {{0.5f, 0.0f}, {0, 130}, {500, 130}});
+    note->buDone = TextButton(engine, body, "buDone", "确定", {{0.5f, 0.0f}, {110, 276}, {190, 60}});
+    note->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
 }
 
 void BuildLoading(GameObject& popup) {
