@@ -371,38 +371,41 @@ b2Body& Physics2D::anchorBody() {
     return *anchor_;
 }
 
+namespace {
+// Lists whose entries know their own place, so removal is a swap with the last: true on a change.
+template <class T>
+bool addIndexed(std::vector<T*>& list, T& item, std::size_t T::*index) {
+    if (item.*index != SIZE_MAX) return false;
+    item.*index = list.size();
+    list.push_back(&item);
+    return true;
+}
+template <class T>
+bool removeIndexed(std::vector<T*>& list, T& item, std::size_t T::*index) {
+    std::size_t i = item.*index;
+    if (i == SIZE_MAX || i >= list.size() || list[i] != &item) return false;
+    list[i] = list.back();
+    list[i]->*index = i;
+    list.pop_back();
+    item.*index = SIZE_MAX;
+    return true;
+}
+}  // namespace
+
 void Physics2D::addActiveBody(Rigidbody2D& rb) {
-    if (rb.activeIndex != SIZE_MAX) return;
-    rb.activeIndex = active_.size();
-    active_.push_back(&rb);
-    activeDirty_ = true;
+    if (addIndexed(active_, rb, &Rigidbody2D::activeIndex)) activeDirty_ = true;
 }
 
 void Physics2D::removeActiveBody(Rigidbody2D& rb) {
-    std::size_t i = rb.activeIndex;
-    if (i == SIZE_MAX || i >= active_.size() || active_[i] != &rb) return;
-    active_[i] = active_.back();
-    active_[i]->activeIndex = i;
-    active_.pop_back();
-    rb.activeIndex = SIZE_MAX;
-    activeDirty_ = true;
+    if (removeIndexed(active_, rb, &Rigidbody2D::activeIndex)) activeDirty_ = true;
 }
 
 void Physics2D::addStaticCollider(Collider2D& c) {
-    if (c.staticIndex != SIZE_MAX) return;
-    c.staticIndex = statics_.size();
-    statics_.push_back(&c);
-    staticsDirty_ = true;
+    if (addIndexed(statics_, c, &Collider2D::staticIndex)) staticsDirty_ = true;
 }
 
 void Physics2D::removeStaticCollider(Collider2D& c) {
-    std::size_t i = c.staticIndex;
-    if (i == SIZE_MAX || i >= statics_.size() || statics_[i] != &c) return;
-    statics_[i] = statics_.back();
-    statics_[i]->staticIndex = i;
-    statics_.pop_back();
-    c.staticIndex = SIZE_MAX;
-    staticsDirty_ = true;
+    if (removeIndexed(statics_, c, &Collider2D::staticIndex)) staticsDirty_ = true;
 }
 
 void Physics2D::deferJoint(HingeJoint2D& j) {
