@@ -168,22 +168,21 @@ void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string&
     });
 }
 
-std::vector<ActionRow> PostgresStorage::gameActions(int64_t playerId) {
+std::vector<ActionRow> PostgresStorage::actions(const char* statement, int64_t playerId) {
     std::vector<ActionRow> rows;
     withConnection([&](Connection& c) {
         pqxx::nontransaction tx(c);
-        rows = readActions(tx.exec_prepared("game_actions", playerId));
+        rows = readActions(tx.exec_prepared(statement, playerId));
     });
     return rows;
 }
 
+std::vector<ActionRow> PostgresStorage::gameActions(int64_t playerId) {
+    return actions("game_actions", playerId);
+}
+
 std::vector<ActionRow> PostgresStorage::adActions(int64_t playerId) {
-    std::vector<ActionRow> rows;
-    withConnection([&](Connection& c) {
-        pqxx::nontransaction tx(c);
-        rows = readActions(tx.exec_prepared("ad_actions", playerId));
-    });
-    return rows;
+    return actions("ad_actions", playerId);
 }
 
 int64_t PostgresStorage::playerCount() {

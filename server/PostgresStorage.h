@@ -39,6 +39,7 @@ class PostgresStorage final : public Storage {
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> c);
     std::unique_ptr<Connection> connect();
+    std::vector<ActionRow> actions(const char* statement, int64_t playerId);
 
     std::string url_;
     std::mutex mutex_;
