@@ -55,6 +55,8 @@ void CharacterBase::SetORIGINAL_HP(int _value) {
 void CharacterBase::SetCURRENT_HP(int _value) { iCurrent_Hp = std::max(0, _value); }
 
 float CharacterBase::FACTOR_HP() const {
+    // A fighter set up without hit points (no catalog entry) reads as empty, not as NaN.
+    if (iOriginal_hp <= 0) return 0.0f;
     return static_cast<float>(iCurrent_Hp) / static_cast<float>(iOriginal_hp);
 }
 

@@ -67,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, FighterBodyHit,
                                            BodyCase{"scratch", 100, 1, 99, 200, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FighterHit, HitPointsSetThroughTheirFullValueStartFullAndNeverGoNegative) {
+    EnemyArcher* enemy = Archer();
+    enemy->SetORIGINAL_HP(40);
+    EXPECT_EQ(enemy->CURRENT_HP(), 40);
+    EXPECT_FLOAT_EQ(enemy->FACTOR_HP(), 1.0f);
+    enemy->SetCURRENT_HP(-5);
+    EXPECT_EQ(enemy->CURRENT_HP(), 0);
+    EXPECT_TRUE(enemy->isDie());
+    // Without any hit points at all the bar reads empty rather than not-a-number.
+    enemy->SetORIGINAL_HP(0);
+    EXPECT_EQ(enemy->FACTOR_HP(), 0.0f);
+}
+
 TEST_F(FighterHit, OnlyTheNamedFighterIsHurt) {
     EnemyArcher* struck = Archer();
     EnemyArcher* other = Archer();
