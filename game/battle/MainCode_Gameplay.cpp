@@ -18,6 +18,7 @@
 #include "game/data/TheWeaponManager.h"
 #include "game/data/VuvuriManager.h"
 #include "game/data/WearableData.h"
+#include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
 using namespace nock;
@@ -91,10 +92,7 @@ void MainCode_Gameplay::start() {
     m_PlayerInput.Init();
     LoadBg();
     LoadLevel(CurrentLevel());
-    if (Button* pause = buPause.get()) {
-        Button* self = pause;
-        pause->onClick().addListener([this, self] { SetButton(self); });
-    }
+    BindButtons(*this, {buPause});
     if (Text* score = txtScore.get()) score->setText(std::string(kScorePrefix) + "0");
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
