@@ -19,8 +19,16 @@ class ClusterEnvironment : public ::testing::Environment {
 
 }  // namespace
 
+const char* toString(Backend backend) {
+    return backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+void PrintTo(Backend backend, std::ostream* out) {
+    *out << toString(backend);
+}
+
 std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+    return toString(info.param);
 }
 
 const PostgresCluster& postgresCluster() {

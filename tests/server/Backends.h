@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "server/Storage.h"
@@ -16,6 +17,8 @@
 namespace nock::testing {
 
 enum class Backend { Sqlite, Postgres };
+const char* toString(Backend backend);
+void PrintTo(Backend backend, std::ostream* out);  // failures say "GetParam() = SQLite"
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 
