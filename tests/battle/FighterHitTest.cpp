@@ -156,7 +156,9 @@ TEST_P(FighterWornHit, ShieldLosesPointsNotHitPoints) {
     // The read-out shows what is left, only while the shield is still carried.
     ItemText* text = enemy->_thisItemText.get();
     EXPECT_EQ(text->gameObject().activeSelf(), !c.drops);
-    if (!c.drops) EXPECT_EQ(text->strContent, std::to_string(c.pointsAfter) + "/" + std::to_string(shield->iConfig_BaseDefense));
+    if (!c.drops) {
+        EXPECT_EQ(text->strContent, std::to_string(c.pointsAfter) + "/" + std::to_string(shield->iConfig_BaseDefense));
+    }
 }
 
 TEST_P(FighterWornHit, HatLosesPointsNotHitPoints) {
