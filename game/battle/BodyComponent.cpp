@@ -14,7 +14,9 @@ void BodyComponent::awake() {
     _thisRigi2D = gameObject().getComponent<nock::Rigidbody2D>();
 }
 
-void BodyComponent::onEnable() { TheEventManager::OnCharacterDie.add(this, &BodyComponent::HandleOnCharacterDie); }
+void BodyComponent::onEnable() {
+    TheEventManager::OnCharacterDie.add(this, &BodyComponent::HandleOnCharacterDie);
+}
 
 void BodyComponent::onDisable() {
     TheEventManager::OnCharacterDie.remove(this, &BodyComponent::HandleOnCharacterDie);

@@ -14,7 +14,7 @@ class Transform;
 class CharacterBase;
 
 class BodyComponent : public nock::Component {
-public:
+  public:
     static constexpr float kHeadPushMin = 15.0f;
     static constexpr float kHeadPushMax = 30.0f;
 

@@ -11,12 +11,12 @@
 #include "engine/render/Animator.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/Arrow.h"
+#include "game/battle/CharacterMath.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/PlayerInput.h"
 #include "game/battle/presentation/AnimationManager.h"
 #include "game/battle/presentation/CharacterOutfit.h"
 #include "game/battle/presentation/ItemText.h"
-#include "game/battle/CharacterMath.h"
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
@@ -43,7 +43,9 @@ void Character::SetPlayerInput(PlayerInput* _input, nock::Component& _owner) {
     _inputOwner = &_owner;
 }
 
-PlayerInput* Character::Input() const { return _inputOwner ? m_PlayerInput : nullptr; }
+PlayerInput* Character::Input() const {
+    return _inputOwner ? m_PlayerInput : nullptr;
+}
 
 float Character::SupportTime(SUPPORT _support) {
     const TheWeaponManager* catalog = TheWeaponManager::Instance.get();
@@ -55,7 +57,8 @@ float Character::SupportTime(SUPPORT _support) {
 
 void Character::awake() {
     // A continue after a loss brings a new archer while the fallen one is still in the scene.
-    if (Character* current = Instance.get(); current && (current->isDie() || current->gameObject().isDestroyPending()))
+    if (Character* current = Instance.get();
+        current && (current->isDie() || current->gameObject().isDestroyPending()))
         Instance.release(*current);
     Instance.claim(*this);
     bAllowShot = true;
@@ -66,7 +69,8 @@ void Character::start() {
     Init();
     if (nock::GameObject* charge = objEffectSuperArrow.get()) charge->setActive(false);
     SetCURRENT_POS(GameMath::MAIN_CHARACTER_POS - nock::Vec2{kWalkInFrom, 0.0f});
-    if (MainCode_Gameplay* gameplay = MainCode_Gameplay::Instance.get()) SetPlayerInput(&gameplay->m_PlayerInput, *gameplay);
+    if (MainCode_Gameplay* gameplay = MainCode_Gameplay::Instance.get())
+        SetPlayerInput(&gameplay->m_PlayerInput, *gameplay);
     TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
 }
 
@@ -110,7 +114,8 @@ void Character::Init() {
     TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance.get();
     const nock::Template* arrow = engine().resources().findTemplate(WEAPON->objPrefab);
     if (!arrow) nock::logLine("Character: no arrow template " + WEAPON->objPrefab);
-    if (pools && arrow) pools->CreateNewItemPool(TheEnumManager::POOL::main_character_weapon, *arrow, kArrowPoolSize);
+    if (pools && arrow)
+        pools->CreateNewItemPool(TheEnumManager::POOL::main_character_weapon, *arrow, kArrowPoolSize);
 }
 
 // --- each frame
@@ -152,7 +157,8 @@ void Character::SetAnimatorFloat(const char* _name, float _value) {
 void Character::HandleOnPlayerShot() {
     if (IsFreezeActived || isDie() || !bAllowShot) return;
     bAllowShot = false;
-    if (eStatusSpecical == STATUS_SPECICAL::_supper) invoke("ResetNormalShot", kChargeReset, [this] { ResetNormalShot(); });
+    if (eStatusSpecical == STATUS_SPECICAL::_supper)
+        invoke("ResetNormalShot", kChargeReset, [this] { ResetNormalShot(); });
     invoke("ResetShotState", kShotCooldown, [this] { ResetShotState(); });
     if (m_AnimationManager) PlayAnimation("throw");
     invoke("Attack", kAttackDelay, [this] { Attack(); });
@@ -170,7 +176,8 @@ void Character::Attack() {
             startCoroutine(IeShot(_wait1, d * f));
             break;
         case STATUS_SPECICAL::_5arrows:
-            for (float lift : {-0.2f, -0.1f, 0.0f, 0.1f, 0.2f}) startCoroutine(IeShot(_wait1, (d + nock::Vec2{0.0f, lift}) * f));
+            for (float lift : {-0.2f, -0.1f, 0.0f, 0.1f, 0.2f})
+                startCoroutine(IeShot(_wait1, (d + nock::Vec2{0.0f, lift}) * f));
             break;
         case STATUS_SPECICAL::_supper:
             startCoroutine(IeShot(_wait1, d * f));
@@ -200,7 +207,9 @@ nock::Routine Character::IeShot(nock::WaitForSeconds _wait, nock::Vec2 _force) {
     TheSoundManager::PlaySound(TheSoundManager::SOUND::sfx_throw_arrow);
 }
 
-void Character::ResetShotState() { bAllowShot = true; }
+void Character::ResetShotState() {
+    bAllowShot = true;
+}
 
 void Character::ResetNormalShot() {
     if (eStatusSpecical != STATUS_SPECICAL::_supper) return;
@@ -208,9 +217,13 @@ void Character::ResetNormalShot() {
     if (nock::GameObject* charge = objEffectSuperArrow.get()) charge->setActive(false);
 }
 
-void Character::ResetSupportArrow() { eStatusSpecical = STATUS_SPECICAL::_normal; }
+void Character::ResetSupportArrow() {
+    eStatusSpecical = STATUS_SPECICAL::_normal;
+}
 
-void Character::ResetSupportShield() { IsShieldSuppportActived = false; }
+void Character::ResetSupportShield() {
+    IsShieldSuppportActived = false;
+}
 
 // --- supports
 
@@ -258,6 +271,8 @@ void Character::Die() {
     SetRagdoll(true);
     TheEventManager::PostEnemy_OnCharacterDie(this);
     ResetFreezeSupport();
-    if (nock::GameObject* effect = _objEffectSuper.get(); effect && effect->activeSelf()) effect->setActive(false);
-    if (nock::GameObject* effect = _objEffectMoreBlood.get(); effect && effect->activeSelf()) effect->setActive(false);
+    if (nock::GameObject* effect = _objEffectSuper.get(); effect && effect->activeSelf())
+        effect->setActive(false);
+    if (nock::GameObject* effect = _objEffectMoreBlood.get(); effect && effect->activeSelf())
+        effect->setActive(false);
 }

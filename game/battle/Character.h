@@ -13,13 +13,13 @@
 class PlayerInput;
 
 class Character : public CharacterBase {
-public:
+  public:
     enum class STATUS_SPECICAL { _normal = 0, _5arrows = 1, _supper = 2 };
 
-    static constexpr float kWalkStep = 0.1f;       // units per frame, not per second
-    static constexpr float kWalkInFrom = 5.0f;     // units left of the post
-    static constexpr float kChargeTime = 1.0f;     // hold this long for a double shot
-    static constexpr float kAttackDelay = 0.1f;    // from the release to the shot
+    static constexpr float kWalkStep = 0.1f;     // units per frame, not per second
+    static constexpr float kWalkInFrom = 5.0f;   // units left of the post
+    static constexpr float kChargeTime = 1.0f;   // hold this long for a double shot
+    static constexpr float kAttackDelay = 0.1f;  // from the release to the shot
     static constexpr float kShotCooldown = 0.3f;
     static constexpr float kChargeReset = 0.2f;
     static constexpr float kMoreBloodTime = 5.0f;
@@ -70,7 +70,7 @@ public:
     void ResetSupportArrow();
     void ResetSupportShield();
 
-private:
+  private:
     PlayerInput* Input() const;
     void WalkIn();
     void SetAnimatorFloat(const char* _name, float _value);

@@ -31,7 +31,9 @@ using POOL = TheEnumManager::POOL;
 
 namespace {
 
-MainCode_Gameplay* Gameplay() { return MainCode_Gameplay::Instance.get(); }
+MainCode_Gameplay* Gameplay() {
+    return MainCode_Gameplay::Instance.get();
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ void CharacterBase::SetORIGINAL_HP(int _value) {
     iCurrent_Hp = _value;
 }
 
-void CharacterBase::SetCURRENT_HP(int _value) { iCurrent_Hp = std::max(0, _value); }
+void CharacterBase::SetCURRENT_HP(int _value) {
+    iCurrent_Hp = std::max(0, _value);
+}
 
 float CharacterBase::FACTOR_HP() const {
     // A fighter set up without hit points (no catalog entry) reads as empty, not as NaN.
@@ -60,7 +64,9 @@ float CharacterBase::FACTOR_HP() const {
     return static_cast<float>(iCurrent_Hp) / static_cast<float>(iOriginal_hp);
 }
 
-bool CharacterBase::IsPlayer() const { return DATA && DATA->IsPlayer(); }
+bool CharacterBase::IsPlayer() const {
+    return DATA && DATA->IsPlayer();
+}
 
 // --- shooters
 
@@ -81,7 +87,9 @@ bool CharacterBase::ShotByEnemy(const Arrow* _arrow) {
 
 // --- engine steps
 
-void CharacterBase::start() { SetRagdoll(false); }
+void CharacterBase::start() {
+    SetRagdoll(false);
+}
 
 void CharacterBase::onEnable() {
     TheEventManager::OnActivedSupport.add(this, &CharacterBase::HandleActiveSupport);
@@ -347,7 +355,9 @@ void CharacterBase::SetEffectBoss() {
     (tran ? *tran : transform()).setLocalScale({kBossScale, kBossScale});
 }
 
-nock::Vec2 CharacterBase::GetStartingPos() { return GameMath::HIDING_POS; }
+nock::Vec2 CharacterBase::GetStartingPos() {
+    return GameMath::HIDING_POS;
+}
 
 nock::Vec2 CharacterBase::GetFreezePos() {
     const nock::Transform* anchor = tranFreezePos.get();

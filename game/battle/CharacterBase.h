@@ -31,7 +31,7 @@ class ShieldData;
 class ArmorData;
 
 class CharacterBase : public nock::Component {
-public:
+  public:
     static constexpr float kExplosionRadius = 3.0f;
     static constexpr float kFreezeFireballTime = 3.0f;
     static constexpr float kDestroyDelay = 2.0f;
@@ -121,7 +121,7 @@ public:
     static bool ShotByPlayer(const Arrow* _arrow);
     static bool ShotByEnemy(const Arrow* _arrow);
 
-protected:
+  protected:
     // Limbs kinematic and joints off (alive), or dynamic and joined (a ragdoll).
     void SetRagdoll(bool _ragdoll);
     // Takes the shooter's damage; dies at once when nothing is left. True when it died.

@@ -34,7 +34,9 @@ void EnemyArcher::start() {
     bSuperEnemy = random().range(0, 100) <= 49;
 }
 
-void EnemyArcher::update() { Move(); }
+void EnemyArcher::update() {
+    Move();
+}
 
 nock::Vec2 EnemyArcher::StartingPosFor(STYLE _style, nock::Random& _random) {
     switch (_style) {
@@ -56,7 +58,9 @@ nock::Vec2 EnemyArcher::StartingPosFor(STYLE _style, nock::Random& _random) {
     return {x, _random.range(-1.79f, 3.0f)};
 }
 
-nock::Vec2 EnemyArcher::GetStartingPos() { return StartingPosFor(eArcherMoveStyle, random()); }
+nock::Vec2 EnemyArcher::GetStartingPos() {
+    return StartingPosFor(eArcherMoveStyle, random());
+}
 
 void EnemyArcher::Init() {
     if (ItemText* text = _thisItemText.get()) text->Hide();
@@ -89,10 +93,14 @@ void EnemyArcher::Init() {
     if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->Init();
 }
 
-void EnemyArcher::ResetAllowMove() { bAllowMove = true; }
+void EnemyArcher::ResetAllowMove() {
+    bAllowMove = true;
+}
 
 void EnemyArcher::Move() {
-    if (!bAllowMove || IsFreezeActived || isDie() || iTotalPathPoint == 0 || eArcherMoveStyle == STYLE::no_move) return;
+    if (!bAllowMove || IsFreezeActived || isDie() || iTotalPathPoint == 0 ||
+        eArcherMoveStyle == STYLE::no_move)
+        return;
     const nock::Vec2 here = CURRENT_POS();
     if ((here - vTargetPos).sqrLength() < kArrived) return;
     const nock::Vec2 next = CharacterMath::MoveTowards(here, vTargetPos, time().deltaTime() * fMovingSpeed);

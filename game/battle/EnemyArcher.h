@@ -11,7 +11,7 @@
 #include "game/core/EnumText.h"
 
 class EnemyArcher : public CharacterBase {
-public:
+  public:
     enum class ARCHER_MOVE_STYLE : std::int32_t {
         no_move = 0,
         horizontal = 1,
@@ -69,8 +69,8 @@ template <>
 struct EnumTable<EnemyArcher::ARCHER_MOVE_STYLE> {
     using E = EnemyArcher::ARCHER_MOVE_STYLE;
     static constexpr std::array entries{
-        GAME_ENUM_ENTRY(no_move), GAME_ENUM_ENTRY(horizontal), GAME_ENUM_ENTRY(horizontal_ziczac),
-        GAME_ENUM_ENTRY(square),  GAME_ENUM_ENTRY(triangle),   GAME_ENUM_ENTRY(vertical),
+        GAME_ENUM_ENTRY(no_move),         GAME_ENUM_ENTRY(horizontal), GAME_ENUM_ENTRY(horizontal_ziczac),
+        GAME_ENUM_ENTRY(square),          GAME_ENUM_ENTRY(triangle),   GAME_ENUM_ENTRY(vertical),
         GAME_ENUM_ENTRY(vertical_ziczac),
     };
 };

@@ -16,7 +16,9 @@
 
 using SOUND = TheSoundManager::SOUND;
 
-int EnemyMagic::iNumberShot() { return GameMath::GetNumberShotOfMagic(IsBoss, random()); }
+int EnemyMagic::iNumberShot() {
+    return GameMath::GetNumberShotOfMagic(IsBoss, random());
+}
 
 void EnemyMagic::start() {
     CharacterBase::start();
@@ -32,7 +34,8 @@ void EnemyMagic::Init() {
     if (ItemText* text = _thisItemText.get()) text->Hide();
     SetCURRENT_POS(GetStartingPos());
     const WeaponData* weapon = nullptr;
-    if (DATA) weapon = IsBoss ? DATA->GetWeapon(TheEnumManager::WEAPON::fireball_boss) : DATA->GetWeapon(random());
+    if (DATA)
+        weapon = IsBoss ? DATA->GetWeapon(TheEnumManager::WEAPON::fireball_boss) : DATA->GetWeapon(random());
     DAMAGE = weapon ? weapon->DAMAGE_FOR_ENEMY() : 0;
     InitEnemyStats(weapon);
     StartAttacking();
@@ -68,7 +71,8 @@ nock::Routine EnemyMagic::IeShot(float _time) {
             const nock::Vec2 from = point ? point->position() : CURRENT_POS();
             const nock::Transform* weaponRender = m_tranWeaponRender.get();
             const float angle = weaponRender ? weaponRender->rotation() : 0.0f;
-            const nock::Template* prefab = WEAPON ? engine().resources().findTemplate(WEAPON->objPrefab) : nullptr;
+            const nock::Template* prefab =
+                WEAPON ? engine().resources().findTemplate(WEAPON->objPrefab) : nullptr;
             nock::GameObject* ball = prefab ? engine().instantiate(*prefab, from, angle) : nullptr;
             if (Fireball* fireball = ball ? ball->getComponent<Fireball>() : nullptr) {
                 _objFireballToShot = ball;

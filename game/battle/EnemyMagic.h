@@ -7,7 +7,7 @@
 #include "game/battle/CharacterBase.h"
 
 class EnemyMagic : public CharacterBase {
-public:
+  public:
     static constexpr float kFirstAttack = 3.0f;
     static constexpr float kAimScatter = 3.0f;
 
@@ -36,6 +36,6 @@ public:
     nock::Vec2 GetTargetPos();
     void ChangePos();
 
-private:
+  private:
     void ShowSmoke();
 };

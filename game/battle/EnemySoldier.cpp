@@ -32,7 +32,9 @@ void EnemySoldier::start() {
     if (nock::Transform* fill = m_TranHP.get()) fill->setLocalScale({1.0f, 1.0f});
 }
 
-void EnemySoldier::update() { Move(); }
+void EnemySoldier::update() {
+    Move();
+}
 
 nock::Vec2 EnemySoldier::GetStartingPos() {
     const Character* player = Character::Instance.get();
@@ -44,7 +46,8 @@ void EnemySoldier::Init() {
     if (ItemText* text = _thisItemText.get()) text->Hide();
     SetCURRENT_POS(GetStartingPos());
     vCurrentPos = CURRENT_POS();
-    vTargetPos = {GameMath::MAIN_CHARACTER_POS.x + random().range(2.0f, 3.0f), GameMath::MAIN_CHARACTER_POS.y};
+    vTargetPos = {GameMath::MAIN_CHARACTER_POS.x + random().range(2.0f, 3.0f),
+                  GameMath::MAIN_CHARACTER_POS.y};
     const WeaponData* weapon = DATA ? DATA->GetWeapon(random()) : nullptr;
     DAMAGE = weapon ? (IsBoss ? weapon->DAMAGE_FOR_BOSS() : weapon->DAMAGE_FOR_ENEMY()) : 0;
     _soldierWeapon.DATA = weapon;
@@ -63,15 +66,25 @@ void EnemySoldier::SetSpeed(SPEED _speed) {
 
 void EnemySoldier::SetAnimationSpeed(SPEED _speed) {
     switch (_speed) {
-        case SPEED::slow: SetAnimatorSpeed(0.7f); break;
-        case SPEED::medium: SetAnimatorSpeed(1.0f); break;
-        case SPEED::fast: SetAnimatorSpeed(1.3f); break;
+        case SPEED::slow:
+            SetAnimatorSpeed(0.7f);
+            break;
+        case SPEED::medium:
+            SetAnimatorSpeed(1.0f);
+            break;
+        case SPEED::fast:
+            SetAnimatorSpeed(1.3f);
+            break;
     }
 }
 
-void EnemySoldier::RemoveShield() { SetSpeed(SPEED::fast); }
+void EnemySoldier::RemoveShield() {
+    SetSpeed(SPEED::fast);
+}
 
-void EnemySoldier::RemoveHat() { SetSpeed(SPEED::medium); }
+void EnemySoldier::RemoveHat() {
+    SetSpeed(SPEED::medium);
+}
 
 void EnemySoldier::ResetFreezeSupport() {
     CharacterBase::ResetFreezeSupport();
@@ -117,7 +130,9 @@ void EnemySoldier::Shot() {
     bIsAttacking = false;
 }
 
-void EnemySoldier::ResetAllowMove() { bAllowMove = true; }
+void EnemySoldier::ResetAllowMove() {
+    bAllowMove = true;
+}
 
 void EnemySoldier::Stagger(CharacterBase* _character) {
     if (_character != this) return;

@@ -7,7 +7,7 @@
 #include "game/battle/CharacterBase.h"
 
 class EnemySoldier : public CharacterBase {
-public:
+  public:
     static constexpr float kEntryX = 10.0f;
     static constexpr float kFirstAttack = 3.0f;
     static constexpr float kStrikeDelay = 0.5f;
@@ -41,7 +41,7 @@ public:
     void SetAnimationSpeed(TheEnumManager::SPEED _speed);
     void ResetAllowMove();
 
-private:
+  private:
     void Stagger(CharacterBase* _character);
     void SetAnimatorFloat(const char* _name, float _value);
 };

@@ -6,7 +6,7 @@ namespace fighter_test {
 namespace {
 
 class FighterArcher : public FighterScene {
-protected:
+  protected:
     void SetUp() override {
         FighterScene::SetUp();
         player = Player();
@@ -71,8 +71,9 @@ TEST_P(FighterArcherStyle, AppearsInItsAreaAndWalksItsWayPointsInALoop) {
         const Vec2 from = archer->CURRENT_POS();
         const int budget = static_cast<int>((from - archer->vTargetPos).length() / (speed * kTick)) + 60;
         ASSERT_TRUE(TicksUntil([&] { return archer->iIndexPos == static_cast<int>(next); }, budget))
-            << k << " at " << archer->CURRENT_POS().x << "," << archer->CURRENT_POS().y << " to " << archer->vTargetPos.x
-            << "," << archer->vTargetPos.y << " index " << archer->iIndexPos << " allowed " << archer->bAllowMove;
+            << k << " at " << archer->CURRENT_POS().x << "," << archer->CURRENT_POS().y << " to "
+            << archer->vTargetPos.x << "," << archer->vTargetPos.y << " index " << archer->iIndexPos
+            << " allowed " << archer->bAllowMove;
         const Vec2 reached = archer->LIST_PATH[(next + n - 1) % n];
         EXPECT_LT(Vec2::distance(archer->CURRENT_POS(), reached), 1e-4f);
         EXPECT_EQ(archer->vTargetPos, archer->LIST_PATH[next]);
@@ -104,7 +105,8 @@ TEST_F(FighterArcher, AGroupWithoutWayPointsLeavesItStanding) {
 }
 
 TEST_F(FighterArcher, StartingOnWayPointZeroItNeverSetsOff) {
-    const nock::Template* tmpl = engine.resources().findTemplate(fighters::ArcherTemplatePath(STYLE::horizontal));
+    const nock::Template* tmpl =
+        engine.resources().findTemplate(fighters::ArcherTemplatePath(STYLE::horizontal));
     GameObject* obj = engine.instantiate(*tmpl, GameMath::HIDING_POS, 0.0f);
     auto* archer = obj->getComponent<EnemyArcher>();
     archer->MOVE_PATH_GROUP->child(0)->setLocalPosition({});

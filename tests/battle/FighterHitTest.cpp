@@ -8,7 +8,7 @@ namespace {
 using SCORE = TheEnumManager::SCORE;
 
 class FighterHit : public FighterScene {
-protected:
+  protected:
     void SetUp() override {
         FighterScene::SetUp();
         player = Player();
@@ -23,7 +23,8 @@ protected:
     }
 
     // Strips what Init drew and gives the fighter exactly these stats.
-    static void Dress(CharacterBase* f, int hp, const HatData* hat = nullptr, const ShieldData* shield = nullptr) {
+    static void Dress(CharacterBase* f, int hp, const HatData* hat = nullptr,
+                      const ShieldData* shield = nullptr) {
         f->SetORIGINAL_HP(hp);
         f->HAT = hat;
         f->DEFENSE_HAT = hat ? hat->iConfig_Headshot : 0;
@@ -57,7 +58,8 @@ TEST_P(FighterBodyHit, CostsTheShootersDamageAndScoresByWhatIsLeft) {
     EXPECT_EQ(enemy->isDie(), c.dies);
     EXPECT_EQ(log->deaths.size(), c.dies ? 1u : 0u);
     // The health bar shows what is left.
-    EXPECT_FLOAT_EQ(enemy->m_TranHP->localScale().x, static_cast<float>(c.hpAfter) / static_cast<float>(c.hp));
+    EXPECT_FLOAT_EQ(enemy->m_TranHP->localScale().x,
+                    static_cast<float>(c.hpAfter) / static_cast<float>(c.hp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FighterBodyHit,
@@ -133,7 +135,7 @@ TEST_F(FighterHit, AHeadshotOnThePlayerKillsItAndPostsItsHealth) {
 struct WornCase {
     const char* name;
     bool boss;
-    int points;     // hat or shield points before the hit
+    int points;  // hat or shield points before the hit
     int pointsAfter;
     bool drops;
 };
@@ -157,7 +159,8 @@ TEST_P(FighterWornHit, ShieldLosesPointsNotHitPoints) {
     ItemText* text = enemy->_thisItemText.get();
     EXPECT_EQ(text->gameObject().activeSelf(), !c.drops);
     if (!c.drops) {
-        EXPECT_EQ(text->strContent, std::to_string(c.pointsAfter) + "/" + std::to_string(shield->iConfig_BaseDefense));
+        EXPECT_EQ(text->strContent,
+                  std::to_string(c.pointsAfter) + "/" + std::to_string(shield->iConfig_BaseDefense));
     }
 }
 
@@ -260,13 +263,14 @@ TEST_F(FighterHit, HitsOnThePlayerPostItsHealth) {
 // --- through real arrows and the fighters' own colliders
 
 class FighterArrowHit : public FighterHit {
-protected:
+  protected:
     // A player's arrow flying level into a limb of the fighter from the left.
     Arrow* ShootAt(CharacterBase* target, const char* limbName) {
         GameObject* limb = Limb(target, limbName);
         EXPECT_NE(limb, nullptr) << limbName;
         const Vec2 aim = LimbCentre(limb);
-        const nock::Template* tmpl = engine.resources().findTemplate(projectiles::TemplatePath(WEAPON::weapon_defaul));
+        const nock::Template* tmpl =
+            engine.resources().findTemplate(projectiles::TemplatePath(WEAPON::weapon_defaul));
         GameObject* obj = engine.instantiate(*tmpl, GameMath::HIDING_POS, 0.0f);
         obj->setActive(false);
         Arrow* arrow = obj->getComponent<Arrow>();

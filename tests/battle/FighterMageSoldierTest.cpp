@@ -8,14 +8,16 @@ namespace {
 using SPEED = TheEnumManager::SPEED;
 
 class FighterEnemies : public FighterScene {
-protected:
+  protected:
     void SetUp() override {
         FighterScene::SetUp();
         player = Player();
         ASSERT_NE(player, nullptr);
     }
 
-    EnemySoldier* Soldier(bool boss = false) { return Enemy<EnemySoldier>(fighters::kEnemySoldierPath, boss); }
+    EnemySoldier* Soldier(bool boss = false) {
+        return Enemy<EnemySoldier>(fighters::kEnemySoldierPath, boss);
+    }
     EnemyMagic* Mage(bool boss = false) { return Enemy<EnemyMagic>(fighters::kEnemyMagicPath, boss); }
 
     static void Dress(CharacterBase* f, const HatData* hat, const ShieldData* shield) {
@@ -74,14 +76,16 @@ TEST_P(FighterSoldierPace, AShieldSlowsTheMarch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Equipment, FighterSoldierPace,
-                         ::testing::Values(PaceCase{"bare", false, false, 2.0f}, PaceCase{"hat", true, false, 2.0f},
+                         ::testing::Values(PaceCase{"bare", false, false, 2.0f},
+                                           PaceCase{"hat", true, false, 2.0f},
                                            PaceCase{"shield", false, true, 0.8f},
                                            PaceCase{"both", true, true, 0.8f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FighterEnemies, LosingTheHatMeansMediumPaceAndLosingTheShieldFast) {
     EnemySoldier* soldier = Soldier();
-    Dress(soldier, catalog->GetHat(TheEnumManager::HAT::hat_1), catalog->GetShield(TheEnumManager::SHIELD::shield_1));
+    Dress(soldier, catalog->GetHat(TheEnumManager::HAT::hat_1),
+          catalog->GetShield(TheEnumManager::SHIELD::shield_1));
     soldier->SetSpeed(SPEED::slow);
     auto shot = ShotBy(player);
     TheEventManager::PostEnemy_OnWeaponHitHat(soldier, shot.get());
@@ -276,13 +280,14 @@ TEST_P(FighterBlast, HurtsWithinThreeUnitsAndTheFreezeKindFreezes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FighterBlast,
-                         ::testing::Values(BlastCase{"yellow_near", WEAPON::fireball_yellow, 2.9f, true, false},
-                                           BlastCase{"yellow_at_three", WEAPON::fireball_yellow, 3.0f, false, false},
-                                           BlastCase{"blue_near", WEAPON::fireball_blue, 1.0f, true, false},
-                                           BlastCase{"freeze_near", WEAPON::fireball_freeze, 2.9f, true, true},
-                                           BlastCase{"freeze_at_three", WEAPON::fireball_freeze, 3.0f, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FighterBlast,
+    ::testing::Values(BlastCase{"yellow_near", WEAPON::fireball_yellow, 2.9f, true, false},
+                      BlastCase{"yellow_at_three", WEAPON::fireball_yellow, 3.0f, false, false},
+                      BlastCase{"blue_near", WEAPON::fireball_blue, 1.0f, true, false},
+                      BlastCase{"freeze_near", WEAPON::fireball_freeze, 2.9f, true, true},
+                      BlastCase{"freeze_at_three", WEAPON::fireball_freeze, 3.0f, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FighterEnemies, AFreezeBlastOnTheFrozenDoesNothingAtAll) {
     EnemyMagic* mage = Mage();

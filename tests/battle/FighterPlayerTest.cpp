@@ -6,7 +6,7 @@ namespace fighter_test {
 namespace {
 
 class FighterPlayer : public FighterScene {
-protected:
+  protected:
     void SetUp() override {
         FighterScene::SetUp();
         player = Player();
@@ -85,8 +85,10 @@ TEST_P(FighterShotStrength, TheArrowLeavesWithTheDragsStrengthTowardTheFinger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, FighterShotStrength,
-                         ::testing::Values(StrengthCase{"tap", 0.0f, 5.88f}, StrengthCase{"shortest", 0.2f, 5.88f},
-                                           StrengthCase{"middle", 3.0f, 18.2f}, StrengthCase{"longest", 7.0f, 35.8f},
+                         ::testing::Values(StrengthCase{"tap", 0.0f, 5.88f},
+                                           StrengthCase{"shortest", 0.2f, 5.88f},
+                                           StrengthCase{"middle", 3.0f, 18.2f},
+                                           StrengthCase{"longest", 7.0f, 35.8f},
                                            StrengthCase{"beyond", 10.0f, 35.8f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -233,7 +235,8 @@ TEST_F(FighterPlayer, StatsFollowTheEquipmentInTheRecord) {
     const ShieldData* shield = catalog->GetShield(TheEnumManager::SHIELD::shield_2);
     const HatData* hat = catalog->GetHat(TheEnumManager::HAT::hat_2);
     const int damage = 30 + static_cast<int>(armor->iConfig_DamageExtral * 30 / 100.0);
-    const int armorHp = armor->iConfig_HP + static_cast<int>(shield->iConfig_HpArmorExtral * armor->iConfig_HP / 100.0);
+    const int armorHp =
+        armor->iConfig_HP + static_cast<int>(shield->iConfig_HpArmorExtral * armor->iConfig_HP / 100.0);
     const int hp = 300 + static_cast<int>(hat->iConfig_HpExtral * 300 / 100.0) + armorHp;
     EXPECT_EQ(player->DAMAGE, damage);
     EXPECT_EQ(player->DEFENSE_HP_ARMMOR, armorHp);
@@ -252,7 +255,7 @@ namespace {
 // The shield support's bubble around the archer: its own arrows leave through it, fall back onto
 // it after the half-second grace and bounce, and the enemies' arrows bounce off it.
 class FighterShieldBubble : public FighterPlayer {
-protected:
+  protected:
     void SetUp() override {
         FighterPlayer::SetUp();
         TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::shield);

@@ -19,12 +19,14 @@ TEST_F(FighterLooks, EveryFighterWearsWhatItCarries) {
     ASSERT_NE(player, nullptr);
     CharacterOutfit* outfit = player->m_CharacterOutfit.get();
     EXPECT_EQ(outfit->_hat->sprite(), engine.resources().find<const nock::VectorArt>(player->HAT->sprIcon));
-    EXPECT_EQ(outfit->_weapon->sprite(), engine.resources().find<const nock::VectorArt>(player->WEAPON->sprWeapon));
+    EXPECT_EQ(outfit->_weapon->sprite(),
+              engine.resources().find<const nock::VectorArt>(player->WEAPON->sprWeapon));
     EXPECT_TRUE(outfit->_shield->sprite());
     EXPECT_TRUE(outfit->_armor->sprite());
     EXPECT_TRUE(outfit->_cloak->sprite());
 
-    for (const std::string& path : {fighters::ArcherTemplatePath(STYLE::square), std::string(fighters::kEnemySoldierPath)}) {
+    for (const std::string& path :
+         {fighters::ArcherTemplatePath(STYLE::square), std::string(fighters::kEnemySoldierPath)}) {
         CharacterBase* enemy = Enemy<CharacterBase>(path);
         ASSERT_NE(enemy->WEAPON, nullptr) << path;
         EXPECT_EQ(enemy->m_CharacterOutfit->_weapon->sprite(),
@@ -76,7 +78,8 @@ TEST_F(FighterLooks, AFighterWithoutAShieldStillDropsAnEmptyPieceOnDeath) {
     EXPECT_TRUE(archer->m_CharacterOutfit->bDropWeapon);
     int empty = 0;
     for (const auto& copy : pools->GetObjectPooling(TheEnumManager::POOL::drop_item)->LIST_POOL)
-        if (copy && copy->activeSelf() && !copy->getComponent<DropItem>()->_thisSpriteRenderder->sprite()) ++empty;
+        if (copy && copy->activeSelf() && !copy->getComponent<DropItem>()->_thisSpriteRenderder->sprite())
+            ++empty;
     EXPECT_GE(empty, 1);
 }
 
@@ -104,7 +107,7 @@ TEST_F(FighterLooks, TheHitAnimationPlaysUnlessTheFighterIsAttacking) {
 // --- the animation entries themselves
 
 class FighterAnimationEntries : public FighterScene {
-protected:
+  protected:
     // A figure built the way templates build them: the entries are in place when it wakes.
     AnimationManager* Manager(bool loop) {
         auto controller = std::make_shared<nock::AnimatorController>();

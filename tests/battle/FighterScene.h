@@ -35,8 +35,8 @@
 #include "game/core/TheObjectPoolingManager.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheWeaponManager.h"
-#include "game/data/WearableData.h"
 #include "game/data/WeaponData.h"
+#include "game/data/WearableData.h"
 
 namespace fighter_test {
 
@@ -59,7 +59,7 @@ struct RecordHost : PlayerRecordHost {
 
 // What the bus carried, in order.
 class BusLog {
-public:
+  public:
     BusLog() {
         TheEventManager::OnCharacterDie.add(this, &BusLog::Died);
         TheEventManager::OnNewArrow.add(this, &BusLog::Launched);
@@ -78,7 +78,7 @@ public:
 
     nock::Engine* engine = nullptr;
 
-private:
+  private:
     void Died(CharacterBase* c) { deaths.push_back(c); }
     void Launched(Arrow* a) {
         launched.push_back(a);
@@ -90,7 +90,7 @@ private:
 };
 
 class FighterScene : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kTick = nock::Time::kFixedDelta;
     static constexpr float kGroundTop = -3.66f;
 

@@ -17,11 +17,11 @@ class Animator;
 }
 
 class AnimationManager : public nock::Component {
-public:
+  public:
     enum class ANI_TYLE { _bool = 0, _trigger = 1 };
 
     class UnitAni {
-    public:
+      public:
         ANI_TYLE eAniTyle = ANI_TYLE::_trigger;
         std::string strParameter;
         std::shared_ptr<const nock::AnimationClip> aniClip;

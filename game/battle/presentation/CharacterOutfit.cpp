@@ -57,15 +57,31 @@ void CharacterOutfit::Init() {
     if (fighter->HAT) SetHat(FindSprite(fighter->HAT->sprIcon));
 }
 
-void CharacterOutfit::SetHat(nock::Sprite _sprite) { SetPicture(_hat, std::move(_sprite)); }
-void CharacterOutfit::SetShield(nock::Sprite _sprite) { SetPicture(_shield, std::move(_sprite)); }
-void CharacterOutfit::SetWeapon(nock::Sprite _sprite) { SetPicture(_weapon, std::move(_sprite)); }
-void CharacterOutfit::SetArmor(nock::Sprite _sprite) { SetPicture(_armor, std::move(_sprite)); }
-void CharacterOutfit::SetCloak(nock::Sprite _sprite) { SetPicture(_cloak, std::move(_sprite)); }
+void CharacterOutfit::SetHat(nock::Sprite _sprite) {
+    SetPicture(_hat, std::move(_sprite));
+}
+void CharacterOutfit::SetShield(nock::Sprite _sprite) {
+    SetPicture(_shield, std::move(_sprite));
+}
+void CharacterOutfit::SetWeapon(nock::Sprite _sprite) {
+    SetPicture(_weapon, std::move(_sprite));
+}
+void CharacterOutfit::SetArmor(nock::Sprite _sprite) {
+    SetPicture(_armor, std::move(_sprite));
+}
+void CharacterOutfit::SetCloak(nock::Sprite _sprite) {
+    SetPicture(_cloak, std::move(_sprite));
+}
 
-void CharacterOutfit::DropHat() { Drop(bDropHat, _hat.get()); }
-void CharacterOutfit::DropShield() { Drop(bDropShield, _shield.get()); }
-void CharacterOutfit::DropWeapon() { Drop(bDropWeapon, _weapon.get()); }
+void CharacterOutfit::DropHat() {
+    Drop(bDropHat, _hat.get());
+}
+void CharacterOutfit::DropShield() {
+    Drop(bDropShield, _shield.get());
+}
+void CharacterOutfit::DropWeapon() {
+    Drop(bDropWeapon, _weapon.get());
+}
 
 void CharacterOutfit::Drop(bool& _dropped, nock::SpriteRenderer* _renderer) {
     if (_dropped) return;

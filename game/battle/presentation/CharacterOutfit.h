@@ -14,7 +14,7 @@ class GameObject;
 }  // namespace nock
 
 class CharacterOutfit : public nock::Component {
-public:
+  public:
     TheEnumManager::KIND_OF_CHARACTER eKindOfCharacter = TheEnumManager::KIND_OF_CHARACTER::character;
 
     nock::Ref<nock::SpriteRenderer> _shield, _hat, _weapon, _armor, _cloak;
@@ -39,7 +39,7 @@ public:
     void DropShield();
     void DropWeapon();
 
-private:
+  private:
     nock::Sprite FindSprite(const std::string& _path) const;
     void Drop(bool& _dropped, nock::SpriteRenderer* _renderer);
 };

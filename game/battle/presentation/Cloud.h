@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 
 class Cloud : public nock::Component {
-public:
+  public:
     static constexpr float kLeftEdge = -12.0f;
     static constexpr float kRightEdge = 12.0f;
 

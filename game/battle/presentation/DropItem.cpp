@@ -6,7 +6,8 @@
 #include "engine/physics/Rigidbody2D.h"
 
 void DropItem::awake() {
-    if (!_thisSpriteRenderder) _thisSpriteRenderder = gameObject().getComponentInChildren<nock::SpriteRenderer>(true);
+    if (!_thisSpriteRenderder)
+        _thisSpriteRenderder = gameObject().getComponentInChildren<nock::SpriteRenderer>(true);
     _thisRigi = gameObject().getComponent<nock::Rigidbody2D>();
 }
 

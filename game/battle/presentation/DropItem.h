@@ -11,7 +11,7 @@ class Rigidbody2D;
 }
 
 class DropItem : public nock::Component {
-public:
+  public:
     static constexpr float kFieldRight = 10.0f;
     static constexpr float kFieldLeft = -10.0f;
     static constexpr float kFieldBottom = -6.3f;

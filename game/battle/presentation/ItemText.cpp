@@ -16,7 +16,9 @@ void ItemText::Show(int _current, const HatData& _hat) {
     ShowText(_current, _hat.iConfig_Headshot);
 }
 
-void ItemText::Hide() { gameObject().setActive(false); }
+void ItemText::Hide() {
+    gameObject().setActive(false);
+}
 
 void ItemText::ShowIcon(nock::SpriteRenderer* _icon, nock::SpriteRenderer* _other, const std::string& _sprite,
                         float _scale) {

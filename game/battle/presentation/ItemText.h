@@ -15,7 +15,7 @@ class ShieldData;
 class HatData;
 
 class ItemText : public nock::Component {
-public:
+  public:
     static constexpr float kShowTime = 1.5f;
     static constexpr float vLocalScale25 = 0.25f;
     static constexpr float vLocalScale50 = 0.5f;
@@ -29,7 +29,8 @@ public:
     void Show(int _current, const HatData& _hat);
     void Hide();
 
-private:
-    void ShowIcon(nock::SpriteRenderer* _icon, nock::SpriteRenderer* _other, const std::string& _sprite, float _scale);
+  private:
+    void ShowIcon(nock::SpriteRenderer* _icon, nock::SpriteRenderer* _other, const std::string& _sprite,
+                  float _scale);
     void ShowText(int _current, int _total);
 };

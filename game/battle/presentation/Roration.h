@@ -8,7 +8,7 @@ class Transform;
 }
 
 class Roration : public nock::Component {
-public:
+  public:
     float vEulerZ = 0.0f;  // the z of vEuler; x and y stay 0 in a flat world
     nock::Ref<nock::Transform> m_tran;
     float fSpeed = 0.1f;  // degrees per frame, not per second

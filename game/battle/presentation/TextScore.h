@@ -11,7 +11,7 @@ class TextMesh;
 }
 
 class TextScore : public nock::Component {
-public:
+  public:
     nock::Ref<nock::TextMesh> m_textmesh;
 
     void ShowText(const std::string& _text);

@@ -10,7 +10,9 @@ void TimeLife::awake() {
     _waitScale = nock::WaitForSeconds{fTimelife * time().timeScale()};
 }
 
-void TimeLife::onEnable() { startCoroutine(IeLife()); }
+void TimeLife::onEnable() {
+    startCoroutine(IeLife());
+}
 
 nock::Routine TimeLife::IeLife() {
     co_await (bUnscaleTime ? _waitScale : _wait);

@@ -5,7 +5,7 @@
 #include "engine/core/Routine.h"
 
 class TimeLife : public nock::Component {
-public:
+  public:
     enum class ACTIVE { DESTROY = 0, ACTIVE = 1 };
 
     ACTIVE eActive = ACTIVE::ACTIVE;
@@ -19,7 +19,7 @@ public:
     void awake() override;
     void onEnable() override;
 
-private:
+  private:
     nock::Routine IeLife();
 
     nock::WaitForSeconds _wait;

@@ -11,7 +11,7 @@ class Text;
 }  // namespace nock
 
 class UiBar {
-public:
+  public:
     nock::Ref<nock::Image> imaHpBar;
     nock::Ref<nock::Text> txtValue;
 

@@ -49,7 +49,8 @@ std::vector<Vec2> CapsuleOutline(const art::LimbSpec& _spec) {
 void AddCollider(nock::GameObject& _limb, const art::LimbSpec& _spec) {
     nock::Collider2D* collider = nullptr;
     if (_spec.limb == Limb::head) {
-        collider = _limb.addComponent<nock::CircleCollider2D>(_spec.width * 0.5f, _spec.direction * (_spec.length * 0.5f));
+        collider = _limb.addComponent<nock::CircleCollider2D>(_spec.width * 0.5f,
+                                                              _spec.direction * (_spec.length * 0.5f));
     } else {
         collider = _limb.addComponent<nock::PolygonCollider2D>(CapsuleOutline(_spec));
     }
@@ -60,16 +61,22 @@ void AddCollider(nock::GameObject& _limb, const art::LimbSpec& _spec) {
 
 float LimbMass(Limb _limb) {
     switch (_limb) {
-        case Limb::torso: return 3.0f;
-        case Limb::head: return 1.4f;
+        case Limb::torso:
+            return 3.0f;
+        case Limb::head:
+            return 1.4f;
         case Limb::upper_arm_l:
-        case Limb::upper_arm_r: return 0.6f;
+        case Limb::upper_arm_r:
+            return 0.6f;
         case Limb::lower_arm_l:
-        case Limb::lower_arm_r: return 0.5f;
+        case Limb::lower_arm_r:
+            return 0.5f;
         case Limb::upper_leg_l:
-        case Limb::upper_leg_r: return 1.0f;
+        case Limb::upper_leg_r:
+            return 1.0f;
         case Limb::lower_leg_l:
-        case Limb::lower_leg_r: return 0.8f;
+        case Limb::lower_leg_r:
+            return 0.8f;
     }
     return 1.0f;
 }
@@ -108,7 +115,8 @@ FighterBody BuildFighterBody(nock::GameObject& _root, art::FigureKind _kind, Cha
         part->IsHead = spec.limb == Limb::head;
         _fighter.LIST_RIGI_BODY.emplace_back(rigi);
         if (!spec.parent) continue;
-        auto* parentBody = body.figure.limbs[static_cast<size_t>(*spec.parent)]->getComponent<nock::Rigidbody2D>();
+        auto* parentBody =
+            body.figure.limbs[static_cast<size_t>(*spec.parent)]->getComponent<nock::Rigidbody2D>();
         auto* hinge = limb.addComponent<nock::HingeJoint2D>(parentBody, Vec2{});
         const HingeLimits limits = LimitsFor(spec);
         hinge->setUseLimits(true);

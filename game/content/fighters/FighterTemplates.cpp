@@ -64,10 +64,14 @@ GameObject* Child(GameObject& _parent, const char* _name, Vec2 _local) {
 
 KIND KindOf(FigureKind _kind) {
     switch (_kind) {
-        case FigureKind::character: return KIND::character;
-        case FigureKind::enemy_magic: return KIND::enemy_magic;
-        case FigureKind::enemy_archer: return KIND::enemy_archer;
-        case FigureKind::enemy_soldier: return KIND::enemy_soldier;
+        case FigureKind::character:
+            return KIND::character;
+        case FigureKind::enemy_magic:
+            return KIND::enemy_magic;
+        case FigureKind::enemy_archer:
+            return KIND::enemy_archer;
+        case FigureKind::enemy_soldier:
+            return KIND::enemy_soldier;
     }
     return KIND::character;
 }
@@ -117,8 +121,8 @@ void AddItemText(GameObject& _root, const art::FigureSkeleton& _skeleton, Charac
     text->m_sprRenderShield = shieldIcon->addComponent<nock::SpriteRenderer>(nullptr, kItemTextOrder);
     text->m_sprRenderHat = hatIcon->addComponent<nock::SpriteRenderer>(nullptr, kItemTextOrder);
     GameObject* label = Child(*readout, "text", {0.2f, 0.0f});
-    text->m_txtText = label->addComponent<nock::TextMesh>("", 0.36f, nock::Color{1, 1, 1, 1}, nock::TextAnchor::MiddleLeft,
-                                                          kItemTextOrder + 1);
+    text->m_txtText = label->addComponent<nock::TextMesh>("", 0.36f, nock::Color{1, 1, 1, 1},
+                                                          nock::TextAnchor::MiddleLeft, kItemTextOrder + 1);
     readout->setActive(false);
     _fighter._thisItemText = text;
 }
@@ -145,7 +149,8 @@ FighterBody BuildCommon(GameObject& _root, FigureKind _kind, CharacterBase& _fig
     _fighter.m_tran = &_root.transform();
     FighterBody body = BuildFighterBody(_root, _kind, _fighter);
     const art::FigureSkeleton& skeleton = *body.skeleton;
-    _fighter.m_tranBody = body.upperBody ? body.upperBody : &body.figure.limbs[static_cast<size_t>(Limb::torso)]->transform();
+    _fighter.m_tranBody =
+        body.upperBody ? body.upperBody : &body.figure.limbs[static_cast<size_t>(Limb::torso)]->transform();
     _fighter.tranFreezePos = &Child(_root, "freeze_pos", skeleton.centre)->transform();
     AddAnimation(_root, body, _kind, _fighter);
     AddOutfit(_root, body, _kind, _fighter);
@@ -186,7 +191,8 @@ nock::Template SupportIconEffect(const char* _name, const char* _icon, nock::Col
                               nock::Engine& engine = root.engine();
                               GameObject* badge = Child(root, "icon", {0.0f, 0.6f});
                               badge->transform().setLocalScale({0.6f, 0.6f});
-                              badge->addComponent<nock::SpriteRenderer>(Art(engine, icon), kSupportEffectOrder);
+                              badge->addComponent<nock::SpriteRenderer>(Art(engine, icon),
+                                                                        kSupportEffectOrder);
                               root.addComponent<nock::ParticleBurst>(Sparks(_sparks, 90.0f, 200.0f), nullptr,
                                                                      kSupportEffectOrder - 1);
                           }};
@@ -196,8 +202,8 @@ nock::Template SupportIconEffect(const char* _name, const char* _icon, nock::Col
 nock::Template ShieldBubble(Vec2 _fromAttackPointToBody) {
     return nock::Template{"ShieldSupport", [_fromAttackPointToBody](GameObject& root) {
                               GameObject* bubble = Child(root, "bubble", _fromAttackPointToBody);
-                              bubble->addComponent<nock::SpriteRenderer>(Art(root.engine(), "effect/player_shield"),
-                                                                         kShieldBubbleOrder);
+                              bubble->addComponent<nock::SpriteRenderer>(
+                                  Art(root.engine(), "effect/player_shield"), kShieldBubbleOrder);
                               bubble->addComponent<nock::CircleCollider2D>(1.35f)->setTrigger(true);
                               bubble->addComponent<TheCollider>(TheEnumManager::COLLIDER::is_player_shield);
                           }};
@@ -216,12 +222,15 @@ void BuildPlayer(GameObject& _root) {
 
     nock::Engine& engine = _root.engine();
     GameObject* charge = Child(*point, "super_arrow", {});
-    auto* glow = charge->addComponent<nock::SpriteRenderer>(Art(engine, "effect/arrow_loose"), kSupportEffectOrder);
+    auto* glow =
+        charge->addComponent<nock::SpriteRenderer>(Art(engine, "effect/arrow_loose"), kSupportEffectOrder);
     glow->setColor({1.0f, 0.85f, 0.25f, 1.0f});
     player->objEffectSuperArrow = charge;
 
-    const Vec2 toBody = body.skeleton->centre - _root.transform().inverseTransformPoint(point->transform().position());
-    player->objEffectSuperSupport = SupportIconEffect("SuperSupport", "support/supper_arrow", {1.0f, 0.8f, 0.2f, 1.0f});
+    const Vec2 toBody =
+        body.skeleton->centre - _root.transform().inverseTransformPoint(point->transform().position());
+    player->objEffectSuperSupport =
+        SupportIconEffect("SuperSupport", "support/supper_arrow", {1.0f, 0.8f, 0.2f, 1.0f});
     player->objEffectMoreBlood = SupportIconEffect("MoreBlood", "support/more_hp", {0.4f, 1.0f, 0.45f, 1.0f});
     player->objEffectShieldSupport = ShieldBubble(toBody);
 }
@@ -244,7 +253,8 @@ void BuildMage(GameObject& _root) {
     // The fireball leaves from the staff's orb, a little toward the player.
     const art::FigureSkeleton& skeleton = *body.skeleton;
     GameObject& limb = *body.figure.limbs[static_cast<size_t>(skeleton.attackLimb)];
-    mage->m_tranAttackPoin = &Child(limb, "attack_point", skeleton.attackPoint + Vec2{0.0f, -kShotReach})->transform();
+    mage->m_tranAttackPoin =
+        &Child(limb, "attack_point", skeleton.attackPoint + Vec2{0.0f, -kShotReach})->transform();
     mage->objGround = AddPlatform(_root);
 }
 
@@ -259,7 +269,9 @@ void AddTemplate(nock::Engine& _engine, const std::string& _path, std::function<
 
 }  // namespace
 
-std::string ArcherTemplatePath(STYLE _style) { return kEnemyArcherPrefix + std::string(toString(_style)); }
+std::string ArcherTemplatePath(STYLE _style) {
+    return kEnemyArcherPrefix + std::string(toString(_style));
+}
 
 const std::vector<Vec2>& ArcherPath(STYLE _style) {
     // Way-point 0 is never the starting spot itself, or the archer would never set off.
@@ -270,17 +282,24 @@ const std::vector<Vec2>& ArcherPath(STYLE _style) {
     static const std::vector<Vec2> kSquare{{0.0f, 1.2f}, {2.2f, 1.2f}, {2.2f, 0.0f}, {0.0f, 0.0f}};
     static const std::vector<Vec2> kTriangle{{1.2f, 1.4f}, {2.4f, 0.0f}, {0.0f, 0.0f}};
     static const std::vector<Vec2> kVertical{{0.0f, 2.0f}, {0.0f, -1.5f}};
-    static const std::vector<Vec2> kVerticalZiczac{{0.6f, 0.8f},  {0.0f, 1.6f},  {0.6f, 2.4f},  {0.0f, 1.6f},
-                                                   {0.6f, 0.8f},  {0.0f, 0.0f},  {0.6f, -0.8f}, {0.0f, -1.6f},
+    static const std::vector<Vec2> kVerticalZiczac{{0.6f, 0.8f},  {0.0f, 1.6f}, {0.6f, 2.4f},  {0.0f, 1.6f},
+                                                   {0.6f, 0.8f},  {0.0f, 0.0f}, {0.6f, -0.8f}, {0.0f, -1.6f},
                                                    {0.6f, -0.8f}, {0.0f, 0.0f}};
     switch (_style) {
-        case STYLE::no_move: return kNoMove;
-        case STYLE::horizontal: return kHorizontal;
-        case STYLE::horizontal_ziczac: return kHorizontalZiczac;
-        case STYLE::square: return kSquare;
-        case STYLE::triangle: return kTriangle;
-        case STYLE::vertical: return kVertical;
-        case STYLE::vertical_ziczac: return kVerticalZiczac;
+        case STYLE::no_move:
+            return kNoMove;
+        case STYLE::horizontal:
+            return kHorizontal;
+        case STYLE::horizontal_ziczac:
+            return kHorizontalZiczac;
+        case STYLE::square:
+            return kSquare;
+        case STYLE::triangle:
+            return kTriangle;
+        case STYLE::vertical:
+            return kVertical;
+        case STYLE::vertical_ziczac:
+            return kVerticalZiczac;
     }
     return kNoMove;
 }
