@@ -167,6 +167,8 @@ TEST_F(FighterArcher, ShootsThreeAndAHalfSecondsInAndTheSuperArcherAgainASecondL
     // The curve starts at the bow (which the draw has moved a little since).
     EXPECT_LT(Vec2::distance(log->launched[0]->vBeginPos, plain->m_tranAttackPoin->position()), 0.6f);
     EXPECT_FALSE(plain->bIsAttacking);
+    EXPECT_EQ(plain->CURRENT_HP(), plain->ORIGINAL_HP()) << "its arrow left its hand untouched";
+    EXPECT_EQ(super->CURRENT_HP(), super->ORIGINAL_HP());
     // Then every ATTACK_SPEED seconds (7 s at level 1).
     Seconds(7.0f);
     EXPECT_EQ(Arrows().size(), 6u);

@@ -197,6 +197,7 @@ TEST_F(FighterEnemies, ABossMageThrowsThreeFireballsWithLoweringArcs) {
     EXPECT_NEAR(arcs[1], 1.0f / 1.5f, 1e-4f);
     EXPECT_NEAR(arcs[2], 0.5f, 1e-4f);
     EXPECT_EQ(mage->CURRENT_POS(), before) << "it stays put through the volley";
+    EXPECT_EQ(mage->CURRENT_HP(), mage->ORIGINAL_HP()) << "no fireball went off in its own face";
     Seconds(1.6f);
     EXPECT_NE(mage->CURRENT_POS(), before) << "then vanishes and turns up elsewhere";
     EXPECT_FALSE(mage->bIsAttacking);
