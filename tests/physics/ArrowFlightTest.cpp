@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsScene.h"
+#include "tests/common/CaseName.h"
 
 namespace nock::test {
 namespace {
@@ -50,7 +51,8 @@ TEST_P(ArrowFlight, FollowsThePreviewOverItsFirstSecond) {
 INSTANTIATE_TEST_SUITE_P(Shots, ArrowFlight,
                          ::testing::Values(Shot{30.0f, 12.0f, {0.1f, 1.0f}}, Shot{60.0f, 20.0f, {0.2f, 1.2f}},
                                            Shot{0.0f, 35.8f, {0.1f, 1.0f}}, Shot{80.0f, 5.88f, {2.0f, 2.0f}},
-                                           Shot{-20.0f, 9.0f, {0.05f, 0.8f}}));
+                                           Shot{-20.0f, 9.0f, {0.05f, 0.8f}}),
+                         PrintedCaseName{});
 
 struct MassCase {
     float mass;
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MassCase{1.0f, 0.0f, ForceMode2D::Impulse, {0, 3}, {0, 3}},
                       MassCase{0.5f, 2.0f, ForceMode2D::Impulse, {1, 0}, {2, -2 * kG}},
                       // a force of 60 over one tick of 1/60 s is an impulse of 1
-                      MassCase{1.0f, 0.0f, ForceMode2D::Force, {60, 0}, {1, 0}}));
+                      MassCase{1.0f, 0.0f, ForceMode2D::Force, {60, 0}, {1, 0}}),
+    PrintedCaseName{});
 
 TEST_F(PhysicsScene, KinematicBodiesIgnoreImpulsesAndGravity) {
     GameObject* limb = box("limb", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);

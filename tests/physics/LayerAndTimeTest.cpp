@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "PhysicsScene.h"
+#include "tests/common/CaseName.h"
 
 namespace nock::test {
 namespace {
@@ -120,7 +121,7 @@ TEST_P(TimeScale, ScalesTheStepAndZeroStopsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TimeScale, ::testing::Values(0.0f, 0.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScale, ::testing::Values(0.0f, 0.5f, 1.0f), PrintedCaseName{});
 
 TEST_F(PhysicsScene, PausedWorldResumesWhereItStopped) {
     GameObject* crate = box("crate", {0, 0}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/CameraMath.h"
+#include "tests/common/CaseName.h"
 
 namespace nock::test {
 namespace {
@@ -21,6 +22,8 @@ TEST(CameraMathTest, BattleCameraSpansTwelveUnitsEachSideOnSixteenByNine) {
     EXPECT_NEAR(post.x, 960.0f - 6.57f * 80.0f, 1e-2f);
     EXPECT_NEAR(post.y, 540.0f + 3.66f * 80.0f, 1e-2f);
 }
+
+std::string screenName(ScreenSize s) { return "screen_" + std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 struct RoundTrip {
     CameraView cam;
@@ -43,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTrip{{{0, 0}, 6.75f, {}}, {1280, 720}, {10, 700}},
                       RoundTrip{{{3, -2}, 5.0f, {}}, {800, 600}, {400, 300}},
                       // letterboxed camera on a 2:1 screen, a point in the left bar
-                      RoundTrip{{{0, 0}, 6.75f, {0.0555556f, 0, 0.888889f, 1}}, {2160, 1080}, {50, 540}}));
+                      RoundTrip{{{0, 0}, 6.75f, {0.0555556f, 0, 0.888889f, 1}}, {2160, 1080}, {50, 540}}),
+    [](const auto& info) { return screenName(info.param.screen); });
 
 TEST(CameraMathTest, ViewportMovesTheCentreAndTheScale) {
     // A 16:9 view letterboxed on a 2:1 screen: bars of 120 px left and right.
@@ -77,7 +81,8 @@ TEST_P(LetterboxTest, KeepsSixteenByNineCentred) {
 INSTANTIATE_TEST_SUITE_P(Screens, LetterboxTest,
                          ::testing::Values(LetterboxCase{{1920, 1080}, {0, 0, 1, 1}},
                                            LetterboxCase{{2160, 1080}, {0.0555556f, 0, 0.888889f, 1}},
-                                           LetterboxCase{{1024, 768}, {0, 0.125f, 1, 0.75f}}));
+                                           LetterboxCase{{1024, 768}, {0, 0.125f, 1, 0.75f}}),
+                         [](const auto& info) { return screenName(info.param.screen); });
 
 TEST(CameraMathTest, ReferenceFrameFitsInsideAndCentres) {
     FrameMapping m = fitFrame({}, Rect{120, 0, 1920, 1080});

@@ -6,6 +6,7 @@
 
 #include "RenderKit.h"
 #include "engine/render/Screenshots.h"
+#include "tests/common/CaseName.h"
 
 namespace nock::test {
 namespace {
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ScreenshotAtTest,
                                            AtCase{"0:/tmp/a:b.png", true, 0, "/tmp/a:b.png"},
                                            AtCase{"out.png", false, 0, ""}, AtCase{":out.png", false, 0, ""},
                                            AtCase{"2:", false, 0, ""}, AtCase{"-1:x.png", false, 0, ""},
-                                           AtCase{"abc:x.png", false, 0, ""}, AtCase{"nan:x.png", false, 0, ""}));
+                                           AtCase{"abc:x.png", false, 0, ""}, AtCase{"nan:x.png", false, 0, ""}),
+                         [](const auto& info) { return caseName(info.param.text); });
 
 }  // namespace
 }  // namespace nock::test

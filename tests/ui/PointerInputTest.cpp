@@ -4,6 +4,7 @@
 #include "UiKit.h"
 #include "engine/input/PointerScript.h"
 #include "engine/platform/UrlOpener.h"
+#include "tests/common/CaseName.h"
 
 namespace nock::test {
 namespace {
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptLine{"at -1 tap 1 2", "time"}, ScriptLine{"at x tap 1 2", "time"},
                       ScriptLine{"at 1 poke 1 2", "unknown action"}, ScriptLine{"at 1 tap 1", "needs X Y"},
                       ScriptLine{"at 1 drag 1 2 3 4", "drag needs"}, ScriptLine{"at 1 drag 1 2 3 4 -1", "negative"},
-                      ScriptLine{"at 1 tap 1 2 3", "unexpected"}, ScriptLine{"at 1 tap nan 2", "needs X Y"}));
+                      ScriptLine{"at 1 tap 1 2 3", "unexpected"}, ScriptLine{"at 1 tap nan 2", "needs X Y"}),
+    [](const auto& info) { return nock::test::caseName(info.param.text); });
 
 TEST(PointerScriptParseOrderTest, ActionsAreSortedByTimeKeepingFileOrderForTies) {
     std::string error;

@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/common/CaseName.h"
 
 namespace spine_test {
 namespace {
@@ -65,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewportCase{1280, 720, {0.0f, 0.0f, 1.0f, 1.0f}, 0},
                       ViewportCase{1920, 1080, {0.0f, 0.0f, 1.0f, 1.0f}, 0},
                       ViewportCase{1024, 768, {0.0f, 0.125f, 1.0f, 0.75f}, 1},
-                      ViewportCase{1080, 2160, {0.0f, (1.0f - 0.28125f) * 0.5f, 1.0f, 0.28125f}, 1}));
+                      ViewportCase{1080, 2160, {0.0f, (1.0f - 0.28125f) * 0.5f, 1.0f, 0.28125f}, 1}),
+    [](const auto& info) {
+        return "screen_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+    });
 
 TEST_F(PopupCameraTest, TheBlackCameraDrawsNothingButBlackBehindTheScene) {
     engine.setService(std::make_unique<nock::RenderSystem>(engine, nock::ScreenSize{2160, 1080}));
