@@ -5,14 +5,33 @@
 #include <complex>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Core.h"
+#include "tests/common/CaseName.h"
 
 namespace audiotest {
+
+// A stored "Sound" or "Music" switch as a manager finds it on creation: what it reads and what it
+// writes back. Only "off" mutes; an absent, empty or differently spelt value means on.
+struct StoredSwitch {
+    std::optional<const char*> stored;
+    bool muted;
+    const char* written;
+};
+
+inline const StoredSwitch kStoredSwitches[] = {
+    {std::nullopt, false, "on"}, {"off", true, "off"}, {"on", false, "on"}, {"OFF", false, "on"}, {"", false, "on"},
+};
+
+inline std::string storedSwitchName(const ::testing::TestParamInfo<StoredSwitch>& info) {
+    return info.param.stored ? "stored_" + nock::test::caseName(*info.param.stored) : "absent";
+}
 
 inline float rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
     double sum = 0.0;

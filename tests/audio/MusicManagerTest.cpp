@@ -14,6 +14,7 @@ namespace {
 
 using namespace nock;
 using audiotest::runFor;
+using audiotest::StoredSwitch;
 using audiotest::toneClip;
 
 struct Counter {
@@ -125,12 +126,6 @@ TEST_F(MusicManagerTest, EmptyTrackListIsReportedAndPlaysNothing) {
     EXPECT_TRUE(log.contains("MusicManager: no music tracks"));
 }
 
-struct StoredSwitch {
-    std::optional<const char*> stored;
-    bool muted;
-    const char* written;
-};
-
 class MusicSwitchTable : public MusicManagerTest, public ::testing::WithParamInterface<StoredSwitch> {};
 
 TEST_P(MusicSwitchTable, StartsFromTheStoredValueAndWritesItBack) {
@@ -144,10 +139,8 @@ TEST_P(MusicSwitchTable, StartsFromTheStoredValueAndWritesItBack) {
     EXPECT_EQ(device.played()[0].muted, c.muted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, MusicSwitchTable,
-                         ::testing::Values(StoredSwitch{std::nullopt, false, "on"},
-                                           StoredSwitch{"off", true, "off"}, StoredSwitch{"on", false, "on"},
-                                           StoredSwitch{"OFF", false, "on"}));
+INSTANTIATE_TEST_SUITE_P(Prefs, MusicSwitchTable, ::testing::ValuesIn(audiotest::kStoredSwitches),
+                         audiotest::storedSwitchName);
 
 TEST(MusicTemplateTest, TheGamesTracksLoopUnderTheEffects) {
     Engine engine;

@@ -17,6 +17,7 @@ namespace {
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;
 using audiotest::runFor;
+using audiotest::StoredSwitch;
 
 struct Counter {
     int posts = 0;
@@ -155,13 +156,6 @@ TEST_F(SoundManagerTest, PostsOnSoundOnOffOnCreationAndEverySet) {
     EXPECT_EQ(onOff.posts, 4);
 }
 
-// The stored switch on creation: what is read and what is written back.
-struct StoredSwitch {
-    std::optional<const char*> stored;
-    bool muted;
-    const char* written;
-};
-
 class SoundSwitchTable : public SoundManagerTest, public ::testing::WithParamInterface<StoredSwitch> {};
 
 TEST_P(SoundSwitchTable, StartsFromTheStoredValueAndWritesItBack) {
@@ -173,10 +167,8 @@ TEST_P(SoundSwitchTable, StartsFromTheStoredValueAndWritesItBack) {
     EXPECT_EQ(engine.prefs().getString("Sound"), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, SoundSwitchTable,
-                         ::testing::Values(StoredSwitch{std::nullopt, false, "on"},
-                                           StoredSwitch{"off", true, "off"}, StoredSwitch{"on", false, "on"},
-                                           StoredSwitch{"OFF", false, "on"}, StoredSwitch{"", false, "on"}));
+INSTANTIATE_TEST_SUITE_P(Prefs, SoundSwitchTable, ::testing::ValuesIn(audiotest::kStoredSwitches),
+                         audiotest::storedSwitchName);
 
 struct SoundPrefsFileTest : SoundManagerTest {
     static EngineConfig config() {
