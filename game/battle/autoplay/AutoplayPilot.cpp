@@ -1,5 +1,6 @@
 #include "game/battle/autoplay/AutoplayPilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,9 +9,14 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/battle/Bezier.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/battle/Arrow.h"
+#include "game/battle/BodyComponent.h"
 #include "game/battle/Character.h"
+#include "game/battle/EnemySoldier.h"
 #include "game/battle/TheLevel.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/battle/autoplay/PointerHand.h"
@@ -30,9 +36,17 @@ constexpr float kTick = 1.0f / 60.0f;
 constexpr float kStepDrop = 0.5f * kGravity * kTick;
 constexpr int kTicksBeforePress = 10;  // after a release: the archer's 0.3 s pause, less the aiming
 constexpr int kMinHoldTicks = 3;
-constexpr int kGiveUpHoldTicks = 40;    // nothing to aim at for this long: let go anyway
-constexpr float kSettled = 0.03f;       // finger drift that still counts as aimed
-constexpr float kSoldierClose = 5.0f;  // a soldier this near the archer strikes soon
+constexpr float kSettled = 0.03f;      // finger drift that still counts as aimed
+constexpr float kSoldierClose = 4.5f;  // a soldier this near the archer strikes soon
+constexpr float kArrived = 0.05f;      // a soldier this near its stop has marched up
+constexpr float kReach = 0.25f;        // how near the aim point a path must pass
+constexpr float kMinFingerReach = 0.8f;
+constexpr float kClashClearance = 0.8f;  // how near an enemy arrow our arrow may pass
+constexpr float kOwnHeadGuard = 0.6f;  // half the box kept clear around the archer's own head
+constexpr float kHighArcCost = 0.4f;  // seconds of flight a steep arc counts extra: it lands late
+// The launch speeds tried for a new shot, fastest (flattest) first.
+constexpr float kSpeeds[] = {kMaxStrength, 31.0f, 27.0f, 23.0f, 19.0f, 16.0f, 13.0f, 11.0f, 9.0f};
+constexpr float kLongestLob = 1.3f;  // seconds of flight past which a shot is not worth it
 // Where a press may land: on the field, clear of the labels above and the buttons below.
 constexpr float kPressLeft = -11.3f, kPressRight = 11.3f, kPressBottom = -4.3f, kPressTop = 4.3f;
 
@@ -59,9 +73,18 @@ float ShotsToKill(const CharacterBase& f, bool head, int damage) {
     return static_cast<float>(guard + ShotsFor(f.CURRENT_HP(), damage));
 }
 
+bool IsMax(float speed) { return speed >= kMaxStrength - 1e-3f; }
+
 }  // namespace
 
 double AutoplayPilot::Now() const { return engine_.time().timeAsDouble(); }
+
+float AutoplayPilot::Gaussian() {
+    // Box-Muller on the bot's own generator.
+    const float u = std::max(rng_.value(), 1e-6f);
+    const float v = rng_.value();
+    return std::sqrt(-2.0f * std::log(u)) * std::cos(2.0f * 3.14159265f * v);
+}
 
 void AutoplayPilot::Reset() {
     tracker_ = EnemyTracker{};
@@ -84,6 +107,9 @@ void AutoplayPilot::Track(TheLevel& level) {
         tracker_.Reset(level.LIST_ENEMY);
     }
     tracker_.Update(engine_.time().deltaTime());
+    for (TrackedEnemy& enemy : tracker_.enemies())
+        if (enemy.seen && enemy.noticedAt < 0.0)
+            enemy.noticedAt = Now() + rng_.range(skill_.reactionMin, skill_.reactionMax);
 }
 
 void AutoplayPilot::Step() {
@@ -101,34 +127,38 @@ void AutoplayPilot::Step() {
     ++idleTicks_;
     if (!player->bIntroMovingCompleted || idleTicks_ < kTicksBeforePress) return;
     if (UseSupports(*player)) return;
+    aimError_ = Gaussian() * skill_.aimErrorDeg;
     shot_ = PlanShot(*player);
     if (!shot_) return;
-    std::optional<Vec2> press = PressPointFor(shot_->finger);
+    std::optional<Vec2> press = PressPointFor(shot_->finger, shot_->speed);
     if (!press || !hand_.Press(*press)) return;
     holding_ = true;
     heldTicks_ = 0;
-    lastFinger_ = *press;
+    lastFinger_ = pressPoint_ = *press;
+    dragTicks_ = rng_.range(skill_.dragTicksMin, skill_.dragTicksMax + 1);
 }
 
 void AutoplayPilot::Aim(Character& player) {
     ++heldTicks_;
     std::optional<Shot> shot;
-    if (shot_ && shot_->target && shot_->target->inField) shot = PlanShotAt(player, *shot_->target, shot_->head);
+    if (shot_ && shot_->target && shot_->target->inField)
+        shot = PlanShotAt(player, *shot_->target, shot_->head, shot_->speed, shot_->high);
+    // The target is gone (or out of this press's reach): aim at another from the same press.
     if (!shot) shot = PlanShot(player);
-    if (!shot) {
-        if (heldTicks_ > kGiveUpHoldTicks) Pause();
-        return;
-    }
+    // Nothing to aim at: keep the finger down for the next enemy.
+    if (!shot) return;
+    if (!shot_ || shot->target != shot_->target) heldTicks_ = std::min(heldTicks_, kMinHoldTicks);
     shot_ = shot;
     // The shot goes where the finger was on the last tick it was held, so let go only once the
     // finger already stands where the aim wants it.
-    const bool aimed = heldTicks_ >= kMinHoldTicks && (shot->finger - lastFinger_).length() < kSettled;
-    if (aimed && player.bAllowShot && !player.IsFreezeActived) {
+    const bool dragged = heldTicks_ > std::max(dragTicks_, kMinHoldTicks);
+    if (dragged && (shot->finger - lastFinger_).length() < kSettled && player.bAllowShot && !player.IsFreezeActived) {
         Release(*shot);
         return;
     }
-    hand_.MoveTo(shot->finger);
-    lastFinger_ = shot->finger;
+    const float along = std::min(1.0f, static_cast<float>(heldTicks_) / static_cast<float>(dragTicks_));
+    lastFinger_ = Vec2::lerp(pressPoint_, shot->finger, along);
+    hand_.MoveTo(lastFinger_);
 }
 
 void AutoplayPilot::Release(const Shot& shot) {
@@ -145,12 +175,18 @@ TrackedEnemy* AutoplayPilot::ChooseTarget(Character& player, bool& head) {
     const double now = Now();
     for (TrackedEnemy& enemy : tracker_.enemies()) {
         CharacterBase* f = enemy.fighter.get();
-        if (!enemy.inField || !f) continue;
+        if (!enemy.inField || !f || enemy.noticedAt < 0.0 || enemy.noticedAt > now) continue;
         const bool aimHead = AimAtHead(*f, player.DAMAGE) && enemy.head;
         float score = ShotsToKill(*f, aimHead, player.DAMAGE);
         score += 0.02f * Vec2::distance(f->CURRENT_POS(), player.CURRENT_POS());
         const KIND kind = f->DATA ? f->DATA->eKindOfCharacter : KIND::enemy_archer;
-        if (kind == KIND::enemy_soldier && f->CURRENT_POS().x - player.CURRENT_POS().x < kSoldierClose) score -= 20.0f;
+        // Archers and mages hurt from afar; a soldier harms no one until it has marched up, and
+        // standing it is a sure shot: it is left to come, then goes first.
+        if (kind == KIND::enemy_soldier) {
+            const auto* soldier = dynamic_cast<const EnemySoldier*>(f);
+            if (soldier && std::abs(f->CURRENT_POS().x - soldier->vTargetPos.x) > kArrived) continue;
+            score -= 20.0f;
+        }
         if (enemy.claimedUntil > now) score += 100.0f;
         if (score < bestScore) {
             bestScore = score;
@@ -164,34 +200,108 @@ TrackedEnemy* AutoplayPilot::ChooseTarget(Character& player, bool& head) {
 std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
     bool head = false;
     TrackedEnemy* target = ChooseTarget(player, head);
-    return target ? PlanShotAt(player, *target, head) : std::nullopt;
+    if (!target) return std::nullopt;
+    // Platforms in the way, and the archer's own head: an arrow that grazes it on the way up kills.
+    std::vector<Box> obstacles = tracker_.Obstacles();
+    if (const nock::Collider2D* own = OwnHead(player)) {
+        const Vec2 c = ColliderCenter(*own);
+        obstacles.push_back({c - Vec2{kOwnHeadGuard, kOwnHeadGuard}, c + Vec2{kOwnHeadGuard, kOwnHeadGuard}});
+    }
+    // Enemy arrows on their curves: meeting one throws ours straight back at the archer.
+    std::vector<MoverAt> movers;
+    if (TheLevel* level = level_.get()) {
+        for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
+            Arrow* arrow = ref.get();
+            if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() || !arrow->gameObject().activeInHierarchy()) continue;
+            const nock::Rigidbody2D* rb = arrow->_thisRigi.get();
+            if (rb && rb->bodyType() == nock::RigidbodyType2D::Dynamic) continue;  // knocked loose
+            const Vec2 a = arrow->vBeginPos, b = arrow->vTargetPos;
+            const float high = arrow->fBezierHigh, at = arrow->fTimeBezier, rate = arrow->fSpeedBezier;
+            movers.push_back([a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); });
+        }
+    }
+    const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
+    std::optional<Shot> best;
+    float bestCost = std::numeric_limits<float>::max();
+    for (bool high : {false, true}) {
+        for (float speed : kSpeeds) {
+            std::optional<Shot> shot = PlanShotAt(player, *target, head, speed, high);
+            if (!shot || !PathClear(shot->from, shot->velocity, shot->meet, kReach, obstacles, kTick, delay, movers, kClashClearance))
+                continue;
+            // The sooner it lands the less the aim can drift; a lob comes down late and far off.
+            const float cost = shot->flightTime + (high ? kHighArcCost : 0.0f);
+            if (shot->flightTime <= kLongestLob && cost < bestCost) {
+                bestCost = cost;
+                best = shot;
+            }
+        }
+    }
+    return best;
 }
 
-std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShotAt(Character& player, TrackedEnemy& enemy, bool head) {
+std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShotAt(Character& player, TrackedEnemy& enemy, bool head,
+                                                             float speed, bool high) {
     CharacterBase* f = enemy.fighter.get();
     if (!f) return std::nullopt;
     const nock::Collider2D* part = head ? enemy.head.get() : enemy.body.get();
     const Vec2 aimPoint = part ? ColliderCenter(*part) : f->CURRENT_POS();
     // Released on the next tick at the earliest.
     const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
-    const Vec2 archer = player.CURRENT_POS();
-    Vec2 from = LaunchPointFor(player, lastFinger_);
+    Vec2 from = LaunchPointFor(player, holding_ ? lastFinger_ : player.CURRENT_POS() + Vec2{kFingerReach, 0.0f});
     std::optional<Launch> launch;
-    Vec2 finger = lastFinger_;
-    // The bow arm turns with the finger, which moves the launch point; two rounds settle it.
+    std::optional<Vec2> finger;
+    // The bow arm turns with the finger, which moves the launch point; a few rounds settle it.
     for (int round = 0; round < 3; ++round) {
-        launch = SolveFrom(from, aimPoint, enemy.velocity, delay);
+        launch = SolveFrom(from, aimPoint, enemy.velocity, delay, speed, high);
         if (!launch || launch->direction.x <= 0.0f) return std::nullopt;
-        finger = archer + launch->direction * kFingerReach;
-        from = LaunchPointFor(player, finger);
+        finger = FingerFor(player, Rotate(launch->direction, aimError_), speed);
+        if (!finger) return std::nullopt;
+        from = LaunchPointFor(player, *finger);
     }
     Shot shot;
     shot.target = &enemy;
     shot.head = head;
-    shot.finger = finger;
+    shot.speed = speed;
+    shot.high = high;
+    shot.finger = *finger;
+    shot.from = from;
+    shot.velocity = launch->direction * speed;
+    shot.meet = aimPoint + enemy.velocity * (delay + launch->flightTime);
     shot.flightTime = launch->flightTime;
     shot.kills = (head && !f->IsBoss && !f->HAT) || (!f->SHIELD && f->CURRENT_HP() <= player.DAMAGE);
     return shot;
+}
+
+std::optional<Vec2> AutoplayPilot::FingerFor(const Character& player, Vec2 direction, float speed) const {
+    const Vec2 archer = player.CURRENT_POS();
+    const Vec2 usual = archer + direction * kFingerReach;
+    if (!holding_) return usual;
+    // The strongest shot only needs the drag past its clamp.
+    float drag = DragForStrength(speed);
+    if (IsMax(speed)) {
+        if ((usual - pressPoint_).length() >= kMaxDrag + 0.2f) return usual;
+        drag = kMaxDrag + 0.3f;
+    }
+    // |archer + r d - press| = drag, the root nearest the usual reach.
+    const Vec2 w = archer - pressPoint_;
+    const float b = Vec2::dot(w, direction);
+    const float disc = b * b - (w.sqrLength() - drag * drag);
+    if (disc < 0.0f) return std::nullopt;
+    std::optional<float> best;
+    for (float r : {-b - std::sqrt(disc), -b + std::sqrt(disc)})
+        if (r >= kMinFingerReach && (!best || std::abs(r - kFingerReach) < std::abs(*best - kFingerReach))) best = r;
+    if (!best) return std::nullopt;
+    return archer + direction * *best;
+}
+
+const nock::Collider2D* AutoplayPilot::OwnHead(Character& player) {
+    if (ownHeadOf_.get() != &player) {
+        ownHeadOf_ = &player;
+        ownHead_ = nullptr;
+        for (BodyComponent* part : player.gameObject().getComponentsInChildren<BodyComponent>(true))
+            if (part->IsHead) ownHead_ = part->_thisCollier2D.get();
+    }
+    return ownHead_.get();
 }
 
 Vec2 AutoplayPilot::LaunchPointFor(const Character& player, Vec2 finger) const {
@@ -206,25 +316,27 @@ Vec2 AutoplayPilot::LaunchPointFor(const Character& player, Vec2 finger) const {
     return pivot + Rotate(now - pivot, want - body->rotation());
 }
 
-std::optional<Launch> AutoplayPilot::SolveFrom(Vec2 from, Vec2 target, Vec2 velocity, float delay) const {
-    float speed = kMaxStrength;
+std::optional<Launch> AutoplayPilot::SolveFrom(Vec2 from, Vec2 target, Vec2 velocity, float delay, float speed,
+                                               bool high) const {
+    float smooth = speed;
     std::optional<Launch> launch;
     Vec2 actual;
     for (int round = 0; round < 3; ++round) {
-        launch = SolveLeadingLaunch(from, target, velocity, delay, speed);
+        launch = SolveLeadingLaunch(from, target, velocity, delay, smooth, high);
         if (!launch) return std::nullopt;
-        actual = launch->direction * speed + Vec2{0.0f, kStepDrop};
-        speed *= kMaxStrength / actual.length();
+        actual = launch->direction * smooth + Vec2{0.0f, kStepDrop};
+        smooth *= speed / actual.length();
     }
     launch->direction = actual.normalized();
-    launch->speed = kMaxStrength;
+    launch->speed = speed;
     return launch;
 }
 
-std::optional<Vec2> AutoplayPilot::PressPointFor(Vec2 finger) const {
+std::optional<Vec2> AutoplayPilot::PressPointFor(Vec2 finger, float speed) const {
+    const float drag = IsMax(speed) ? kPressDistance : DragForStrength(speed);
     const auto* ui = engine_.service<nock::UiEventSystem>();
-    for (float angle : {-10.0f, 10.0f, -30.0f, 30.0f, 50.0f, -50.0f, 70.0f, 90.0f, -90.0f}) {
-        const Vec2 p = finger + Rotate({kPressDistance, 0.0f}, angle);
+    for (float angle : {-10.0f, 10.0f, -30.0f, 30.0f, 50.0f, -50.0f, 70.0f, 90.0f, -90.0f, 130.0f, 180.0f}) {
+        const Vec2 p = finger + Rotate({drag, 0.0f}, angle);
         if (p.x < kPressLeft || p.x > kPressRight || p.y < kPressBottom || p.y > kPressTop) continue;
         Vec2 pixel;
         if (!hand_.ToScreen(p, pixel)) return std::nullopt;

@@ -5,12 +5,15 @@
 #include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/core/Ref.h"
 #include "game/battle/autoplay/BallisticAim.h"
 #include "game/battle/autoplay/EnemyTracker.h"
 #include "game/core/TheEnumManager.h"
 
 namespace nock {
+class Collider2D;
 class Engine;
 }
 
@@ -21,6 +24,16 @@ namespace autoplay {
 
 class PointerHand;
 
+// How much like a person the bot plays: it notices a new enemy a moment after it appears, moves
+// its finger over a few ticks, and its aim wanders a little.
+struct PilotSkill {
+    float reactionMin = 1.2f;  // seconds from an enemy's appearance to the first aim at it
+    float reactionMax = 2.2f;
+    float aimErrorDeg = 0.8f;  // spread of the shot's angle (one standard deviation)
+    int dragTicksMin = 12;     // from the press until the finger is where the aim wants it
+    int dragTicksMax = 22;
+};
+
 class AutoplayPilot {
 public:
     // From the decision to let go until the arrow leaves the bow: the release reaches the game on
@@ -29,7 +42,9 @@ public:
     static constexpr float kFingerReach = 2.5f;   // finger distance from the archer while aiming
     static constexpr float kPressDistance = 8.0f;  // press to finger: past the strongest drag
 
-    AutoplayPilot(nock::Engine& engine, PointerHand& hand) : engine_(engine), hand_(hand) {}
+    // `seed` drives the bot's own draws, apart from the game's.
+    AutoplayPilot(nock::Engine& engine, PointerHand& hand, std::uint64_t seed, PilotSkill skill = {})
+        : engine_(engine), hand_(hand), rng_(seed), skill_(skill) {}
 
     // A new battle: forget the last one.
     void Reset();
@@ -42,34 +57,54 @@ private:
     struct Shot {
         TrackedEnemy* target = nullptr;
         bool head = false;
-        nock::Vec2 finger;  // where the finger must be when it lets go
+        float speed = kMaxStrength;  // the arrow's launch speed, set by the drag length
+        bool high = false;           // the steep arc, that comes down on its target
+        nock::Vec2 finger;           // where the finger must be when it lets go
+        nock::Vec2 meet;             // where the arrow should meet the target
+        nock::Vec2 velocity;         // the arrow's launch velocity
+        nock::Vec2 from;             // where it leaves the bow
         float flightTime = 0.0f;
         bool kills = false;  // a head-shot, or the last hit points
     };
 
     void Track(TheLevel& level);
+    // A new shot: the target, and the flattest arc that reaches it past the platforms.
     std::optional<Shot> PlanShot(Character& player);
-    std::optional<Shot> PlanShotAt(Character& player, TrackedEnemy& enemy, bool head);
+    // The same target, speed and arc, aimed again for this tick.
+    std::optional<Shot> PlanShotAt(Character& player, TrackedEnemy& enemy, bool head, float speed, bool high);
     TrackedEnemy* ChooseTarget(Character& player, bool& head);
     nock::Vec2 LaunchPointFor(const Character& player, nock::Vec2 finger) const;
-    std::optional<Launch> SolveFrom(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay) const;
-    std::optional<nock::Vec2> PressPointFor(nock::Vec2 finger) const;
+    const nock::Collider2D* OwnHead(Character& player);
+    std::optional<Launch> SolveFrom(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay, float speed,
+                                    bool high) const;
+    // Where the finger goes for a shot along `direction` at `speed`: on that ray from the archer,
+    // at the drag length from the press point while the finger is down.
+    std::optional<nock::Vec2> FingerFor(const Character& player, nock::Vec2 direction, float speed) const;
+    std::optional<nock::Vec2> PressPointFor(nock::Vec2 finger, float speed) const;
     void Aim(Character& player);
     void Release(const Shot& shot);
     bool UseSupports(Character& player);
     bool TapSupport(TheEnumManager::SUPPORT support);
     int EnemyProjectilesInFlight(int& fireballs) const;
     double Now() const;
+    float Gaussian();
 
     nock::Engine& engine_;
     PointerHand& hand_;
     EnemyTracker tracker_;
     nock::Ref<TheLevel> level_;
+    nock::Ref<Character> ownHeadOf_;
+    nock::Ref<nock::Collider2D> ownHead_;
     bool holding_ = false;
     int heldTicks_ = 0;
     int idleTicks_ = 0;
     nock::Vec2 lastFinger_;
+    nock::Vec2 pressPoint_;
+    int dragTicks_ = 1;
+    float aimError_ = 0.0f;  // degrees, drawn for each drag
     std::optional<Shot> shot_;
+    nock::Random rng_;
+    PilotSkill skill_;
 };
 
 }  // namespace autoplay

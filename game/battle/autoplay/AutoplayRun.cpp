@@ -18,6 +18,7 @@
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheDataManager.h"
 #include "game/ui/Gameover.h"
+#include "game/ui/Pause.h"
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/Victory.h"
@@ -50,9 +51,9 @@ AutoplayRun::AutoplayRun(AutoplayOptions options) : options_(std::move(options))
 
 void AutoplayRun::awake() {
     hand_ = std::make_unique<PointerHand>(engine());
-    pilot_ = std::make_unique<AutoplayPilot>(engine(), *hand_);
+    pilot_ = std::make_unique<AutoplayPilot>(engine(), *hand_, engine().config().seed ^ 0x9e3779b97f4a7c15ull, options_.skill);
     realStart_ = time().realtimeAsDouble();
-    launched_ = std::chrono::steady_clock::now();
+    started_ = std::chrono::steady_clock::now();
 }
 
 void AutoplayRun::onEnable() {
@@ -76,6 +77,7 @@ void AutoplayRun::onDisable() {
 }
 
 void AutoplayRun::update() {
+    CountLaunches();
     switch (stage_) {
         case Stage::WaitLogin: WaitLogin(); break;
         case Stage::WaitBattle: WaitBattle(); break;
@@ -88,13 +90,32 @@ void AutoplayRun::update() {
 // --- before the first battle
 
 void AutoplayRun::WaitLogin() {
+    TheUiManager* ui = TheUiManager::Instance.get();
+    MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get();
+    if (!ui || !battle) return;
+    // The account login waits on game time, which the first level's tutorial holds still.
+    if (ui->isShowing(POP_UP::tutorial)) return CloseTutorial(*ui);
     TheDataManager* data = TheDataManager::Instance.get();
     const bool loggedIn = data && data->canSave;
     // Wall-clock seconds: the server answers in its own time however fast the headless clock runs.
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - launched_;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_;
     const bool late = waited.count() > kLoginWait;
-    if (!loggedIn && !late) return;
+    if (!loggedIn && !late) {
+        // Once the login has gone out, pause the battle that opened with the default record: how
+        // many ticks the answer takes then changes nothing, and every run starts alike.
+        if (!paused_ && !PlayerRecordHost::Record().uid.empty()) paused_ = PressPopupButton(battle->buPause.get());
+        return;
+    }
     if (!loggedIn) nock::logLine("autoplay: no answer from the game server; playing the local record");
+    if (ui->isShowing(POP_UP::pause)) {
+        Pause* pause = PopupComponent<Pause>(*ui, POP_UP::pause);
+        if (++popupTicks_ > kPopupSettleTicks && pause) {
+            PressPopupButton(pause->buBack.get());
+            popupTicks_ = 0;
+        }
+        return;
+    }
+    if (ui->isShowing()) return;
     SetUpRecord();
 }
 
@@ -108,7 +129,14 @@ void AutoplayRun::SetUpRecord() {
     ChangeSceneByHand();
 }
 
+void AutoplayRun::Reseed() {
+    // The server answers in wall-clock time, so how many ticks went by before a battle varies
+    // from run to run; starting each battle from the seed keeps --seed repeatable.
+    random().seed(engine().config().seed + reports_.size());
+}
+
 void AutoplayRun::ChangeSceneByHand() {
+    Reseed();
     battle_ = MainCode_Gameplay::Instance.get();
     if (TheUiManager* ui = TheUiManager::Instance.get()) ui->LoadScene(TheUiManager::SCENE::Gameplay);
     stage_ = Stage::WaitBattle;
@@ -133,6 +161,7 @@ void AutoplayRun::BeginBattle(MainCode_Gameplay& battle) {
     battle_ = &battle;
     const ThePlayerData& record = PlayerRecordHost::Record();
     report_ = BattleReport{};
+    launched_.clear();
     report_.level = record.CURRENT_LEVEL();
     report_.mode = std::string(toString(record.eGAME_MODE));
     seen_.clear();
@@ -152,11 +181,7 @@ void AutoplayRun::Play() {
     if (ui->isShowing(POP_UP::gameover)) return FinishBattle("gameover");
     if (ui->isShowing(POP_UP::tutorial)) {
         pilot_->Pause();
-        Tutorial* tutorial = PopupComponent<Tutorial>(*ui, POP_UP::tutorial);
-        if (++popupTicks_ > kPopupSettleTicks && tutorial) {
-            PressPopupButton(tutorial->buClose.get());
-            popupTicks_ = 0;
-        }
+        CloseTutorial(*ui);
         return;
     }
     popupTicks_ = 0;
@@ -165,6 +190,13 @@ void AutoplayRun::Play() {
         return;
     }
     pilot_->Step();
+}
+
+void AutoplayRun::CloseTutorial(TheUiManager& ui) {
+    Tutorial* tutorial = PopupComponent<Tutorial>(ui, POP_UP::tutorial);
+    if (++popupTicks_ <= kPopupSettleTicks || !tutorial) return;
+    PressPopupButton(tutorial->buClose.get());
+    popupTicks_ = 0;
 }
 
 void AutoplayRun::CountAppearances() {
@@ -184,6 +216,7 @@ void AutoplayRun::CountAppearances() {
 
 void AutoplayRun::FinishBattle(const char* result) {
     pilot_->Pause();
+    CountLaunches();
     report_.result = result;
     if (TheLevel* level = TheLevel::Instance.get()) report_.score = level->iPlayerScore;
     report_.seconds = time().timeAsDouble() - startTime_;
@@ -208,6 +241,7 @@ void AutoplayRun::Ended() {
     else if (Gameover* gameover = PopupComponent<Gameover>(*ui, POP_UP::gameover); gameover && ui->isShowing(POP_UP::gameover))
         next = gameover->buReplay.get();
     pressed_ = true;
+    Reseed();
     battle_ = MainCode_Gameplay::Instance.get();
     realStart_ = time().realtimeAsDouble();
     stage_ = Stage::WaitBattle;
@@ -224,10 +258,18 @@ bool AutoplayRun::PressPopupButton(nock::Button* button) {
 // --- what happened, from the bus
 
 void AutoplayRun::HandleNewArrow(Arrow* _arrow) {
-    if (stage_ != Stage::Playing || !_arrow) return;
-    CharacterBase* owner = _arrow->Owner();
-    if (IsPlayer(owner)) ++report_.shots;
-    else if (owner) ++report_.Kind(KindOf(owner)).attacks;
+    // A projectile announces itself before it learns its shooter: look on the next tick.
+    if (stage_ == Stage::Playing && _arrow) launched_.push_back(_arrow);
+}
+
+void AutoplayRun::CountLaunches() {
+    for (const nock::Ref<Arrow>& ref : launched_) {
+        Arrow* arrow = ref.get();
+        CharacterBase* owner = arrow ? arrow->Owner() : nullptr;
+        if (IsPlayer(owner)) ++report_.shots;
+        else if (owner) ++report_.Kind(KindOf(owner)).attacks;
+    }
+    launched_.clear();
 }
 
 void AutoplayRun::CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot) {

@@ -4,6 +4,7 @@
 // popups' buttons to go on (a win advances the level as the victory popup does). It quits the
 // engine after the last battle.
 #include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@ class Engine;
 class Arrow;
 class CharacterBase;
 class MainCode_Gameplay;
+class TheUiManager;
 
 namespace autoplay {
 
@@ -33,6 +35,7 @@ struct AutoplayOptions {
     int battles = 1;
     std::ostream* out = nullptr;  // the JSON lines; standard output when null
     bool quitWhenDone = true;
+    PilotSkill skill;
 };
 
 class AutoplayRun : public nock::Component {
@@ -69,9 +72,12 @@ private:
     void BeginBattle(MainCode_Gameplay& battle);
     void FinishBattle(const char* result);
     void CountAppearances();
+    void CountLaunches();
+    void CloseTutorial(TheUiManager& ui);
     void CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot);
     bool PressPopupButton(nock::Button* button);
     void ChangeSceneByHand();
+    void Reseed();
 
     AutoplayOptions options_;
     std::unique_ptr<PointerHand> hand_;
@@ -82,10 +88,12 @@ private:
     std::vector<bool> seen_;
     double startTime_ = 0.0;
     double realStart_ = 0.0;
-    std::chrono::steady_clock::time_point launched_;
+    std::chrono::steady_clock::time_point started_;
     int popupTicks_ = 0;
     bool pressed_ = false;
+    bool paused_ = false;  // the battle before the login is held by the pause popup
     std::vector<BattleReport> reports_;
+    std::vector<nock::Ref<Arrow>> launched_;  // announced this tick, counted on the next
 };
 
 // The run as the command line asks for it, on an object that outlives the scenes.

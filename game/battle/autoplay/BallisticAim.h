@@ -2,7 +2,9 @@
 // The bot's aiming maths: the same flight the arrows fly (gravity 29.4 downwards, mass 1, so the
 // launch velocity is the shot direction times the strength) and the same drag-to-strength rule
 // as the player's finger.
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -28,12 +30,27 @@ struct Launch {
     float flightTime = 0.0f;  // until the target is reached
 };
 
-// The flatter of the two arcs from `from` through `to` at `speed`; nothing when out of reach.
-std::optional<Launch> SolveLaunch(nock::Vec2 from, nock::Vec2 to, float speed);
+// The flatter (or, with `high`, the steeper) of the two arcs from `from` through `to` at
+// `speed`; nothing when out of reach.
+std::optional<Launch> SolveLaunch(nock::Vec2 from, nock::Vec2 to, float speed, bool high = false);
 
 // A target seen at `target`, moving at `velocity`, that the arrow leaves `from` toward after
 // `delay` seconds: aims where the two will meet.
 std::optional<Launch> SolveLeadingLaunch(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay,
-                                         float speed);
+                                         float speed, bool high = false);
+
+// A box the arrow must not cross on its way (a platform), in world units.
+struct Box {
+    nock::Vec2 min, max;
+};
+
+// Something else in the air, where it will be `t` seconds from now.
+using MoverAt = std::function<nock::Vec2(float t)>;
+
+// Whether an arrow launched `delay` seconds from now from `from` with `velocity`, stepped as the
+// physics steps it (`dt` a step), gets within `reach` of `target` before it crosses any of
+// `boxes`, comes within `clearance` of a mover or leaves the field.
+bool PathClear(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 target, float reach, const std::vector<Box>& boxes,
+               float dt, float delay = 0.0f, const std::vector<MoverAt>& movers = {}, float clearance = 0.0f);
 
 }  // namespace autoplay

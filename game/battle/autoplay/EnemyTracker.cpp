@@ -1,9 +1,13 @@
 #include "game/battle/autoplay/EnemyTracker.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "game/battle/BodyComponent.h"
 #include "game/battle/CharacterBase.h"
+#include "game/battle/TheCollider.h"
 
 using nock::Vec2;
 
@@ -25,6 +29,13 @@ Vec2 ColliderCenter(const nock::Collider2D& collider) {
     return collider.transform().transformPoint(local);
 }
 
+Box WorldBox(const nock::BoxCollider2D& collider) {
+    const Vec2 centre = collider.transform().transformPoint(collider.offset());
+    const Vec2 scale = collider.transform().lossyScale();
+    const Vec2 half{collider.size().x * 0.5f * std::abs(scale.x), collider.size().y * 0.5f * std::abs(scale.y)};
+    return {centre - half, centre + half};
+}
+
 void EnemyTracker::Reset(const std::vector<nock::Ref<CharacterBase>>& enemies) {
     enemies_.clear();
     enemies_.reserve(enemies.size());
@@ -40,6 +51,9 @@ void EnemyTracker::CacheParts(TrackedEnemy& enemy) {
     CharacterBase* fighter = enemy.fighter.get();
     if (!fighter) return;
     const nock::Transform* torso = fighter->m_tranBody.get();
+    for (TheCollider* tag : fighter->gameObject().getComponentsInChildren<TheCollider>(true))
+        if (tag->eCollider == TheEnumManager::COLLIDER::is_enemy_ground)
+            if (auto* box = tag->gameObject().getComponent<nock::BoxCollider2D>()) enemy.grounds.push_back(box);
     for (BodyComponent* part : fighter->gameObject().getComponentsInChildren<BodyComponent>(true)) {
         nock::Collider2D* collider = part->_thisCollier2D.get();
         if (!collider) continue;
@@ -50,7 +64,11 @@ void EnemyTracker::CacheParts(TrackedEnemy& enemy) {
 
 void EnemyTracker::Update(float dt) {
     inField_ = 0;
+    obstacles_.clear();
     for (TrackedEnemy& enemy : enemies_) {
+        for (const auto& ground : enemy.grounds)
+            if (nock::BoxCollider2D* box = ground.get(); box && box->gameObject().activeInHierarchy())
+                obstacles_.push_back(WorldBox(*box));
         CharacterBase* fighter = enemy.fighter.get();
         enemy.inField = fighter && fighter->gameObject().activeInHierarchy() && !fighter->isDie();
         if (!enemy.inField) continue;
