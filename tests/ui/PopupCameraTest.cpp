@@ -5,7 +5,6 @@
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/common/CaseName.h"
 
 namespace spine_test {
 namespace {
