@@ -70,20 +70,12 @@ bool CharacterBase::IsPlayer() const {
 
 // --- shooters
 
-int CharacterBase::ShooterDamage(const Arrow* _arrow) {
-    const CharacterBase* owner = _arrow ? _arrow->_CharacterOwner.get() : nullptr;
-    return owner ? owner->DAMAGE : 0;
-}
+// The arrow remembers its shooter at launch, so a shot still counts after the shooter is gone.
+int CharacterBase::ShooterDamage(const Arrow* _arrow) { return _arrow ? _arrow->OwnerDamage() : 0; }
 
-bool CharacterBase::ShotByPlayer(const Arrow* _arrow) {
-    const CharacterBase* owner = _arrow ? _arrow->_CharacterOwner.get() : nullptr;
-    return owner && owner->IsPlayer();
-}
+bool CharacterBase::ShotByPlayer(const Arrow* _arrow) { return _arrow && _arrow->OwnerIsPlayer(); }
 
-bool CharacterBase::ShotByEnemy(const Arrow* _arrow) {
-    const CharacterBase* owner = _arrow ? _arrow->_CharacterOwner.get() : nullptr;
-    return owner && !owner->IsPlayer();
-}
+bool CharacterBase::ShotByEnemy(const Arrow* _arrow) { return _arrow && _arrow->OwnerIsEnemy(); }
 
 // --- engine steps
 

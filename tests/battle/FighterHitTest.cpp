@@ -111,6 +111,23 @@ TEST_F(FighterHit, AnEnemyShotScoresNothingAndTheDeadIgnoreHits) {
     EXPECT_EQ(log->deaths.size(), 1u);
 }
 
+TEST_F(FighterHit, AnArrowStillHurtsAfterItsShooterIsGone) {
+    EnemyArcher* shooter = Archer();
+    shooter->DAMAGE = 25;
+    const nock::Template* tmpl =
+        engine.resources().findTemplate(projectiles::TemplatePath(TheEnumManager::WEAPON::weapon_defaul));
+    ASSERT_NE(tmpl, nullptr);
+    Arrow* arrow = engine.instantiate(*tmpl, GameMath::HIDING_POS, 0.0f)->getComponent<Arrow>();
+    ASSERT_NE(arrow, nullptr);
+    arrow->Init(shooter);
+    engine.destroy(&shooter->gameObject());
+    engine.flush();
+    ASSERT_EQ(arrow->_CharacterOwner.get(), nullptr);
+    const int before = player->iCurrent_Hp;
+    TheEventManager::PostEnemy_OnWeaponHitBody(player, arrow);
+    EXPECT_EQ(player->iCurrent_Hp, before - 25);
+}
+
 TEST_F(FighterHit, AHeadshotKillsWhateverTheHitPoints) {
     EnemyArcher* enemy = Archer();
     Dress(enemy, 100000);
