@@ -14,6 +14,7 @@
 #include "game/battle/ArrowDetail.h"
 #include "game/battle/BodyComponent.h"
 #include "game/battle/CharacterBase.h"
+#include "game/battle/CharacterSorting.h"
 #include "game/battle/Fireball.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheCollider.h"
@@ -44,6 +45,13 @@ nock::GameObject* TakeFromPool(TheEnumManager::POOL _kind) {
 // x tilts it upwards by the same amount on either side.
 float BloodRotation(Vec2 _euler) {
     return _euler.y >= 0.0f ? -_euler.x : 180.0f + _euler.x;
+}
+
+// A stuck arrow draws in the band of the fighter it hit, just behind that fighter's limbs.
+int StuckOrder(nock::GameObject& _part) {
+    const BodyComponent* part = _part.getComponent<BodyComponent>();
+    const CharacterBase* fighter = part ? part->m_CharacterOwer.get() : nullptr;
+    return (fighter ? fighter->iSortingBand : CharacterSorting::kFirstBand) + CharacterSorting::kStuckInBand;
 }
 
 }  // namespace
@@ -390,7 +398,7 @@ void Arrow::StickInto(nock::GameObject& _part) {
     t.setParent(&_part.transform(), true);
     if (ArrowDetail* look = detail->getComponent<ArrowDetail>()) {
         look->SetSprite(GetSprite());
-        look->SetOrderLayer(kStuckOrder);
+        look->SetOrderLayer(StuckOrder(_part));
     }
     detail->setActive(true);
 }

@@ -44,7 +44,6 @@ class Arrow : public nock::Component {
     static constexpr float kFieldRight = 12.0f;
     static constexpr float kFieldLeft = -12.0f;
     static constexpr float kFieldBottom = -7.3f;
-    static constexpr int kStuckOrder = -20;
 
     Arrow() = default;
     explicit Arrow(TheEnumManager::WEAPON weapon,

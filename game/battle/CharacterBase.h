@@ -51,6 +51,7 @@ class CharacterBase : public nock::Component {
     nock::Ref<CharacterOutfit> m_CharacterOutfit;
     std::vector<nock::Ref<nock::Rigidbody2D>> LIST_RIGI_BODY;
     std::vector<nock::Ref<nock::HingeJoint2D>> LIST_HINGE_JOINT;
+    int iSortingBand = 0;  // this fighter's own drawing band (CharacterSorting)
 
     // --- set by the level before Init
     bool IsBoss = false;

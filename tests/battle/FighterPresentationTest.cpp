@@ -1,6 +1,11 @@
 // The fighters' looks and small display parts: outfits and loose pieces, named animations, the
 // effect timer, clouds and spinners.
+#include <algorithm>
+#include <utility>
+
 #include "FighterScene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/CharacterSorting.h"
 #include "game/battle/presentation/Cloud.h"
 #include "game/battle/presentation/DropItem.h"
 #include "game/battle/presentation/Roration.h"
@@ -41,6 +46,45 @@ TEST_F(FighterLooks, EveryFighterWearsWhatItCarries) {
     EnemyMagic* mage = Enemy<EnemyMagic>(fighters::kEnemyMagicPath);
     EXPECT_EQ(mage->m_CharacterOutfit->_weapon->sprite(),
               engine.resources().find<const nock::VectorArt>("figure/enemy_magic/staff"));
+}
+
+// The lowest and highest drawing order of a fighter's figure: its limbs and worn pieces.
+std::pair<int, int> FigureOrders(const CharacterBase& _fighter) {
+    std::vector<int> orders;
+    for (const auto& rigi : _fighter.LIST_RIGI_BODY)
+        orders.push_back(rigi->gameObject().getComponent<nock::SpriteRenderer>()->sortingOrder());
+    const CharacterOutfit& outfit = *_fighter.m_CharacterOutfit.get();
+    for (const auto* slot : {&outfit._hat, &outfit._shield, &outfit._weapon, &outfit._armor, &outfit._cloak})
+        orders.push_back((*slot)->sortingOrder());
+    return {*std::min_element(orders.begin(), orders.end()), *std::max_element(orders.begin(), orders.end())};
+}
+
+TEST_F(FighterLooks, EachFighterDrawsAsAWholeInItsOwnBandThePlayerInFront) {
+    Character* player = Player();
+    ASSERT_NE(player, nullptr);
+    std::vector<CharacterBase*> fighters{player};
+    for (const std::string& path :
+         {fighters::ArcherTemplatePath(STYLE::square), fighters::ArcherTemplatePath(STYLE::square),
+          std::string(fighters::kEnemyMagicPath), std::string(fighters::kEnemySoldierPath)})
+        fighters.push_back(Enemy<CharacterBase>(path));
+
+    const int playerLowest = FigureOrders(*player).first;
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        const auto [lowest, highest] = FigureOrders(*fighters[i]);
+        EXPECT_GE(lowest, fighters[i]->iSortingBand);
+        EXPECT_LT(highest, fighters[i]->iSortingBand + CharacterSorting::kBandWidth);
+        EXPECT_LT(highest, CharacterSorting::kOverFighters) << "bars, shots and effects stay on top";
+        if (i > 0) {
+            EXPECT_LT(highest, playerLowest) << "enemy " << i << " behind the player";
+        }
+        for (size_t j = 1; j < i; ++j) {
+            const auto [otherLowest, otherHighest] = FigureOrders(*fighters[j]);
+            EXPECT_TRUE(highest < otherLowest || lowest > otherHighest) << "enemies " << j << " and " << i;
+        }
+    }
+    // Bands wrap round inside the renderer's range however many enemies a run spawns.
+    EXPECT_EQ(CharacterSorting::EnemyBand(CharacterSorting::kEnemyBands), CharacterSorting::EnemyBand(0));
+    EXPECT_LT(CharacterSorting::EnemyBand(~0u), CharacterSorting::kPlayerBand);
 }
 
 TEST_F(FighterLooks, ALostPieceFliesOffOnceAndReturnsToItsPoolOffTheField) {

@@ -7,6 +7,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/battle/ArrowDetail.h"
 #include "game/battle/Bezier.h"
+#include "game/battle/CharacterSorting.h"
 
 namespace shot_test {
 namespace {
@@ -139,7 +140,8 @@ TEST_P(ShotHits, PostsByTheStruckPartAndWhatTheFighterWears) {
         ArrowDetail* look = detail->getComponent<ArrowDetail>();
         ASSERT_NE(look, nullptr);
         EXPECT_EQ(look->_thisSpriteRenderder->sprite(), arrow->GetSprite());
-        EXPECT_EQ(look->_thisSpriteRenderder->sortingOrder(), Arrow::kStuckOrder);
+        EXPECT_EQ(look->_thisSpriteRenderder->sortingOrder(),
+                  enemy.fighter->iSortingBand + CharacterSorting::kStuckInBand);
         GameObject* blood = arrow->objEffectBlood.get();
         ASSERT_NE(blood, nullptr);
         EXPECT_TRUE(blood->activeSelf());

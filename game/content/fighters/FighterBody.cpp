@@ -87,11 +87,12 @@ HingeLimits LimitsFor(const art::LimbSpec& _limb) {
     return {_limb.restRotation - _limb.maxAngle, _limb.restRotation - _limb.minAngle};
 }
 
-FighterBody BuildFighterBody(nock::GameObject& _root, art::FigureKind _kind, CharacterBase& _fighter) {
+FighterBody BuildFighterBody(nock::GameObject& _root, art::FigureKind _kind, CharacterBase& _fighter,
+                             int _sortBase) {
     nock::Engine& engine = _root.engine();
     FighterBody body;
     body.skeleton = &art::figureSkeleton(_kind);
-    body.figure = art::buildFigure(engine, _kind, {}, {}, 0, &_root.transform());
+    body.figure = art::buildFigure(engine, _kind, {}, {}, _sortBase, &_root.transform());
 
     if (_kind == art::FigureKind::character) {
         // Both arms hang on a pivot at the shoulders that the aim turns; the legs and head stay.

@@ -28,8 +28,9 @@ struct FighterBody {
 float LimbMass(art::Limb _limb);
 
 // Builds the figure under `_root` (at its origin) and hands the limbs' bodies and joints to
-// `_fighter`. The player's arms hang on an extra upper-body pivot.
-FighterBody BuildFighterBody(nock::GameObject& _root, art::FigureKind _kind, CharacterBase& _fighter);
+// `_fighter`. The player's arms hang on an extra upper-body pivot. The limbs draw from `_sortBase` up.
+FighterBody BuildFighterBody(nock::GameObject& _root, art::FigureKind _kind, CharacterBase& _fighter,
+                             int _sortBase);
 
 // A limb's relative rest rotation and the hinge limits, as Box2D measures them from a joint made
 // in the rest pose (the connected parent's turn relative to the limb).

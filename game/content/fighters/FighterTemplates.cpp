@@ -1,5 +1,6 @@
 #include "game/content/fighters/FighterTemplates.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/battle/Character.h"
 #include "game/battle/CharacterLayers.h"
+#include "game/battle/CharacterSorting.h"
 #include "game/battle/EnemyMagic.h"
 #include "game/battle/EnemySoldier.h"
 #include "game/battle/MainCode_Gameplay.h"
@@ -38,12 +40,13 @@ using SPEED = TheEnumManager::SPEED;
 
 namespace {
 
-// Drawing orders around the figures (whose limbs sit at 0..16).
-constexpr int kPlatformOrder = -30;
-constexpr int kHealthBarOrder = 20;
-constexpr int kItemTextOrder = 22;
-constexpr int kShieldBubbleOrder = 30;
-constexpr int kSupportEffectOrder = 45;
+// Drawing orders around the figures, which draw in their own bands (CharacterSorting).
+using CharacterSorting::kOverFighters;
+constexpr int kPlatformOrder = CharacterSorting::kFirstBand - 30;
+constexpr int kHealthBarOrder = kOverFighters + 20;
+constexpr int kItemTextOrder = kOverFighters + 22;
+constexpr int kShieldBubbleOrder = kOverFighters + 30;
+constexpr int kSupportEffectOrder = kOverFighters + 45;
 
 // How far in front of the bow (or the staff's orb) a shot appears, along the forearm: far enough
 // that a new arrow's collider does not start inside its own archer's hand.
@@ -74,6 +77,18 @@ KIND KindOf(FigureKind _kind) {
             return KIND::enemy_soldier;
     }
     return KIND::character;
+}
+
+// How many enemies this engine has built, so each gets the next drawing band.
+struct EnemyBandCounter {
+    unsigned built = 0;
+};
+
+int SortingBandFor(nock::Engine& _engine, FigureKind _kind) {
+    if (_kind == FigureKind::character) return CharacterSorting::kPlayerBand;
+    EnemyBandCounter* counter = _engine.service<EnemyBandCounter>();
+    if (!counter) counter = &_engine.setService(std::make_unique<EnemyBandCounter>());
+    return CharacterSorting::EnemyBand(counter->built++);
 }
 
 int BackgroundIndex() {
@@ -147,7 +162,9 @@ FighterBody BuildCommon(GameObject& _root, FigureKind _kind, CharacterBase& _fig
     if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get())
         _fighter.DATA = catalog->GetCharacterData(KindOf(_kind));
     _fighter.m_tran = &_root.transform();
-    FighterBody body = BuildFighterBody(_root, _kind, _fighter);
+    _fighter.iSortingBand = SortingBandFor(_root.engine(), _kind);
+    FighterBody body =
+        BuildFighterBody(_root, _kind, _fighter, _fighter.iSortingBand + CharacterSorting::kFigureInBand);
     const art::FigureSkeleton& skeleton = *body.skeleton;
     _fighter.m_tranBody =
         body.upperBody ? body.upperBody : &body.figure.limbs[static_cast<size_t>(Limb::torso)]->transform();

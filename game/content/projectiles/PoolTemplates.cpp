@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/battle/ArrowDetail.h"
+#include "game/battle/CharacterSorting.h"
 #include "game/battle/TheCollider.h"
 #include "game/battle/presentation/DropItem.h"
 #include "game/battle/presentation/TextScore.h"
@@ -26,12 +27,13 @@ using POOL = TheEnumManager::POOL;
 namespace projectiles {
 namespace {
 
-constexpr int kEffectOrder = 45;  // over the fighters and the projectiles
-constexpr int kTextOrder = 70;
-constexpr int kStuckOrder = -20;
-constexpr int kIceOrder = 35;
-constexpr int kBossMarkOrder = -5;  // behind the boss's body
-constexpr int kDropOrder = 30;
+using CharacterSorting::kOverFighters;
+constexpr int kEffectOrder = kOverFighters + 45;  // over the fighters and the projectiles
+constexpr int kTextOrder = kOverFighters + 70;
+constexpr int kStuckOrder = CharacterSorting::kFirstBand - 20;  // the arrow sets its fighter's band
+constexpr int kIceOrder = kOverFighters + 35;
+constexpr int kBossMarkOrder = CharacterSorting::kFirstBand - 5;  // behind every fighter's body
+constexpr int kDropOrder = kOverFighters + 30;
 
 std::string PoolPath(POOL kind) {
     return kPoolPathPrefix + std::string(toString(kind));

@@ -9,6 +9,7 @@
 // Fireballs: the same body with a round collider; their picture does not turn.
 #include <string>
 
+#include "game/battle/CharacterSorting.h"
 #include "game/core/TheEnumManager.h"
 
 namespace nock {
@@ -18,9 +19,9 @@ class Engine;
 namespace projectiles {
 
 inline constexpr const char* kPathPrefix = "Projectiles/";
-inline constexpr int kProjectileOrder = 40;  // in front of the fighters
-inline constexpr int kTrailOrder = 39;
-inline constexpr int kPreviewDotOrder = 60;
+inline constexpr int kProjectileOrder = CharacterSorting::kOverFighters + 40;  // in front of the fighters
+inline constexpr int kTrailOrder = kProjectileOrder - 1;
+inline constexpr int kPreviewDotOrder = CharacterSorting::kOverFighters + 60;
 
 std::string TemplatePath(TheEnumManager::WEAPON _weapon);
 
