@@ -194,11 +194,11 @@ TEST_F(ShotArrow, ArrowOnItsOwnShooterHurtsTheShooter) {
 
 TEST_F(ShotArrow, BloodOnThePlayerSpraysTheOtherWay) {
     StandIn archer = Fighter({6.0f, -3.0f}, {KIND::enemy_archer});
-    Arrow* arrow = CurveShot(archer.fighter, {6.0f, -1.0f}, player.body->transform().position(), 1.5f);
+    CurveShot(archer.fighter, {6.0f, -1.0f}, player.body->transform().position(), 1.5f);
     ASSERT_TRUE(TicksUntil([&] { return !log->hits.empty(); }, 600));
     EXPECT_EQ(log->kinds(), "body");
     EXPECT_EQ(log->hits[0].fighter, player.fighter);
-    EXPECT_FLOAT_EQ(arrow->vBloodAngle.y, -90.0f);
+    EXPECT_FLOAT_EQ(log->hits[0].bloodAngle.y, -90.0f);
 }
 
 // ---------------------------------------------------------------- grounds, shields, items
@@ -366,10 +366,12 @@ TEST_F(ShotArrow, EnemyArrowFollowsItsCurveKinematicAndOnPastTheTarget) {
     Bezier reference;
     float t = 0.0f;
     bool pastTarget = false;
+    // A fresh enemy arrow is destroyed when it leaves the field: watch it through a handle.
+    const nock::Ref<Arrow> alive = arrow;
     for (int i = 0; i < 200 && arrow->gameObject().activeInHierarchy(); ++i) {
         const Vec2 before = arrow->CURRENT_POS();
         engine.step();
-        if (arrow->gameObject().isDestroyPending()) break;
+        if (!alive || arrow->gameObject().isDestroyPending()) break;
         t += kTick * arrow->fSpeedBezier;
         const Vec2 expected = reference.GetBezier(from, to, d / 1.5f, t);
         ASSERT_NEAR(arrow->CURRENT_POS().x, expected.x, 1e-3f) << "tick " << i;

@@ -48,6 +48,7 @@ class BusLog {
         std::string kind;
         CharacterBase* fighter;
         Arrow* arrow;
+        nock::Vec2 bloodAngle;  // read when posted: an enemy's fresh arrow is gone by the next tick
     };
 
     BusLog() {
@@ -75,10 +76,13 @@ class BusLog {
     }
 
   private:
-    void Hat(CharacterBase* c, Arrow* a) { hits.push_back({"hat", c, a}); }
-    void Shield(CharacterBase* c, Arrow* a) { hits.push_back({"shield", c, a}); }
-    void Headshot(CharacterBase* c, Arrow* a) { hits.push_back({"headshot", c, a}); }
-    void Body(CharacterBase* c, Arrow* a) { hits.push_back({"body", c, a}); }
+    void Hat(CharacterBase* c, Arrow* a) { Record("hat", c, a); }
+    void Shield(CharacterBase* c, Arrow* a) { Record("shield", c, a); }
+    void Headshot(CharacterBase* c, Arrow* a) { Record("headshot", c, a); }
+    void Body(CharacterBase* c, Arrow* a) { Record("body", c, a); }
+    void Record(const char* kind, CharacterBase* c, Arrow* a) {
+        hits.push_back({kind, c, a, a ? a->vBloodAngle : nock::Vec2{}});
+    }
     void New(Arrow* a) { launched.push_back(a); }
     void Gone(Arrow* a) { ended.push_back(a); }
     void Boom(Fireball* f) {
