@@ -2,8 +2,11 @@
 // note, driven through their buttons as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheLevel.h"
@@ -122,6 +125,31 @@ TEST_F(PopupScreens, MenuButtonsShowOnlyOnceAMenuSceneExists) {
     engine.scenes().add("Menu", [](nock::Engine&) {});
     ui->ShowPopup(POP_UP::pause);
     EXPECT_TRUE(pause->buMenu->gameObject().activeSelf());
+}
+
+// The panel fits the buttons that show: the menu button stays inside it once there is a menu,
+// and leaves no empty band below the others while there is none.
+TEST_F(PopupScreens, PanelsFitTheButtonsThatShowWithAndWithoutAMenu) {
+    const POP_UP kinds[] = {POP_UP::pause, POP_UP::victory, POP_UP::gameover};
+    for (bool withMenu : {false, true}) {
+        if (withMenu) engine.scenes().add("Menu", [](nock::Engine&) {});
+        for (POP_UP kind : kinds) {
+            SCOPED_TRACE(std::string(toString(kind)) + (withMenu ? " with a menu" : " without a menu"));
+            ui->ShowPopup(kind);
+            nock::Transform& popup = ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup->transform();
+            auto* panel = popup.find("Panel")->gameObject().getComponent<nock::RectTransform>();
+            auto* frame = popup.find("Frame")->gameObject().getComponent<nock::RectTransform>();
+            float lowest = 0.0f;
+            for (nock::Button* b : popup.gameObject().getComponentsInChildren<nock::Button>()) {
+                auto* r = b->gameObject().getComponent<nock::RectTransform>();
+                lowest = std::max(lowest, r->offset().y + r->size().y);
+            }
+            EXPECT_GT(panel->size().y, lowest);
+            EXPECT_LT(panel->size().y - lowest, 50.0f);
+            EXPECT_GT(frame->size().y, panel->size().y);
+            ui->HideAll();
+        }
+    }
 }
 
 struct VictoryCase {

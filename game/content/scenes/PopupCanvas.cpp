@@ -14,6 +14,7 @@
 #include "game/ui/Gameover.h"
 #include "game/ui/Loading.h"
 #include "game/ui/Note.h"
+#include "game/ui/PanelFit.h"
 #include "game/ui/Pause.h"
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Tutorial.h"
@@ -24,6 +25,13 @@ using namespace ui_build;
 using POP_UP = TheUiManager::POP_UP;
 
 namespace {
+
+// Added after the dialog, so it fits the panel once the dialog has shown or hidden its buttons.
+void FitPanelOnShow(GameObject& popup) {
+    auto* fit = popup.addComponent<PanelFit>();
+    fit->panel = popup.transform().find("Panel")->gameObject().getComponent<RectTransform>();
+    fit->frame = popup.transform().find("Frame")->gameObject().getComponent<RectTransform>();
+}
 
 // Fade step per frame: about 0.17 s in, 0.55 s out, so the swap at 0.25 s is well covered.
 constexpr float kCoverFadeSpeed = 0.03f;
@@ -36,6 +44,7 @@ void BuildPause(Engine& engine, GameObject& popup) {
     pause->buTutorial = TextButton(engine, body, "buTutorial", "教程", {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
     pause->buSetting = TextButton(engine, body, "buSetting", "设置", {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
     pause->buMenu = TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 380}, {300, 56}}, kButtonQuiet);
+    FitPanelOnShow(popup);
 }
 
 void BuildVictory(Engine& engine, GameObject& popup) {
@@ -44,10 +53,15 @@ void BuildVictory(Engine& engine, GameObject& popup) {
     victory->txtLevel = Label(engine, body, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 130}, {560, 48}});
     victory->txtScore = Label(engine, body, "txtScore", "得分: 0", 34, {{0.5f, 0.0f}, {0, 180}, {560, 48}});
     victory->txtBest = Label(engine, body, "txtBest", "最佳: 0", 30, {{0.5f, 0.0f}, {0, 228}, {560, 44}}, kTextGold);
-    victory->txtCoinGift = Label(engine, body, "txtCoinGift", "+0", 40, {{0.5f, 0.0f}, {0, 276}, {300, 56}}, kTextGold);
-    victory->buWatchAds = TextButton(engine, body, "buWatchAds", "金币 x2", {{1.0f, 0.0f}, {-40, 280}, {140, 50}}, kButtonQuiet, 24);
+    // The gift reads "金币 +N": the caption stays, the count runs beside it.
+    Label(engine, body, "txtCoinCaption", "金币", 32, {{0.5f, 0.0f}, {-80, 276}, {140, 56}}, kTextLight,
+          TextAnchor::MiddleRight);
+    victory->txtCoinGift = Label(engine, body, "txtCoinGift", "+0", 40, {{0.5f, 0.0f}, {80, 276}, {140, 56}}, kTextGold,
+                                 TextAnchor::MiddleLeft);
+    victory->buWatchAds = TextButton(engine, body, "buWatchAds", "金币 x2", {{1.0f, 0.0f}, {-24, 280}, {140, 50}}, kButtonQuiet, 24);
     victory->buContinue = TextButton(engine, body, "buContinue", "继续", {{0.5f, 0.0f}, {0, 360}, {320, 66}});
     victory->buMenu = TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 440}, {320, 52}}, kButtonQuiet);
+    FitPanelOnShow(popup);
 }
 
 void BuildGameover(Engine& engine, GameObject& popup) {
@@ -58,12 +72,13 @@ void BuildGameover(Engine& engine, GameObject& popup) {
     gameover->objRevive = watch->gameObject().ref();
     gameover->buReplay = TextButton(engine, body, "buReplay", "重玩", {{0.5f, 0.0f}, {0, 240}, {340, 66}});
     gameover->buMenu = TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 330}, {340, 56}}, kButtonQuiet);
+    FitPanelOnShow(popup);
 }
 
 void BuildTutorial(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, "教程", {760, 440});
     Label(engine, body, "txtHowTo",
-          "按住战场并拖动来瞄准:\n方向决定射击方向, 距离决定力量.\n松开手指射出箭矢.\n射中头部一击必杀!", 30,
+          "按住战场并拖动来瞄准：\n方向决定射击方向，距离决定力量。\n松开手指射出箭矢。\n射中头部一击必杀！", 30,
           {{0.5f, 0.0f}, {0, 120}, {700, 210}});
     popup.addComponent<Tutorial>()->buClose =
         TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 360}, {260, 62}});
