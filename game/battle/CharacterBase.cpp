@@ -35,6 +35,27 @@ MainCode_Gameplay* Gameplay() {
     return MainCode_Gameplay::Instance.get();
 }
 
+// A hit on a hat or a shield wears it down (a boss's twice as fast); true while it still holds.
+bool WearDown(int& _defense, bool _boss, SOUND _hit, SOUND _drop) {
+    _defense -= _boss ? 2 : 1;
+    if (_defense > 0) {
+        TheSoundManager::PlaySound(_hit);
+        return true;
+    }
+    _defense = 0;
+    TheSoundManager::PlaySound(_drop);
+    return false;
+}
+
+// The player shooting an enemy's hat or shield scores; the player's own pieces show on the HUD.
+void AfterWornPieceHit(const CharacterBase& _fighter, SCORE _score, const Arrow* _arrow) {
+    if (_fighter.IsPlayer()) {
+        TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+    } else if (CharacterBase::ShotByPlayer(_arrow)) {
+        if (MainCode_Gameplay* gameplay = Gameplay()) gameplay->SetScore(_score);
+    }
+}
+
 }  // namespace
 
 // --- properties
@@ -71,11 +92,17 @@ bool CharacterBase::IsPlayer() const {
 // --- shooters
 
 // The arrow remembers its shooter at launch, so a shot still counts after the shooter is gone.
-int CharacterBase::ShooterDamage(const Arrow* _arrow) { return _arrow ? _arrow->OwnerDamage() : 0; }
+int CharacterBase::ShooterDamage(const Arrow* _arrow) {
+    return _arrow ? _arrow->OwnerDamage() : 0;
+}
 
-bool CharacterBase::ShotByPlayer(const Arrow* _arrow) { return _arrow && _arrow->OwnerIsPlayer(); }
+bool CharacterBase::ShotByPlayer(const Arrow* _arrow) {
+    return _arrow && _arrow->OwnerIsPlayer();
+}
 
-bool CharacterBase::ShotByEnemy(const Arrow* _arrow) { return _arrow && _arrow->OwnerIsEnemy(); }
+bool CharacterBase::ShotByEnemy(const Arrow* _arrow) {
+    return _arrow && _arrow->OwnerIsEnemy();
+}
 
 // --- engine steps
 
@@ -178,52 +205,28 @@ void CharacterBase::HandleOnWeaponHitShield(CharacterBase* _character, Arrow* _a
     if (_character != this || iCurrent_Hp == 0 || !SHIELD) return;
     if (PlayerShielded()) return;
     if (!bIsAttacking) PlayAnimation("hit");
-    DEFENSE_SHIELD -= IsBoss ? 2 : 1;
-    if (DEFENSE_SHIELD > 0) {
-        TheSoundManager::PlaySound(SOUND::sfx_hit_shield);
+    if (WearDown(DEFENSE_SHIELD, IsBoss, SOUND::sfx_hit_shield, SOUND::sfx_drop_shield)) {
+        if (ItemText* text = _thisItemText.get()) text->Show(DEFENSE_SHIELD, *SHIELD);
     } else {
-        DEFENSE_SHIELD = 0;
-        TheSoundManager::PlaySound(SOUND::sfx_drop_shield);
         if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->DropShield();
         SHIELD = nullptr;
         RemoveShield();
     }
-    if (SHIELD) {
-        if (ItemText* text = _thisItemText.get()) text->Show(DEFENSE_SHIELD, *SHIELD);
-    }
-    if (!IsPlayer()) {
-        if (ShotByPlayer(_arrow)) {
-            if (MainCode_Gameplay* gameplay = Gameplay()) gameplay->SetScore(SCORE::hit_shield);
-        }
-        return;
-    }
-    TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+    AfterWornPieceHit(*this, SCORE::hit_shield, _arrow);
 }
 
 void CharacterBase::HandleOnWeaponHitHat(CharacterBase* _character, Arrow* _arrow) {
     if (_character != this || iCurrent_Hp == 0 || !HAT) return;
     if (PlayerShielded()) return;
     if (!bIsAttacking) PlayAnimation("hit");
-    DEFENSE_HAT -= IsBoss ? 2 : 1;
-    if (DEFENSE_HAT > 0) {
-        TheSoundManager::PlaySound(SOUND::sfx_hit_hat);
+    if (WearDown(DEFENSE_HAT, IsBoss, SOUND::sfx_hit_hat, SOUND::sfx_drop_hat)) {
+        if (ItemText* text = _thisItemText.get()) text->Show(DEFENSE_HAT, *HAT);
     } else {
-        DEFENSE_HAT = 0;
-        TheSoundManager::PlaySound(SOUND::sfx_drop_hat);
         if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->DropHat();
         HAT = nullptr;
         RemoveHat();
     }
-    if (HAT) {
-        if (ItemText* text = _thisItemText.get()) text->Show(DEFENSE_HAT, *HAT);
-    }
-    if (!IsPlayer()) {
-        if (ShotByPlayer(_arrow)) {
-            if (MainCode_Gameplay* gameplay = Gameplay()) gameplay->SetScore(SCORE::hit_hat);
-        }
-        return;
-    }
-    TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+    AfterWornPieceHit(*this, SCORE::hit_hat, _arrow);
 }
 
 void CharacterBase::HandleOnWeaponHitHeadshot(CharacterBase* _character, Arrow* _arrow) {
