@@ -1,7 +1,11 @@
 #pragma once
 // Fits a popup's panel (and the frame drawn around it) to the widgets that are showing, so a
-// button hidden for this screen (the menu button before there is a menu) leaves no empty band.
-// The panel stays centred; its widgets hang from its top edge.
+// button hidden for this screen (the menu button before there is a menu, the video button while
+// no video is ready) leaves no empty band: a row whose widgets are all hidden closes up, the rows
+// below move up, and the panel ends below the lowest widget. The panel stays centred; its
+// widgets hang from its top edge.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -18,6 +22,17 @@ public:
 
     void onEnable() override { Fit(); }
     void Fit();
-    // The bottom edge of the lowest active widget hung from the panel's top, or 0 without any.
-    float ContentBottom() const;
+
+private:
+    struct Widget {
+        nock::Ref<nock::RectTransform> rect;
+        float top = 0;  // as built
+        float height = 0;
+    };
+    void TakeLayout();
+    bool Shows(const Widget& w) const;
+    float ShiftAbove(float top) const;  // how far the closed-up rows above `top` move it up
+
+    std::vector<Widget> _widgets;
+    bool _taken = false;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
@@ -128,7 +130,8 @@ TEST_F(PopupScreens, MenuButtonsShowOnlyOnceAMenuSceneExists) {
 }
 
 // The panel fits the buttons that show: the menu button stays inside it once there is a menu,
-// and leaves no empty band below the others while there is none.
+// and a hidden button (the menu one without a menu, the video one without a video) leaves no
+// empty band.
 TEST_F(PopupScreens, PanelsFitTheButtonsThatShowWithAndWithoutAMenu) {
     const POP_UP kinds[] = {POP_UP::pause, POP_UP::victory, POP_UP::gameover};
     for (bool withMenu : {false, true}) {
@@ -139,10 +142,18 @@ TEST_F(PopupScreens, PanelsFitTheButtonsThatShowWithAndWithoutAMenu) {
             nock::Transform& popup = ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup->transform();
             auto* panel = popup.find("Panel")->gameObject().getComponent<nock::RectTransform>();
             auto* frame = popup.find("Frame")->gameObject().getComponent<nock::RectTransform>();
+            // The showing title, labels and buttons, top to bottom, as (top, bottom) in the panel.
+            std::vector<std::pair<float, float>> spans;
+            for (const nock::Transform* child : panel->gameObject().transform().children()) {
+                if (!child->gameObject().activeSelf()) continue;
+                auto* r = child->gameObject().getComponent<nock::RectTransform>();
+                spans.emplace_back(r->offset().y, r->offset().y + r->size().y);
+            }
+            std::sort(spans.begin(), spans.end());
             float lowest = 0.0f;
-            for (nock::Button* b : popup.gameObject().getComponentsInChildren<nock::Button>()) {
-                auto* r = b->gameObject().getComponent<nock::RectTransform>();
-                lowest = std::max(lowest, r->offset().y + r->size().y);
+            for (const auto& [top, bottom] : spans) {
+                EXPECT_LT(top - lowest, 60.0f) << "an empty band above the widget at " << top;
+                lowest = std::max(lowest, bottom);
             }
             EXPECT_GT(panel->size().y, lowest);
             EXPECT_LT(panel->size().y - lowest, 50.0f);
