@@ -43,7 +43,7 @@ using KIND = TheEnumManager::KIND_OF_CHARACTER;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kBenchLevel = 40;
-constexpr float kWarmUp = 36.0f;  // seconds: the 2 s lead-in and seven 4 s pauses, then some
+constexpr float kWarmUp = 40.0f;  // seconds: the 2 s lead-in and eight 4 s pauses, then some
 
 // Single steps, timed one by one.
 class StepTimes {
@@ -215,6 +215,8 @@ struct PeakBattle {
             layout.enemies.push_back({KIND::enemy_archer, std::string("Characters/EnemyArcher_") + style, style, {}});
         for (int i = 0; i < 3; ++i) layout.enemies.push_back({KIND::enemy_magic, "Characters/EnemyMagic", {}, {}});
         layout.enemies.push_back({KIND::enemy_soldier, "Characters/EnemySoldier", {}, {}});
+        // A spare, who takes the place of one that falls in spite of all (a blow in its first tick).
+        layout.enemies.push_back({KIND::enemy_archer, "Characters/EnemyArcher_vertical", "vertical", {}});
         RegisterLevelLayout(engine, layout);
         host.record.SetCURRENT_LEVEL(kBenchLevel);
         // What the start-up scene makes, but a local record instead of the server's.
