@@ -38,7 +38,7 @@ class EnemyArcher : public CharacterBase {
 
     nock::Ref<nock::GameObject> _objArrowToShot;
     nock::Ref<nock::Transform> _tranArrowToShot;
-    nock::Ref<Arrow> _ArrowToShot;
+    nock::Ref<Arrow> _ArrowToShot;  // NOLINT(bugprone-reserved-identifier): the game's own name
     nock::Ref<nock::GameObject> _objSmock;
     bool bAllowMove = false;
     bool bSuperEnemy = false;

@@ -27,6 +27,7 @@ class AnimationManager : public nock::Component {
         std::shared_ptr<const nock::AnimationClip> aniClip;
         float fLength = 0.0f;
         bool bIsPlaying = false;
+        // NOLINTNEXTLINE(bugprone-reserved-identifier): the game's own name
         AnimationManager* _AnimationManager = nullptr;  // the owner of this entry
 
         void Init(AnimationManager& _manager);

@@ -35,11 +35,13 @@ std::shared_ptr<nock::AnimationClip> MakeClip(FigureKind _kind, const std::strin
     const float facing = static_cast<float>(skeleton.facing);
     for (const art::LimbSpec& spec : skeleton.limbs) {
         std::vector<nock::Keyframe> keys;
+        keys.reserve(_keys.size());
         for (const PoseKey& key : _keys)
             keys.push_back({key.time, spec.restRotation + facing * TurnOf(key, spec.limb)});
         clip->rotate(LimbPath(_kind, spec.limb), std::move(keys));
     }
     std::vector<nock::Keyframe> hip;
+    hip.reserve(_keys.size());
     const float hipY = skeleton.limb(Limb::torso).pivot.y;
     for (const PoseKey& key : _keys) hip.push_back({key.time, hipY + key.hipLift});
     clip->track(LimbPath(_kind, Limb::torso), nock::AnimProperty::PositionY, std::move(hip));
