@@ -18,13 +18,14 @@ using namespace ui_build;
 
 namespace {
 
-constexpr Color kBarBack{0.08f, 0.07f, 0.06f, 0.75f};
+constexpr Color kBarBack{0.08f, 0.07f, 0.06f, 0.88f};
 constexpr Color kHpFill{0.80f, 0.16f, 0.14f, 1.0f};
 constexpr Color kShieldFill{0.36f, 0.62f, 0.86f, 1.0f};
 constexpr Color kHatFill{0.86f, 0.70f, 0.28f, 1.0f};
 constexpr Color kEnemyFill{0.62f, 0.24f, 0.62f, 1.0f};
 constexpr Color kSlotBack{0.20f, 0.18f, 0.15f, 0.85f};
 constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Color kBadge{0.06f, 0.05f, 0.04f, 0.80f};
 constexpr Color kBacking{0.06f, 0.05f, 0.04f, 0.45f};
 
 HudBar Bar(Engine& engine, Transform& parent, const std::string& name, const std::string& caption, const Place& place,
@@ -56,7 +57,9 @@ HudSupportSlot SupportSlot(Engine& engine, Transform& parent, TheEnumManager::SU
     GameObject* overlay = Stretched(engine, obj->transform(), "Black");
     slot.overlay = overlay->addComponent<Image>(kOverlay);
     slot.overlay->setRaycastTarget(false);
-    slot.count = Label(engine, obj->transform(), "Value", "0", 28, {{1.0f, 1.0f}, {-16, -16}, {40, 32}}, kTextGold);
+    // A dark badge under the count keeps it readable over the icon's bright parts.
+    Panel(engine, obj->transform(), "Badge", {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kBadge)->setRaycastTarget(false);
+    slot.count = Label(engine, obj->transform(), "Value", "0", 26, {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kTextGold);
     return slot;
 }
 
@@ -86,7 +89,7 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
     hud.score->gameObject().addComponent<BannerPop>(1.25f, 0.0f);
     hud.pause = TextButton(engine, t, "buPause", "II", {{1.0f, 0.0f}, {-22, 10}, {64, 64}}, kButtonQuiet, 30);
 
-    Text* headshot = Label(engine, t, "objHeadshot", "爆头!", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
+    Text* headshot = Label(engine, t, "objHeadshot", "爆头！", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
     headshot->gameObject().addComponent<BannerPop>(1.8f, 0.9f);
     headshot->gameObject().setActive(false);
     hud.headshot = headshot->gameObject().ref();

@@ -48,7 +48,7 @@ void BuildPause(Engine& engine, GameObject& popup) {
 }
 
 void BuildVictory(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "胜利!", {620, 520});
+    Transform& body = PopupFrame(engine, popup, "胜利！", {620, 520});
     auto* victory = popup.addComponent<Victory>();
     victory->txtLevel = Label(engine, body, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 130}, {560, 48}});
     victory->txtScore = Label(engine, body, "txtScore", "得分: 0", 34, {{0.5f, 0.0f}, {0, 180}, {560, 48}});
