@@ -12,7 +12,6 @@
 namespace shot_test {
 namespace {
 
-using nock::Rigidbody2D;
 using nock::RigidbodyType2D;
 
 class ShotArrow : public ShotScene {
