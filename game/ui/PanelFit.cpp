@@ -12,7 +12,8 @@ void PanelFit::TakeLayout() {
     for (const nock::Transform* child : rect->gameObject().transform().children()) {
         auto* r = child->gameObject().getComponent<nock::RectTransform>();
         // Only fixed-size widgets hung from the top edge: stretched ones follow the panel anyway.
-        if (!r || r->anchorMin() != r->anchorMax() || r->anchorMin().y != 0.0f || r->pivot().y != 0.0f) continue;
+        if (!r || r->anchorMin() != r->anchorMax() || r->anchorMin().y != 0.0f || r->pivot().y != 0.0f)
+            continue;
         _widgets.push_back({nock::Ref<nock::RectTransform>(r), r->offset().y, r->size().y});
     }
 }

@@ -14,7 +14,7 @@ class RectTransform;
 }  // namespace nock
 
 class PanelFit : public nock::Component {
-public:
+  public:
     nock::Ref<nock::RectTransform> panel;
     nock::Ref<nock::RectTransform> frame;  // may be absent
     float fPadding = 36.0f;                // below the lowest widget
@@ -23,7 +23,7 @@ public:
     void onEnable() override { Fit(); }
     void Fit();
 
-private:
+  private:
     struct Widget {
         nock::Ref<nock::RectTransform> rect;
         float top = 0;  // as built
