@@ -36,6 +36,7 @@ constexpr float kTick = 1.0f / 60.0f;
 constexpr float kStepDrop = 0.5f * kGravity * kTick;
 constexpr int kTicksBeforePress = 10;  // after a release: the archer's 0.3 s pause, less the aiming
 constexpr int kMinHoldTicks = 3;
+constexpr int kRetryTicks = 5;  // between looks for a shot when there was none
 constexpr float kSettled = 0.03f;      // finger drift that still counts as aimed
 constexpr float kSoldierClose = 4.5f;  // a soldier this near the archer strikes soon
 constexpr float kArrived = 0.05f;      // a soldier this near its stop has marched up
@@ -46,7 +47,7 @@ constexpr float kOwnHeadGuard = 0.6f;  // half the box kept clear around the arc
 constexpr float kHighArcCost = 0.4f;  // seconds of flight a steep arc counts extra: it lands late
 // The launch speeds tried for a new shot, fastest (flattest) first.
 constexpr float kSpeeds[] = {kMaxStrength, 31.0f, 27.0f, 23.0f, 19.0f, 16.0f, 13.0f, 11.0f, 9.0f};
-constexpr float kLongestLob = 1.3f;  // seconds of flight past which a shot is not worth it
+constexpr float kLongestLob = 2.0f;  // seconds of flight past which a shot is not worth it
 // Where a press may land: on the field, clear of the labels above and the buttons below.
 constexpr float kPressLeft = -11.3f, kPressRight = 11.3f, kPressBottom = -4.3f, kPressTop = 4.3f;
 
@@ -129,7 +130,11 @@ void AutoplayPilot::Step() {
     if (UseSupports(*player)) return;
     aimError_ = Gaussian() * skill_.aimErrorDeg;
     shot_ = PlanShot(*player);
-    if (!shot_) return;
+    if (!shot_) {
+        // Nothing to shoot at just now; look again a little later.
+        idleTicks_ = kTicksBeforePress - kRetryTicks;
+        return;
+    }
     std::optional<Vec2> press = PressPointFor(shot_->finger, shot_->speed);
     if (!press || !hand_.Press(*press)) return;
     holding_ = true;
@@ -144,7 +149,7 @@ void AutoplayPilot::Aim(Character& player) {
     if (shot_ && shot_->target && shot_->target->inField)
         shot = PlanShotAt(player, *shot_->target, shot_->head, shot_->speed, shot_->high);
     // The target is gone (or out of this press's reach): aim at another from the same press.
-    if (!shot) shot = PlanShot(player);
+    if (!shot && heldTicks_ % kRetryTicks == 0) shot = PlanShot(player);
     // Nothing to aim at: keep the finger down for the next enemy.
     if (!shot) return;
     if (!shot_ || shot->target != shot_->target) heldTicks_ = std::min(heldTicks_, kMinHoldTicks);
@@ -169,74 +174,85 @@ void AutoplayPilot::Release(const Shot& shot) {
         shot.target->claimedUntil = Now() + (kReleaseToLaunchTicks + 6) * kTick + shot.flightTime;
 }
 
-TrackedEnemy* AutoplayPilot::ChooseTarget(Character& player, bool& head) {
-    TrackedEnemy* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+std::vector<AutoplayPilot::Target> AutoplayPilot::RankTargets(Character& player) {
+    std::vector<Target> ranked;
     const double now = Now();
     for (TrackedEnemy& enemy : tracker_.enemies()) {
         CharacterBase* f = enemy.fighter.get();
         if (!enemy.inField || !f || enemy.noticedAt < 0.0 || enemy.noticedAt > now) continue;
-        const bool aimHead = AimAtHead(*f, player.DAMAGE) && enemy.head;
-        float score = ShotsToKill(*f, aimHead, player.DAMAGE);
-        score += 0.02f * Vec2::distance(f->CURRENT_POS(), player.CURRENT_POS());
+        Target t;
+        t.enemy = &enemy;
+        t.head = AimAtHead(*f, player.DAMAGE) && enemy.head;
+        t.score = ShotsToKill(*f, t.head, player.DAMAGE);
+        t.score += 0.02f * Vec2::distance(f->CURRENT_POS(), player.CURRENT_POS());
         const KIND kind = f->DATA ? f->DATA->eKindOfCharacter : KIND::enemy_archer;
         // Archers and mages hurt from afar; a soldier harms no one until it has marched up, and
         // standing it is a sure shot: it is left to come, then goes first.
         if (kind == KIND::enemy_soldier) {
             const auto* soldier = dynamic_cast<const EnemySoldier*>(f);
             if (soldier && std::abs(f->CURRENT_POS().x - soldier->vTargetPos.x) > kArrived) continue;
-            score -= 20.0f;
+            t.score -= 20.0f;
         }
-        if (enemy.claimedUntil > now) score += 100.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = &enemy;
-            head = aimHead;
-        }
+        if (enemy.claimedUntil > now) t.score += 100.0f;
+        ranked.push_back(t);
     }
-    return best;
+    std::sort(ranked.begin(), ranked.end(), [](const Target& a, const Target& b) { return a.score < b.score; });
+    return ranked;
 }
 
 std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
-    bool head = false;
-    TrackedEnemy* target = ChooseTarget(player, head);
-    if (!target) return std::nullopt;
+    std::vector<Target> ranked = RankTargets(player);
+    if (ranked.empty()) return std::nullopt;
     // Platforms in the way, and the archer's own head: an arrow that grazes it on the way up kills.
     std::vector<Box> obstacles = tracker_.Obstacles();
     if (const nock::Collider2D* own = OwnHead(player)) {
         const Vec2 c = ColliderCenter(*own);
         obstacles.push_back({c - Vec2{kOwnHeadGuard, kOwnHeadGuard}, c + Vec2{kOwnHeadGuard, kOwnHeadGuard}});
     }
+    const std::vector<MoverAt> movers = EnemyArrowPaths();
+    const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
+    // The best-ranked enemy that can be reached: a flat arc if one clears, else a lob; the body
+    // when the head cannot be reached.
+    for (const Target& t : ranked) {
+        for (bool head : {t.head, !t.head}) {
+            if (head && !t.enemy->head) continue;
+            std::optional<Shot> best;
+            float bestCost = std::numeric_limits<float>::max();
+            for (bool high : {false, true}) {
+                for (float speed : kSpeeds) {
+                    std::optional<Shot> shot = PlanShotAt(player, *t.enemy, head, speed, high);
+                    if (!shot || shot->flightTime > kLongestLob) continue;
+                    // The sooner it lands the less the aim can drift; a lob comes down late.
+                    const float cost = shot->flightTime + (high ? kHighArcCost : 0.0f);
+                    if (cost >= bestCost) continue;
+                    if (!PathClear(shot->from, shot->velocity, shot->meet, kReach, obstacles, kTick, delay, movers,
+                                   kClashClearance))
+                        continue;
+                    bestCost = cost;
+                    best = shot;
+                }
+            }
+            if (best) return best;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<MoverAt> AutoplayPilot::EnemyArrowPaths() const {
     // Enemy arrows on their curves: meeting one throws ours straight back at the archer.
     std::vector<MoverAt> movers;
-    if (TheLevel* level = level_.get()) {
-        for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
-            Arrow* arrow = ref.get();
-            if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() || !arrow->gameObject().activeInHierarchy()) continue;
-            const nock::Rigidbody2D* rb = arrow->_thisRigi.get();
-            if (rb && rb->bodyType() == nock::RigidbodyType2D::Dynamic) continue;  // knocked loose
-            const Vec2 a = arrow->vBeginPos, b = arrow->vTargetPos;
-            const float high = arrow->fBezierHigh, at = arrow->fTimeBezier, rate = arrow->fSpeedBezier;
-            movers.push_back([a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); });
-        }
+    TheLevel* level = level_.get();
+    if (!level) return movers;
+    for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
+        Arrow* arrow = ref.get();
+        if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() || !arrow->gameObject().activeInHierarchy()) continue;
+        const nock::Rigidbody2D* rb = arrow->_thisRigi.get();
+        if (rb && rb->bodyType() == nock::RigidbodyType2D::Dynamic) continue;  // knocked loose
+        const Vec2 a = arrow->vBeginPos, b = arrow->vTargetPos;
+        const float high = arrow->fBezierHigh, at = arrow->fTimeBezier, rate = arrow->fSpeedBezier;
+        movers.push_back([a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); });
     }
-    const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
-    std::optional<Shot> best;
-    float bestCost = std::numeric_limits<float>::max();
-    for (bool high : {false, true}) {
-        for (float speed : kSpeeds) {
-            std::optional<Shot> shot = PlanShotAt(player, *target, head, speed, high);
-            if (!shot || !PathClear(shot->from, shot->velocity, shot->meet, kReach, obstacles, kTick, delay, movers, kClashClearance))
-                continue;
-            // The sooner it lands the less the aim can drift; a lob comes down late and far off.
-            const float cost = shot->flightTime + (high ? kHighArcCost : 0.0f);
-            if (shot->flightTime <= kLongestLob && cost < bestCost) {
-                bestCost = cost;
-                best = shot;
-            }
-        }
-    }
-    return best;
+    return movers;
 }
 
 std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShotAt(Character& player, TrackedEnemy& enemy, bool head,

@@ -3,6 +3,7 @@
 // plays it as a person would, pressing on the field, dragging to aim and letting go; it also
 // taps the support buttons when they help.
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -72,7 +73,14 @@ private:
     std::optional<Shot> PlanShot(Character& player);
     // The same target, speed and arc, aimed again for this tick.
     std::optional<Shot> PlanShotAt(Character& player, TrackedEnemy& enemy, bool head, float speed, bool high);
-    TrackedEnemy* ChooseTarget(Character& player, bool& head);
+    struct Target {
+        TrackedEnemy* enemy = nullptr;
+        bool head = false;
+        float score = 0.0f;  // lower goes first
+    };
+    // The enemies worth a shot now, best first.
+    std::vector<Target> RankTargets(Character& player);
+    std::vector<MoverAt> EnemyArrowPaths() const;
     nock::Vec2 LaunchPointFor(const Character& player, nock::Vec2 finger) const;
     const nock::Collider2D* OwnHead(Character& player);
     std::optional<Launch> SolveFrom(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay, float speed,

@@ -35,6 +35,7 @@ std::optional<Launch> SolveLaunch(nock::Vec2 from, nock::Vec2 to, float speed, b
 std::optional<Launch> SolveLeadingLaunch(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay,
                                          float speed, bool high) {
     std::optional<Launch> launch = SolveLaunch(from, target + velocity * delay, speed, high);
+    if (velocity.sqrLength() < 1e-8f) return launch;
     // The meeting point moves with the flight time it implies; a few rounds settle it.
     for (int round = 0; round < 6 && launch; ++round)
         launch = SolveLaunch(from, target + velocity * (delay + launch->flightTime), speed, high);
