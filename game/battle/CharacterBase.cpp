@@ -9,9 +9,11 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/Character.h"
+#include "game/battle/CharacterSorting.h"
 #include "game/battle/Fireball.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/presentation/AnimationManager.h"
@@ -289,6 +291,8 @@ void CharacterBase::Freeze() {
     cancelInvoke("ResetFreezeSupport");
     if (nock::GameObject* ice = TakeFromPool(POOL::effect_freeze)) {
         objFreeze = ice;
+        if (auto* look = ice->getComponent<nock::SpriteRenderer>())
+            look->setSortingOrder(iSortingBand + CharacterSorting::kIceInBand);
         ice->setActive(true);
         ice->transform().setPosition(GetFreezePos());
         const nock::Transform* tran = m_tran.get();

@@ -13,6 +13,8 @@ inline constexpr int kPlayerBand = kFirstBand + kEnemyBands * kBandWidth;
 // Inside a band: arrows stuck in the fighter behind its limbs, the limbs above them.
 inline constexpr int kStuckInBand = 0;
 inline constexpr int kFigureInBand = 10;
+// The ice of a frozen fighter covers that fighter only, not the ones in front of it.
+inline constexpr int kIceInBand = 90;
 // The first order over every fighter.
 inline constexpr int kOverFighters = kPlayerBand + kBandWidth;
 

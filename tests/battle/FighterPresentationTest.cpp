@@ -68,11 +68,20 @@ TEST_F(FighterLooks, EachFighterDrawsAsAWholeInItsOwnBandThePlayerInFront) {
           std::string(fighters::kEnemyMagicPath), std::string(fighters::kEnemySoldierPath)})
         fighters.push_back(Enemy<CharacterBase>(path));
 
+    TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::freeze);  // the enemies' ice too
     const int playerLowest = FigureOrders(*player).first;
     for (size_t i = 0; i < fighters.size(); ++i) {
         const auto [lowest, highest] = FigureOrders(*fighters[i]);
+        const int bandTop = fighters[i]->iSortingBand + CharacterSorting::kBandWidth;
         EXPECT_GE(lowest, fighters[i]->iSortingBand);
-        EXPECT_LT(highest, fighters[i]->iSortingBand + CharacterSorting::kBandWidth);
+        EXPECT_LT(highest, bandTop);
+        if (i > 0) {
+            GameObject* ice = fighters[i]->objFreeze.get();
+            ASSERT_NE(ice, nullptr) << "enemy " << i;
+            const int iceOrder = ice->getComponent<nock::SpriteRenderer>()->sortingOrder();
+            EXPECT_GT(iceOrder, highest) << "the ice covers its own fighter";
+            EXPECT_LT(iceOrder, bandTop) << "and no one in front of it";
+        }
         EXPECT_LT(highest, CharacterSorting::kOverFighters) << "bars, shots and effects stay on top";
         if (i > 0) {
             EXPECT_LT(highest, playerLowest) << "enemy " << i << " behind the player";

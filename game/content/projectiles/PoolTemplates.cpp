@@ -31,7 +31,7 @@ using CharacterSorting::kOverFighters;
 constexpr int kEffectOrder = kOverFighters + 45;  // over the fighters and the projectiles
 constexpr int kTextOrder = kOverFighters + 70;
 constexpr int kStuckOrder = CharacterSorting::kFirstBand - 20;  // the arrow sets its fighter's band
-constexpr int kIceOrder = kOverFighters + 35;
+constexpr int kIceOrder = kOverFighters + 35;  // the fighter it freezes moves it into its band
 constexpr int kBossMarkOrder = CharacterSorting::kFirstBand - 5;  // behind every fighter's body
 constexpr int kDropOrder = kOverFighters + 30;
 
