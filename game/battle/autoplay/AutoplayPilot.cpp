@@ -39,9 +39,20 @@ constexpr int kMinHoldTicks = 3;
 constexpr int kRetryTicks = 5;  // between looks for a shot when there was none
 constexpr float kSettled = 0.03f;      // finger drift that still counts as aimed
 constexpr float kSoldierClose = 4.5f;  // a soldier this near the archer strikes soon
+constexpr float kArcherFirst = 10.0f;  // ranking bonus of the kinds that hurt from afar
+constexpr float kMageNext = 5.0f;
 constexpr float kArrived = 0.05f;      // a soldier this near its stop has marched up
 constexpr float kReach = 0.25f;        // how near the aim point a path must pass
 constexpr float kMinFingerReach = 0.8f;
+constexpr float kThreatRadius = 0.7f;    // an enemy arrow passing this near the head is coming for it
+constexpr float kThreatHorizon = 2.5f;   // seconds ahead an enemy arrow's curve is followed
+constexpr float kInterceptMargin = 0.1f; // meet it at least this long before it arrives
+constexpr float kSteepest = 2.75f;     // tan of the steepest launch, 70 degrees
+constexpr double kStuckSeconds = 2.0;  // without a shot this long, steeper ones are tried
+constexpr float kMissDeg = 1.6f;       // how far off a near miss flies
+constexpr float kOwnHeadSafe = 1.2f;   // how near the archer's head a falling arrow may pass
+constexpr float kOwnHeadAfter = 0.3f;  // seconds after the launch, once clear of the bow
+constexpr float kBounceDanger = 5.0f;  // a bounce this near the archer falls back on it
 constexpr float kClashClearance = 0.8f;  // how near an enemy arrow our arrow may pass
 constexpr float kOwnHeadGuard = 0.6f;  // half the box kept clear around the archer's own head
 constexpr float kHighArcCost = 0.4f;  // seconds of flight a steep arc counts extra: it lands late
@@ -93,6 +104,7 @@ void AutoplayPilot::Reset() {
     holding_ = false;
     heldTicks_ = 0;
     idleTicks_ = kTicksBeforePress;
+    lastShotAt_ = Now();
     shot_.reset();
 }
 
@@ -126,10 +138,14 @@ void AutoplayPilot::Step() {
         return;
     }
     ++idleTicks_;
-    if (!player->bIntroMovingCompleted || idleTicks_ < kTicksBeforePress) return;
-    if (UseSupports(*player)) return;
+    if (!player->bIntroMovingCompleted) return;
+    // An arrow coming for the head is answered at once; anything else waits its turn.
+    const std::optional<Threat> threat = IncomingThreat(*player);
+    if (!threat && idleTicks_ < kTicksBeforePress) return;
+    if (!threat && UseSupports(*player)) return;
     aimError_ = Gaussian() * skill_.aimErrorDeg;
-    shot_ = PlanShot(*player);
+    shot_ = threat ? PlanIntercept(*player, *threat) : std::nullopt;
+    if (!shot_) shot_ = PlanShot(*player);
     if (!shot_) {
         // Nothing to shoot at just now; look again a little later.
         idleTicks_ = kTicksBeforePress - kRetryTicks;
@@ -140,13 +156,18 @@ void AutoplayPilot::Step() {
     holding_ = true;
     heldTicks_ = 0;
     lastFinger_ = pressPoint_ = *press;
-    dragTicks_ = rng_.range(skill_.dragTicksMin, skill_.dragTicksMax + 1);
+    dragTicks_ = shot_->intercept ? kMinHoldTicks : rng_.range(skill_.dragTicksMin, skill_.dragTicksMax + 1);
 }
 
 void AutoplayPilot::Aim(Character& player) {
     ++heldTicks_;
     std::optional<Shot> shot;
-    if (shot_ && shot_->target && shot_->target->inField)
+    if (const std::optional<Threat> threat = IncomingThreat(player)) {
+        shot = PlanIntercept(player, *threat);
+        // A threat in the middle of an aim: hurry the finger there.
+        if (shot && !(shot_ && shot_->intercept)) dragTicks_ = std::min(dragTicks_, heldTicks_ + kMinHoldTicks);
+    }
+    if (!shot && shot_ && shot_->target && shot_->target->inField)
         shot = PlanShotAt(player, *shot_->target, shot_->head, shot_->speed, shot_->high);
     // The target is gone (or out of this press's reach): aim at another from the same press.
     if (!shot && heldTicks_ % kRetryTicks == 0) shot = PlanShot(player);
@@ -167,11 +188,13 @@ void AutoplayPilot::Aim(Character& player) {
 }
 
 void AutoplayPilot::Release(const Shot& shot) {
+    lastShotAt_ = Now();
     hand_.Release();
     holding_ = false;
     idleTicks_ = 0;
     if (shot.kills && shot.target)
         shot.target->claimedUntil = Now() + (kReleaseToLaunchTicks + 6) * kTick + shot.flightTime;
+    if (shot.intercept) answered_.push_back(shot.intercept);
 }
 
 std::vector<AutoplayPilot::Target> AutoplayPilot::RankTargets(Character& player) {
@@ -186,12 +209,17 @@ std::vector<AutoplayPilot::Target> AutoplayPilot::RankTargets(Character& player)
         t.score = ShotsToKill(*f, t.head, player.DAMAGE);
         t.score += 0.02f * Vec2::distance(f->CURRENT_POS(), player.CURRENT_POS());
         const KIND kind = f->DATA ? f->DATA->eKindOfCharacter : KIND::enemy_archer;
-        // Archers and mages hurt from afar; a soldier harms no one until it has marched up, and
-        // standing it is a sure shot: it is left to come, then goes first.
+        // An archer's arrow in the head ends the battle, so archers go first, then the mages'
+        // blasts. A soldier harms no one until it has marched up, and standing it is a sure shot:
+        // it is left to come, and its blows are weathered while the others are dealt with.
+        if (kind == KIND::enemy_archer) t.score -= kArcherFirst;
+        if (kind == KIND::enemy_magic) t.score -= kMageNext;
         if (kind == KIND::enemy_soldier) {
             const auto* soldier = dynamic_cast<const EnemySoldier*>(f);
             if (soldier && std::abs(f->CURRENT_POS().x - soldier->vTargetPos.x) > kArrived) continue;
-            t.score -= 20.0f;
+            // Like its entrance, its halt is seen a moment late.
+            if (enemy.haltSeenAt < 0.0) enemy.haltSeenAt = now + rng_.range(skill_.reactionMin, skill_.reactionMax);
+            if (enemy.haltSeenAt > now) continue;
         }
         if (enemy.claimedUntil > now) t.score += 100.0f;
         ranked.push_back(t);
@@ -203,14 +231,10 @@ std::vector<AutoplayPilot::Target> AutoplayPilot::RankTargets(Character& player)
 std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
     std::vector<Target> ranked = RankTargets(player);
     if (ranked.empty()) return std::nullopt;
-    // Platforms in the way, and the archer's own head: an arrow that grazes it on the way up kills.
-    std::vector<Box> obstacles = tracker_.Obstacles();
-    if (const nock::Collider2D* own = OwnHead(player)) {
-        const Vec2 c = ColliderCenter(*own);
-        obstacles.push_back({c - Vec2{kOwnHeadGuard, kOwnHeadGuard}, c + Vec2{kOwnHeadGuard, kOwnHeadGuard}});
-    }
+    const std::vector<Box> obstacles = Obstacles(player);
     const std::vector<MoverAt> movers = EnemyArrowPaths();
     const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
+    const bool steepAllowed = Now() - lastShotAt_ > kStuckSeconds;
     // The best-ranked enemy that can be reached: a flat arc if one clears, else a lob; the body
     // when the head cannot be reached.
     for (const Target& t : ranked) {
@@ -222,11 +246,15 @@ std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
                 for (float speed : kSpeeds) {
                     std::optional<Shot> shot = PlanShotAt(player, *t.enemy, head, speed, high);
                     if (!shot || shot->flightTime > kLongestLob) continue;
+                    // Straight up and down, anything that turns the arrow back drops it on the archer:
+                    // only when nothing else has been possible for a while and no enemy arrow flies.
+                    if (shot->velocity.y > shot->velocity.x * kSteepest && !(steepAllowed && movers.empty())) continue;
                     // The sooner it lands the less the aim can drift; a lob comes down late.
                     const float cost = shot->flightTime + (high ? kHighArcCost : 0.0f);
                     if (cost >= bestCost) continue;
                     if (!PathClear(shot->from, shot->velocity, shot->meet, kReach, obstacles, kTick, delay, movers,
-                                   kClashClearance))
+                                   kClashClearance) ||
+                        !MissIsSafe(player, *shot))
                         continue;
                     bestCost = cost;
                     best = shot;
@@ -234,6 +262,95 @@ std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
             }
             if (best) return best;
         }
+    }
+    return std::nullopt;
+}
+
+bool AutoplayPilot::MissIsSafe(Character& player, const Shot& shot) {
+    // Every arrow this release may send: the aimed one a little off either way, and the others of
+    // a fan or a charged pair, which fly lower and higher.
+    const float speed = shot.velocity.length();
+    const Vec2 d = shot.velocity / speed;
+    std::vector<Vec2> arrows = {Rotate(shot.velocity, -kMissDeg), Rotate(shot.velocity, kMissDeg)};
+    if (player.eStatusSpecical == Character::STATUS_SPECICAL::_5arrows)
+        for (float lift : {-0.2f, -0.1f, 0.1f, 0.2f}) arrows.push_back((d + Vec2{0.0f, lift}) * speed);
+    if (player.eStatusSpecical == Character::STATUS_SPECICAL::_supper) arrows.push_back((d + Vec2{0.0f, 0.1f}) * speed);
+    const Vec2 archer = player.CURRENT_POS();
+    const nock::Collider2D* head = OwnHead(player);
+    for (const Vec2& v : arrows) {
+        // One that comes down on the archer's own head kills it.
+        if (head && ClosestApproach(shot.from, v, ColliderCenter(*head), kOwnHeadAfter, kTick) < kOwnHeadSafe) return false;
+        // A platform just over the archer throws back an arrow that strikes it, onto the archer.
+        const std::optional<Vec2> bounce = FirstBoxCrossing(shot.from, v, shot.meet.x, tracker_.Obstacles(), kTick);
+        if (bounce && bounce->x - archer.x < kBounceDanger && bounce->y > archer.y) return false;
+    }
+    return true;
+}
+
+std::vector<Box> AutoplayPilot::Obstacles(Character& player) {
+    // Platforms in the way, and the archer's own head: an arrow that grazes it on the way up kills.
+    std::vector<Box> obstacles = tracker_.Obstacles();
+    if (const nock::Collider2D* own = OwnHead(player)) {
+        const Vec2 c = ColliderCenter(*own);
+        obstacles.push_back({c - Vec2{kOwnHeadGuard, kOwnHeadGuard}, c + Vec2{kOwnHeadGuard, kOwnHeadGuard}});
+    }
+    return obstacles;
+}
+
+std::optional<AutoplayPilot::Threat> AutoplayPilot::IncomingThreat(Character& player) {
+    const nock::Collider2D* head = OwnHead(player);
+    TheLevel* level = level_.get();
+    if (!head || !level) return std::nullopt;
+    std::erase_if(answered_, [](const nock::Ref<Arrow>& a) { return !a || !a->gameObject().activeInHierarchy(); });
+    const Vec2 centre = ColliderCenter(*head);
+    std::optional<Threat> first;
+    for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
+        Arrow* arrow = ref.get();
+        if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() || !arrow->gameObject().activeInHierarchy()) continue;
+        if (std::find(answered_.begin(), answered_.end(), ref) != answered_.end()) continue;
+        const nock::Rigidbody2D* rb = arrow->_thisRigi.get();
+        if (rb && rb->bodyType() == nock::RigidbodyType2D::Dynamic) continue;
+        const Vec2 a = arrow->vBeginPos, b = arrow->vTargetPos;
+        const float high = arrow->fBezierHigh, at = arrow->fTimeBezier, rate = arrow->fSpeedBezier;
+        MoverAt path = [a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); };
+        for (float t = 0.0f; t < kThreatHorizon; t += kTick) {
+            if ((path(t) - centre).sqrLength() > kThreatRadius * kThreatRadius) continue;
+            if (!first || t < first->hitsIn) first = Threat{arrow, path, t};
+            break;
+        }
+    }
+    return first;
+}
+
+std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanIntercept(Character& player, const Threat& threat) {
+    const int ticksToRelease = holding_ ? std::max(1, kMinHoldTicks + 1 - heldTicks_) : kMinHoldTicks + 2;
+    const float delay = static_cast<float>(kReleaseToLaunchTicks + ticksToRelease) * kTick;
+    const std::vector<Box> obstacles = Obstacles(player);
+    const Vec2 archer = player.CURRENT_POS();
+    // The earliest point of its curve our arrow reaches no later than it does.
+    for (float at = delay + kTick; at < threat.hitsIn - kInterceptMargin; at += kTick) {
+        const Vec2 meet = threat.path(at);
+        Vec2 from = LaunchPointFor(player, holding_ ? lastFinger_ : archer + Vec2{kFingerReach, 0.0f});
+        std::optional<Launch> launch;
+        std::optional<Vec2> finger;
+        for (int round = 0; round < 2; ++round) {
+            launch = SolveFrom(from, meet, {}, 0.0f, kMaxStrength, false);
+            if (!launch || launch->direction.x <= 0.0f) break;
+            finger = FingerFor(player, Rotate(launch->direction, aimError_), kMaxStrength);
+            if (!finger) break;
+            from = LaunchPointFor(player, *finger);
+        }
+        if (!launch || !finger || delay + launch->flightTime > at) continue;
+        if (!PathClear(from, launch->direction * kMaxStrength, meet, kReach, obstacles, kTick)) continue;
+        Shot shot;
+        shot.speed = kMaxStrength;
+        shot.finger = *finger;
+        shot.from = from;
+        shot.velocity = launch->direction * kMaxStrength;
+        shot.meet = meet;
+        shot.flightTime = launch->flightTime;
+        shot.intercept = threat.arrow;
+        return shot;
     }
     return std::nullopt;
 }

@@ -18,6 +18,7 @@ class Collider2D;
 class Engine;
 }
 
+class Arrow;
 class Character;
 class TheLevel;
 
@@ -66,6 +67,14 @@ private:
         nock::Vec2 from;             // where it leaves the bow
         float flightTime = 0.0f;
         bool kills = false;  // a head-shot, or the last hit points
+        nock::Ref<Arrow> intercept;  // an enemy arrow to knock out of the air instead
+    };
+
+    // An enemy arrow whose curve passes through the archer's head.
+    struct Threat {
+        nock::Ref<Arrow> arrow;
+        MoverAt path;
+        float hitsIn = 0.0f;  // seconds
     };
 
     void Track(TheLevel& level);
@@ -81,6 +90,11 @@ private:
     // The enemies worth a shot now, best first.
     std::vector<Target> RankTargets(Character& player);
     std::vector<MoverAt> EnemyArrowPaths() const;
+    std::optional<Threat> IncomingThreat(Character& player);
+    // A shot that meets the threat's arrow on its way, as early as the bow allows.
+    std::optional<Shot> PlanIntercept(Character& player, const Threat& threat);
+    std::vector<Box> Obstacles(Character& player);
+    bool MissIsSafe(Character& player, const Shot& shot);
     nock::Vec2 LaunchPointFor(const Character& player, nock::Vec2 finger) const;
     const nock::Collider2D* OwnHead(Character& player);
     std::optional<Launch> SolveFrom(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay, float speed,
@@ -111,6 +125,8 @@ private:
     int dragTicks_ = 1;
     float aimError_ = 0.0f;  // degrees, drawn for each drag
     std::optional<Shot> shot_;
+    double lastShotAt_ = 0.0;
+    std::vector<nock::Ref<Arrow>> answered_;  // enemy arrows already shot at
     nock::Random rng_;
     PilotSkill skill_;
 };

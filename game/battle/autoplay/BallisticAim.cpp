@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace autoplay {
 
@@ -72,6 +73,32 @@ constexpr float kFieldBottom = -7.3f;
 constexpr float kLongestFlight = 3.0f;  // an arrow's own life
 
 }  // namespace
+
+std::optional<nock::Vec2> FirstBoxCrossing(nock::Vec2 from, nock::Vec2 velocity, float untilX,
+                                           const std::vector<Box>& boxes, float dt) {
+    nock::Vec2 p = from, v = velocity;
+    for (float t = 0.0f; t < kLongestFlight && p.x <= untilX; t += dt) {
+        v.y -= kGravity * dt;
+        const nock::Vec2 next = p + v * dt;
+        for (const Box& box : boxes)
+            if (SegmentHitsBox(p, next, box)) return p;
+        if (next.y < kFieldBottom) return std::nullopt;
+        p = next;
+    }
+    return std::nullopt;
+}
+
+float ClosestApproach(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 point, float after, float dt) {
+    nock::Vec2 p = from, v = velocity;
+    float nearest = std::numeric_limits<float>::max();
+    for (float t = 0.0f; t < kLongestFlight; t += dt) {
+        v.y -= kGravity * dt;
+        p += v * dt;
+        if (p.x > kFieldSide || p.x < -kFieldSide || p.y < kFieldBottom) break;
+        if (t >= after) nearest = std::min(nearest, (p - point).length());
+    }
+    return nearest;
+}
 
 bool PathClear(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 target, float reach, const std::vector<Box>& boxes,
                float dt, float delay, const std::vector<MoverAt>& movers, float clearance) {

@@ -44,6 +44,15 @@ struct Box {
     nock::Vec2 min, max;
 };
 
+// Where an arrow launched from `from` with `velocity` first crosses one of `boxes` before its x
+// passes `untilX`; nothing when it does not.
+std::optional<nock::Vec2> FirstBoxCrossing(nock::Vec2 from, nock::Vec2 velocity, float untilX,
+                                           const std::vector<Box>& boxes, float dt);
+
+// How near an arrow launched from `from` with `velocity` comes to `point` from `after` seconds on,
+// until it leaves the field or its life ends.
+float ClosestApproach(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 point, float after, float dt);
+
 // Something else in the air, where it will be `t` seconds from now.
 using MoverAt = std::function<nock::Vec2(float t)>;
 

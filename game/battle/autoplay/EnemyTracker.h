@@ -27,6 +27,7 @@ struct TrackedEnemy {
     bool seen = false;        // has taken the field
     bool inField = false;     // active and alive this tick
     double noticedAt = -1.0;  // game time from which the bot aims at it; -1 until it appears
+    double haltSeenAt = -1.0; // a soldier: from when the bot knows it has marched up
     double claimedUntil = 0;  // game time until which an arrow in flight should finish it
     int hpPending = 0;        // damage of arrows in flight toward it
 };
