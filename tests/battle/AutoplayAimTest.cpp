@@ -81,4 +81,49 @@ TEST(AutoplayAim, LeadingLaunchMeetsAMovingTarget) {
     }
 }
 
+// The path check steps the arrow as the physics does: a platform across the path blocks it, one
+// beside it does not, a box past the target does not count, and an arrow in the air on a
+// crossing course blocks it only when the two would be there at the same time.
+TEST(AutoplayAim, PathCheckFollowsTheStepsOfTheFlight) {
+    const Vec2 from{-6.0f, -3.0f}, target{6.0f, 1.0f};
+    std::optional<Launch> launch = autoplay::SolveLaunch(from, target, 30.0f);
+    ASSERT_TRUE(launch);
+    const Vec2 v = launch->direction * 30.0f;
+    const float dt = 1.0f / 60.0f;
+    const autoplay::Box across{{-0.2f, -3.0f}, {0.2f, 3.0f}};
+    const autoplay::Box beside{{-0.2f, -7.0f}, {0.2f, -6.0f}};
+    const autoplay::Box beyond{{8.0f, -3.0f}, {8.5f, 3.0f}};
+    // The smooth arc sags below the stepped one by g*dt*t/2, so reach a little wider than that.
+    EXPECT_TRUE(autoplay::PathClear(from, v, target, 0.3f, {}, dt));
+    EXPECT_FALSE(autoplay::PathClear(from, v, target, 0.3f, {across}, dt));
+    EXPECT_TRUE(autoplay::PathClear(from, v, target, 0.3f, {beside, beyond}, dt));
+    EXPECT_FALSE(autoplay::PathClear(from, {-v.x, v.y}, target, 0.3f, {}, dt)) << "the other way never gets there";
+
+    // A mover parked on the path at the moment the arrow passes, and the same one elsewhere.
+    const Vec2 mid = autoplay::FlightPoint(from, v, launch->flightTime * 0.5f);
+    const float passes = launch->flightTime * 0.5f;
+    autoplay::MoverAt waiting = [mid](float) { return mid; };
+    autoplay::MoverAt late = [mid, passes](float t) { return t < passes + 0.2f ? Vec2{mid.x, 6.0f} : mid; };
+    EXPECT_FALSE(autoplay::PathClear(from, v, target, 0.3f, {}, dt, 0.0f, {waiting}, 0.5f));
+    EXPECT_TRUE(autoplay::PathClear(from, v, target, 0.3f, {}, dt, 0.0f, {late}, 0.5f));
+}
+
+TEST(AutoplayAim, BoxCrossingAndClosestApproach) {
+    const float dt = 1.0f / 60.0f;
+    const Vec2 from{-6.0f, -3.0f};
+    const Vec2 up{2.0f, 20.0f};  // steep: over x = -4.5 at y = 3.7, coming down through the box
+    const autoplay::Box platform{{-4.5f, 2.0f}, {-3.5f, 2.4f}};
+    std::optional<Vec2> hit = autoplay::FirstBoxCrossing(from, up, 10.0f, {platform}, dt);
+    ASSERT_TRUE(hit);  // the step that enters it starts just above
+    EXPECT_GT(hit->x, -4.6f);
+    EXPECT_LT(hit->x, -3.4f);
+    EXPECT_GT(hit->y, 2.0f);
+    EXPECT_LT(hit->y, 2.9f);
+    EXPECT_FALSE(autoplay::FirstBoxCrossing(from, up, -5.0f, {platform}, dt)) << "stops looking at the given x";
+    // Straight up, it comes back down where it left; after the first half second it is far away,
+    // then falls past the start again.
+    EXPECT_LT(autoplay::ClosestApproach(from, {0.0f, 15.0f}, from, 0.5f, dt), 0.6f);
+    EXPECT_GT(autoplay::ClosestApproach(from, {30.0f, 5.0f}, from, 0.2f, dt), 5.0f);
+}
+
 }  // namespace
