@@ -41,7 +41,8 @@ void WendralSdkManager::logout() {
 }
 
 Routine WendralSdkManager::login() {
-    co_await WaitForSeconds{kLoginDelay};
+    // Real time: the level-1 tutorial holds game time at 0, and the login must not wait for it.
+    co_await WaitForSecondsRealtime{kLoginDelay};
     callLogin();
 }
 

@@ -57,6 +57,19 @@ TEST(WendralSdkManager, FailedLoginIsAskedAgainAfterADoublingDelay) {
     EXPECT_TRUE(log.contains("no data manager"));
 }
 
+TEST(WendralSdkManager, LoginGoesAheadWhileAPopupHoldsGameTime) {
+    Engine engine;
+    std::vector<int64_t> frames;
+    WendralSdkManager& sdk = WendralSdkManager::Get(engine);
+    sdk.setActivityClass(std::make_unique<ScriptedAccount>(0, &frames, engine));
+    engine.time().setTimeScale(0.0f);
+    sdk.startCoroutine(sdk.login());
+    for (int i = 0; i < 30 && frames.empty(); ++i) engine.step();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(frames[0]), 12.0, 1.0);
+    EXPECT_TRUE(sdk.isLogin());
+}
+
 TEST(WendralSdkManager, RetryDelayStopsGrowingAtThirtySeconds) {
     Engine engine;
     std::vector<int64_t> frames;
