@@ -109,6 +109,7 @@ void TheDataManager::loginCallback(const Text& data) {
         prefs.setInt("firsttime", 1);
         prefs.save();
     }
+    VuvuriManager::Get(engine()).SendWaiting(THE_DATA_PLAYER.uid);
 }
 
 std::string TheDataManager::UpdateBody() const {

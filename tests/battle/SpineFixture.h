@@ -49,6 +49,7 @@ struct SpineBattle : ::testing::Test {
     void SetUp() override {
         TheEventManager::ClearAll();
         PlayerRecordHost::Record() = ThePlayerData{};
+        PlayerRecordHost::Record().uid = "spine-player";  // logged in: reports go out at once
         enemyData.eKindOfCharacter = TheEnumManager::KIND_OF_CHARACTER::enemy_archer;
         const CharacterData* data = &enemyData;
         engine.resources().addTemplate(kStandInEnemy, nock::Template{kStandInEnemy, [data](nock::GameObject& obj) {

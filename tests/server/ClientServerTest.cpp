@@ -1,6 +1,7 @@
 // The data manager against the real game server over loopback: first and returning devices,
 // saving, secrets, and the faults of the original save flow (saves overtaking each other, saves
 // lost when the server is away, the last change of a run lost at quit).
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "game/data/GameServerLink.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/LocalAccountProvider.h"
+#include "game/data/VuvuriManager.h"
 #include "game/data/WendralSdkManager.h"
 #include "tests/net/RawServer.h"
 #include "tests/server/LiveGame.h"
@@ -99,6 +101,23 @@ TEST_F(ClientServerTest, BrandNewDeviceStoresTheNewRecordAtOnceAndReportsFirstEn
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].type, static_cast<int>(GameActionType::FIRST_ENTER_GAME));
     EXPECT_EQ(actions[0].text, "");
+}
+
+TEST_F(ClientServerTest, ReportsAskedForBeforeTheLoginWaitForTheUidAndArrive) {
+    game_.startGame();
+    VuvuriManager& reporter = VuvuriManager::Get(game_.engine());
+    reporter.submitGameActionType("", GameActionType::SCENE_FAIL, "3");
+    reporter.submitAdActionType("", AdActionType::LOOK_AD, "video");
+    EXPECT_EQ(reporter.waitingCount(), 2u);
+    ASSERT_TRUE(game_.runUntil([&] { return game_.data().canSave; }));
+    const std::string uid = game_.data().THE_DATA_PLAYER.uid;
+    ASSERT_TRUE(game_.runUntil([&] {
+        const auto actions = game_.database()->gameActions(playerId(uid));
+        return std::any_of(actions.begin(), actions.end(), [](const auto& a) {
+            return a.type == static_cast<int>(GameActionType::SCENE_FAIL) && a.text == "3";
+        });
+    }));
+    EXPECT_EQ(reporter.waitingCount(), 0u);
 }
 
 TEST_F(ClientServerTest, ReturningDeviceGetsTheServersRecordWithoutAskingTheAccountForAnId) {
