@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/ads/TheAdsManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/content/art/ArtLibrary.h"
@@ -52,6 +53,7 @@ void BuildStartup(Engine& engine) {
     CreatePopupCanvas(engine);
     engine.instantiate(soundManagerTemplate());
     engine.instantiate(musicManagerTemplate());
+    engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
     engine.scenes().load(kGameplayScene);
 }
 
