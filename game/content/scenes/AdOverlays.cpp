@@ -35,7 +35,7 @@ constexpr Color kCardText{0.15f, 0.16f, 0.20f, 1.0f};
 // A round play mark in a ring: the picture of "a video plays here".
 std::shared_ptr<const VectorArt> PlayMark() {
     art::ArtBuilder b("ui/ad_play");
-    b.plain(art::circle({0, 0}, 1.0f, 40), {1, 1, 1, 0.16f});
+    b.plain(art::circle({0, 0}, 1.0f, 40), {0.20f, 0.62f, 0.95f, 0.9f});
     b.plain(art::arcBand({0, 0}, 0.86f, 0.96f, 0, 360, 40), {1, 1, 1, 0.85f});
     b.plain({{-0.32f, -0.46f}, {0.52f, 0.0f}, {-0.32f, 0.46f}}, {1, 1, 1, 0.95f});
     return std::make_shared<const VectorArt>(std::move(b).build());
@@ -69,10 +69,14 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     ads.imaProgress = Panel(engine, t, "Progress", {{0.5f, 0.5f}, {0, 190}, {728, 8}}, kAdAccent);
     ads.imaProgress->setRaycastTarget(false);
     ads.imaProgress->setFillAmount(0.0f);
-    ads.txtCountdown = Label(engine, t, "txtCountdown", "5", 34, {{1.0f, 0.0f}, {-230, 40}, {60, 60}}, kAdTag);
-    ads.txtVideoHint = Label(engine, t, "txtHint", "秒后获得奖励", 24, {{1.0f, 0.0f}, {-100, 40}, {200, 44}},
+    // The countdown pill, top right, with the close button under it.
+    Panel(engine, t, "Pill", {{1.0f, 0.0f}, {-40, 36}, {280, 52}}, {1, 1, 1, 0.12f})->setRaycastTarget(false);
+    ads.txtCountdown = Label(engine, t, "txtCountdown", "5", 34, {{1.0f, 0.0f}, {-250, 36}, {64, 52}}, kAdTag);
+    ads.txtVideoHint = Label(engine, t, "txtHint", "秒后获得奖励", 24, {{1.0f, 0.0f}, {-50, 36}, {196, 52}},
                              kTextLight, TextAnchor::MiddleLeft);
-    ads.buCloseVideo = TextButton(engine, t, "buClose", "× 关闭", {{1.0f, 0.0f}, {-80, 100}, {140, 52}}, kAdCloseIdle, 26);
+    ads.buCloseVideo = TextButton(engine, t, "buClose", "× 关闭", {{1.0f, 0.0f}, {-40, 104}, {150, 52}}, kAdCloseIdle, 26);
+    ads.txtVideoEarly = Label(engine, t, "txtEarly", "提前关闭将不会获得奖励", 20, {{1.0f, 0.0f}, {-40, 162}, {260, 30}},
+          {0.6f, 0.64f, 0.7f, 1.0f}, TextAnchor::MiddleRight);
     ads.objVideo = video->ref();
 }
 
@@ -83,7 +87,7 @@ void BuildCard(Engine& engine, Transform& root, AdOverlays& ads) {
     Panel(engine, t, "Edge", {{0.5f, 0.5f}, {}, {588, 408}}, kAdAccent)->setRaycastTarget(false);
     Panel(engine, t, "Body", {{0.5f, 0.5f}, {}, {580, 400}}, kCardBack)->setRaycastTarget(false);
     TestTag(engine, t, {{0.5f, 0.5f}, {-150, -168}, {240, 40}});
-    auto* play = Panel(engine, t, "Picture", {{0.5f, 0.5f}, {0, -50}, {120, 120}}, kAdAccent);
+    auto* play = Panel(engine, t, "Picture", {{0.5f, 0.5f}, {0, -50}, {120, 120}}, {1, 1, 1, 1});
     play->setSprite(PlayMark());
     play->setPreserveAspect(true);
     play->setRaycastTarget(false);
@@ -196,6 +200,7 @@ void AdOverlays::ShowCountdown() {
     const float left = SecondsLeft();
     if (Text* t = txtCountdown.get()) t->setText(bComplete ? "OK" : std::to_string(static_cast<int>(std::ceil(left))));
     if (Text* t = txtVideoHint.get()) t->setText(bComplete ? "奖励已获得" : "秒后获得奖励");
+    if (Text* t = txtVideoEarly.get()) t->setText(bComplete ? "可以关闭广告了" : "提前关闭将不会获得奖励");
     if (Image* bar = imaProgress.get())
         bar->setFillAmount(fVideoSeconds > 0.0f ? 1.0f - left / fVideoSeconds : 1.0f);
     if (Button* close = buCloseVideo.get())

@@ -24,7 +24,7 @@ public:
 
     nock::Ref<nock::Canvas> m_Canvas;
     nock::Ref<nock::GameObject> objVideo, objCard, objBanner;
-    nock::Ref<nock::Text> txtVideoNetwork, txtCountdown, txtVideoHint, txtCardNetwork;
+    nock::Ref<nock::Text> txtVideoNetwork, txtCountdown, txtVideoHint, txtVideoEarly, txtCardNetwork;
     nock::Ref<nock::Image> imaProgress;
     nock::Ref<nock::Button> buCloseVideo, buCloseCard;
 

@@ -35,7 +35,7 @@ Sprite Make(art::ArtBuilder&& b) { return std::make_shared<const VectorArt>(std:
 // Soft gold rays fanning out from the centre, behind the victory panel.
 Sprite RayArt() {
     art::ArtBuilder b("ui/victory_ray");
-    b.radialGlow({0, 0}, 1.0f, 0.1f, {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.35f}, 10);
+    b.radialGlow({0, 0}, 1.0f, 0.1f, {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.22f}, 10);
     constexpr int kRays = 16;
     for (int i = 0; i < kRays; ++i) {
         const float a = static_cast<float>(i) * 360.0f / kRays;
@@ -45,7 +45,7 @@ Sprite RayArt() {
             const float rad = deg * 3.14159265f / 180.0f;
             return Vec2{std::cos(rad) * r, std::sin(rad) * r};
         };
-        b.plain({{0, 0}, at(r0, 1.0f), at(r1, 1.0f)}, {1.0f, 0.86f, 0.42f, i % 2 ? 0.16f : 0.26f});
+        b.plain({{0, 0}, at(r0, 1.0f), at(r1, 1.0f)}, {1.0f, 0.86f, 0.42f, i % 2 ? 0.10f : 0.18f});
     }
     return Make(std::move(b));
 }
@@ -149,7 +149,7 @@ void PlayIcon(Engine& engine, Button& button) {
 void BuildVictoryPopup(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, "胜利！", {640, 540});
     // The rays sit behind the frame, over the dimmer.
-    Image* ray = Picture(engine, popup.transform(), "objRay", {{0.5f, 0.5f}, {0, -250}, {900, 900}}, RayArt());
+    Image* ray = Picture(engine, popup.transform(), "objRay", {{0.5f, 0.5f}, {0, -150}, {860, 860}}, RayArt());
     ray->gameObject().transform().setSiblingIndex(1);
     auto* victory = popup.addComponent<Victory>();
     victory->objRay = ray->gameObject().ref();
@@ -196,9 +196,9 @@ void BuildGameoverPopup(Engine& engine, GameObject& popup) {
 }
 
 void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "视频奖励", {900, 500});
+    Transform& body = PopupFrame(engine, popup, "视频奖励", {900, 540});
     auto* board = popup.addComponent<VideoReward>();
-    Label(engine, body, "txtHint", "每看一段视频领取一份礼物，按顺序领取", 26, {{0.5f, 0.0f}, {0, 100}, {820, 40}},
+    Label(engine, body, "txtHint", "每看一段视频领取一份礼物，按顺序领取", 26, {{0.5f, 0.0f}, {0, 118}, {820, 36}},
           {0.85f, 0.8f, 0.7f, 1.0f});
     // What each gift adds, one of each support.
     static constexpr TheEnumManager::SUPPORT kAll[] = {TheEnumManager::SUPPORT::supper_arrow,
@@ -210,7 +210,7 @@ void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
     for (int i = 0; i < VideoReward::kGifts; ++i) {
         const int number = i + 1;
         GameObject* card = Node(engine, body, "buWacthAds" + std::to_string(number),
-                                {{0.5f, 0.0f}, {-315.0f + 210.0f * static_cast<float>(i), 150}, {190, 280}});
+                                {{0.5f, 0.0f}, {-315.0f + 210.0f * static_cast<float>(i), 168}, {190, 280}});
         auto* cardImage = card->addComponent<Image>(kGiftCard, GiftCardArt(number));
         (void)cardImage;
         auto* button = card->addComponent<Button>();
@@ -223,17 +223,17 @@ void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
             auto sprite = engine.resources().find<const VectorArt>("support/" + std::string(toString(kAll[s])));
             Picture(engine, t, "Support" + std::to_string(s), {{0.5f, 0.0f}, {x, 176}, {38, 38}}, sprite);
         }
-        GameObject* watch = Node(engine, t, "Watch", {{0.5f, 1.0f}, {0, -44}, {150, 42}});
+        GameObject* watch = Node(engine, t, "Watch", {{0.5f, 1.0f}, {0, -14}, {150, 42}});
         watch->addComponent<Image>(kVideoButton)->setRaycastTarget(false);
         Picture(engine, watch->transform(), "Play", {{0.0f, 0.5f}, {26, 0}, {30, 22}}, PlayArt());
         Label(engine, watch->transform(), "Text", "观看", 24, {{0.5f, 0.5f}, {14, 0}, {90, 40}});
         // The badge on the gift that can be taken now.
-        GameObject* note = Node(engine, t, VideoReward::kBadgeName, {{1.0f, 0.0f}, {-6, 6}, {56, 56}});
+        GameObject* note = Node(engine, t, VideoReward::kBadgeName, {{1.0f, 0.0f}, {16, -16}, {56, 56}});
         Picture(engine, note->transform(), "Dot", {{0.5f, 0.5f}, {}, {56, 56}}, BadgeArt());
         Label(engine, note->transform(), "Mark", "!", 30, {{0.5f, 0.5f}, {0, -2}, {40, 40}});
         note->addComponent<PopIn>();
         note->setActive(false);
         *fields[i] = button;
     }
-    board->buClose = TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 450}, {240, 56}}, kButtonQuiet);
+    board->buClose = TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 466}, {240, 56}}, kButtonQuiet);
 }
