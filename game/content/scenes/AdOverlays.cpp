@@ -35,8 +35,8 @@ constexpr Color kCardText{0.15f, 0.16f, 0.20f, 1.0f};
 // A round play mark in a ring: the picture of "a video plays here".
 std::shared_ptr<const VectorArt> PlayMark() {
     art::ArtBuilder b("ui/ad_play");
-    b.plain(art::circle({0, 0}, 1.0f, 40), {0.20f, 0.62f, 0.95f, 0.9f});
-    b.plain(art::arcBand({0, 0}, 0.86f, 0.96f, 0, 360, 40), {1, 1, 1, 0.85f});
+    b.plain(art::circle({0, 0}, 1.0f, 40), {1, 1, 1, 0.85f});
+    b.plain(art::circle({0, 0}, 0.88f, 40), {0.20f, 0.62f, 0.95f, 1.0f});
     b.plain({{-0.32f, -0.46f}, {0.52f, 0.0f}, {-0.32f, 0.46f}}, {1, 1, 1, 0.95f});
     return std::make_shared<const VectorArt>(std::move(b).build());
 }

@@ -156,8 +156,8 @@ void BuildVictoryPopup(Engine& engine, GameObject& popup) {
     victory->txtLevel = Label(engine, body, "txtLevel", "等级 1", 36, {{0.5f, 0.0f}, {0, 112}, {560, 48}});
     victory->txtScore = Label(engine, body, "txtScore", "得分: 0", 32, {{0.5f, 0.0f}, {0, 164}, {560, 44}});
     victory->txtBest = Label(engine, body, "txtBest", "最佳: 0", 32, {{0.5f, 0.0f}, {0, 212}, {560, 44}}, kTextGold);
-    GameObject* badge = Node(engine, body, "objHighscoreIcon", {{0.5f, 0.0f}, {200, 196}, {96, 96}});
-    Picture(engine, badge->transform(), "Rosette", {{0.5f, 0.5f}, {}, {96, 96}}, BadgeArt());
+    GameObject* badge = Node(engine, body, "objHighscoreIcon", {{0.5f, 0.0f}, {205, 180}, {90, 90}});
+    Picture(engine, badge->transform(), "Rosette", {{0.5f, 0.5f}, {}, {90, 90}}, BadgeArt());
     Label(engine, badge->transform(), "txtNew", "新纪录", 20, {{0.5f, 0.5f}, {0, -4}, {90, 30}});
     badge->addComponent<PopIn>();
     victory->objHighscoreIcon = badge->ref();
