@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -366,6 +367,11 @@ void Engine::flush() {
 }
 
 void Engine::step() {
+    tick();
+    render();
+}
+
+void Engine::tick() {
     time_.advanceTick();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     runStarts();
@@ -384,22 +390,31 @@ void Engine::step() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
     flush();
     if (prefs_.dirty()) prefs_.save();
+}
+
+void Engine::render() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 }
 
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     flush();
-    const auto tick = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Time::kFixedDelta));
-    auto next = clock::now();
+    if (!config_.wallClock) {
+        while (!quitRequested_) step();
+        return exitCode_;
+    }
+    FixedStepClock pace(Time::kFixedDelta);
+    auto last = clock::now();
     while (!quitRequested_) {
-        step();
-        if (!config_.wallClock) continue;
-        next += tick;
-        auto now = clock::now();
-        // Far behind (a stall, a debugger): drop the backlog instead of racing to catch up.
-        if (now - next > tick * 6) next = now;
-        else std::this_thread::sleep_until(next);
+        const auto now = clock::now();
+        const int due = pace.ticksFor(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (due == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pace.secondsToNextTick()));
+            continue;
+        }
+        for (int i = 0; i < due && !quitRequested_; ++i) tick();
+        render();
     }
     return exitCode_;
 }

@@ -100,9 +100,13 @@ public:
     void removeSystem(EngineSystem* system);
 
     // --- the loop
-    void step();   // one tick
+    void step();   // one tick, then a drawn frame
+    void tick();   // one tick of the simulation, nothing drawn
+    void render(); // draws the current state
     void flush();  // deferred destroys and a pending scene load, now (start-up, tests)
-    int run();     // ticks until quit(); paced to 60 Hz on the wall clock
+    // Until quit(). On the wall clock: as many fixed ticks as the real time since the last frame
+    // calls for (catch-up capped), then one drawn frame; on the virtual clock one step at a time.
+    int run();
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
 
