@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,13 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace nock {
+
+Collider2D* Collider2D::of(const b2Fixture* f) {
+    // Box2D 2.4 has no const accessor for fixture data.
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+b2Body* Collider2D::body() const { return fixtures_.empty() ? nullptr : fixtures_.front()->GetBody(); }
 
 // ---------------------------------------------------------------- shapes
 

@@ -2,13 +2,12 @@
 // Base of the shape components. A collider puts its fixtures on the Rigidbody2D of its own object
 // or of the nearest parent that has one; with none it gets a static body of its own. Its object's
 // layer decides what it meets (see Physics2D::ignoreLayerCollision).
-#include <box2d/box2d.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Box2DFwd.h"
 #include "engine/physics/PhysicsPose.h"
 
 namespace nock {
@@ -38,15 +37,12 @@ public:
     void refresh();
 
     // --- for the physics
-    static Collider2D* of(const b2Fixture* f) {
-        // Box2D 2.4 has no const accessor for fixture data.
-        return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-    }
+    static Collider2D* of(const b2Fixture* f);
     std::uint32_t colliderId() const { return id_; }
     int physicsLayer() const { return layer_; }
     int fixtureCount() const { return static_cast<int>(fixtures_.size()); }
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
-    b2Body* body() const { return fixtures_.empty() ? nullptr : fixtures_.front()->GetBody(); }
+    b2Body* body() const;
     b2Body* staticBody() const { return staticBody_; }
     bool refreshLayer();          // picks up a changed object layer; true when it changed
     bool pushStaticTransform();   // a static collider follows its moved transform

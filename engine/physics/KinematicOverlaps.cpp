@@ -1,5 +1,7 @@
 #include "engine/physics/KinematicOverlaps.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 
 #include "engine/physics/Collider2D.h"
