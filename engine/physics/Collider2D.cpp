@@ -101,6 +101,12 @@ void Collider2D::setTrigger(bool trigger) {
     if (!fixtures_.empty()) rebuild();
 }
 
+void Collider2D::setPassGroup(const void* group) {
+    if (group == passGroup_) return;
+    passGroup_ = group;
+    refilterBody(body());
+}
+
 void Collider2D::setFriction(float f) {
     friction_ = f;
     for (b2Fixture* x : fixtures_) x->SetFriction(f);

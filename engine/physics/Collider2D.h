@@ -29,6 +29,14 @@ public:
     float bounciness() const { return bounciness_; }
     void setBounciness(float b);
 
+    // Colliders that share a pass group (any non-null key, e.g. the shooter of a volley) never meet:
+    // Box2D makes no contact between them and no trigger overlap is reported.
+    const void* passGroup() const { return passGroup_; }
+    void setPassGroup(const void* group);
+    static bool sharePassGroup(const Collider2D& a, const Collider2D& b) {
+        return a.passGroup_ != nullptr && a.passGroup_ == b.passGroup_;
+    }
+
     // The body this collider moves with; null while it is static.
     Rigidbody2D* attachedRigidbody() const { return attached_; }
     bool overlapPoint(Vec2 worldPoint) const;
@@ -90,6 +98,7 @@ private:
     Pose2 staticPose_;  // where its own static body stands
     PoseWatch staticWatch_;
     Vec2 offset_{};
+    const void* passGroup_ = nullptr;
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;
     std::uint32_t id_ = 0;

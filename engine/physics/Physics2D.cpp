@@ -33,7 +33,7 @@ public:
         const Collider2D* a = Collider2D::of(fa);
         const Collider2D* b = Collider2D::of(fb);
         if (a == nullptr || b == nullptr) return b2ContactFilter::ShouldCollide(fa, fb);
-        return layers_.collides(a->physicsLayer(), b->physicsLayer());
+        return layers_.collides(a->physicsLayer(), b->physicsLayer()) && !Collider2D::sharePassGroup(*a, *b);
     }
 
 private:
