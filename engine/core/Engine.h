@@ -159,7 +159,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> updaters_;  // started components, in start order
+    std::vector<Component*> updaters_;      // started components with an update, in start order
+    std::vector<Component*> lateUpdaters_;  // and those with a lateUpdate
     std::vector<Component*> startQueue_;
     std::vector<Component*> startBatch_;  // reused buffer
     std::vector<GameObject*> destroyQueue_;
