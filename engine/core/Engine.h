@@ -129,7 +129,7 @@ private:
     void putService(std::size_t slot, ServicePtr ptr, EngineSystem* system);
     void sortSystems();
 
-    // object lifecycle (Engine.cpp / Lifecycle.cpp)
+    // object lifecycle (Engine.cpp)
     GameObject* newObject(std::string name, Transform* parent);
     void beginBuild();
     void endBuild();
