@@ -1,12 +1,13 @@
 #include "server/GameServer.h"
 
 #include <algorithm>
-#include <boost/asio/post.hpp>
 #include <cctype>
 #include <ctime>
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+
+#include "server/Beast.h"
 
 namespace nock::server {
 namespace {
@@ -83,7 +84,8 @@ GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
     : storage_(std::move(storage)),
       options_(std::move(options)),
       service_(*storage_, {}, options_.service),
-      workers_(static_cast<size_t>(std::max(1, options_.threads))) {
+      workers_(
+          std::make_unique<boost::asio::thread_pool>(static_cast<size_t>(std::max(1, options_.threads)))) {
     if (!validBasePath(options_.basePath)) options_.basePath = "/game";
     storage_->setActionsKept(options_.actionsKept);
     http_ = std::make_unique<HttpServer>(static_cast<HttpHandler&>(*this), options_.http, options_.ioThreads);
@@ -113,7 +115,7 @@ void GameServer::stop() {
     if (stopped_) return;
     stopped_ = true;
     http_->stop(options_.stopGrace);
-    workers_.join();
+    workers_->join();
 }
 
 void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> reply) {
@@ -151,7 +153,7 @@ void GameServer::onWorker(HttpRequest request, const char* endpoint, Operation o
                           std::function<void(HttpAnswer)> reply) {
     const auto started = std::chrono::steady_clock::now();
     boost::asio::post(
-        workers_, [this, request = std::move(request), endpoint, op, reply = std::move(reply), started] {
+        *workers_, [this, request = std::move(request), endpoint, op, reply = std::move(reply), started] {
             Reply answer;
             try {
                 answer = (this->*op)(request);

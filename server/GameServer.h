@@ -4,17 +4,19 @@
 // own, so a slow query never holds up the I/O threads that serve every other connection.
 // Used by nock-server and, on loopback, inside the game itself.
 
-#include <boost/asio/thread_pool.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>  // Boost 1.74's Asio uses std::exchange without including it
 
 #include "server/GameService.h"
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/Storage.h"
+
+namespace boost::asio {
+class thread_pool;
+}
 
 namespace nock::server {
 
@@ -74,7 +76,7 @@ class GameServer final : private HttpHandler {
     ServerOptions options_;
     GameService service_;
     Metrics metrics_;
-    boost::asio::thread_pool workers_;
+    std::unique_ptr<boost::asio::thread_pool> workers_;
     std::unique_ptr<HttpServer> http_;
     bool stopped_ = false;
 };

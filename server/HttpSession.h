@@ -2,16 +2,11 @@
 // One connection of the HTTP layer: reads requests one after another, each against its
 // deadlines and limits, hands each to the handler and writes its answer. Internal to HttpServer.
 
-// Boost 1.74's Asio uses std::exchange without including <utility>: it must come first.
-#include <utility>
-
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "server/Beast.h"
 #include "server/HttpServer.h"
 
 namespace nock::server::detail {
