@@ -74,7 +74,8 @@ bool Preferences::readText(std::string_view text, std::string* error) {
             values_[key] = static_cast<int>(v.get<std::int64_t>());
         } else {
             // Never written by us (a number beyond 32 bits, a fraction, a list): dropped on the next save.
-            logLine("prefs: \"" + key + "\" holds " + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            logLine("prefs: \"" + key + "\" holds " +
+                    v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                     ", which is neither text nor a 32-bit integer; ignored");
         }
     }
@@ -84,8 +85,7 @@ bool Preferences::readText(std::string_view text, std::string* error) {
 std::string Preferences::toText() const {
     nlohmann::json doc = nlohmann::json::object();
     // Not a structured binding: clang before 16 cannot capture one in the lambda.
-    for (const auto& entry : values_)
-        std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
+    for (const auto& entry : values_) std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

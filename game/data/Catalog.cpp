@@ -4,10 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 
@@ -277,7 +276,8 @@ private:
         f.maybe("MAX_FIND", c._maxFind);
         if (f.ok() && (c.iBaseHp < 0 || c._maxFind < 0)) f.fail("iBaseHp and MAX_FIND must not be negative");
         // Every enemy's outfit draws up to MAX_FIND + 1 times, three draws per enemy.
-        if (f.ok() && c._maxFind > kMaxFindLimit) f.fail("MAX_FIND must be " + std::to_string(kMaxFindLimit) + " or less");
+        if (f.ok() && c._maxFind > kMaxFindLimit)
+            f.fail("MAX_FIND must be " + std::to_string(kMaxFindLimit) + " or less");
     }
 
     // Exactly one record per member of E (skipping `none`), read through keyOf.

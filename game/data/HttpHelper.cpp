@@ -67,13 +67,15 @@ Routine HttpHelper::PostRequest(std::string methodName, std::string jsonString, 
     return PostRequestForAnswer(std::move(methodName), std::move(jsonString), TextOnly(std::move(callback)));
 }
 
-Routine HttpHelper::PostRequestForAnswer(std::string methodName, std::string jsonString, AnswerCallback callback) {
+Routine HttpHelper::PostRequestForAnswer(std::string methodName, std::string jsonString,
+                                         AnswerCallback callback) {
     // The routine lives on the caller's object and must not touch this helper later: a scene
     // change may take the helper away while the answer is on its way.
     return Post(engine(), std::move(methodName), std::move(jsonString), std::move(callback));
 }
 
-Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString, AnswerCallback callback) {
+Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString,
+                         AnswerCallback callback) {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     Start(engine, methodName, jsonString, [answer](const HttpResponse& r) { *answer = r; });
     // The frame holds `answer` for as long as the condition can be asked.

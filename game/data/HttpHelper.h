@@ -43,7 +43,8 @@ class HttpHelper : public nock::Component {
     // caller starts it on one of its own objects; when that object goes first, the callback never
     // runs (the request may still have reached the server).
     nock::Routine PostRequest(std::string methodName, std::string jsonString, Callback callback);
-    nock::Routine PostRequestForAnswer(std::string methodName, std::string jsonString, AnswerCallback callback);
+    nock::Routine PostRequestForAnswer(std::string methodName, std::string jsonString,
+                                       AnswerCallback callback);
 
     // The same request outside any routine, answered from the client's poll or drain: for the
     // last save while the game shuts down.

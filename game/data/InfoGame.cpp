@@ -1,10 +1,9 @@
 #include "game/data/InfoGame.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 

@@ -32,7 +32,8 @@ void ThePlayerData::SetCURRENT_LEVEL(int value) {
 
 int ThePlayerData::SaturatingAdd(int a, int b) {
     const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ThePlayerData::AddCoins(int amount) {

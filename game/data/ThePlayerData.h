@@ -1,7 +1,7 @@
 #pragma once
 // The live player record: levels and best scores of both modes, coins, owned and equipped items,
-// support counts and the check-in fields. `TheDataManager` aliases it (`using ThePlayerData = ::ThePlayerData;`)
-// and holds the live copy in THE_DATA_PLAYER.
+// support counts and the check-in fields. `TheDataManager` aliases it (`using ThePlayerData =
+// ::ThePlayerData;`) and holds the live copy in THE_DATA_PLAYER.
 //
 // Text form (the server's `gameinfo`): one JSON object, keys in field order, enumerations as their
 // integer values, lists as arrays (an absent list is an empty one). Reading matches keys by name,

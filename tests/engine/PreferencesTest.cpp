@@ -124,10 +124,17 @@ TEST_F(PreferencesTest, IntegersAreReadExactlyOrLeftOut) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"2147483647", 2147483647},   {"-2147483648", -2147483648}, {"0", 0},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"4294967295", std::nullopt},
-        {"9223372036854775808", std::nullopt}, {"18446744073709551615", std::nullopt},
-        {"-9223372036854775808", std::nullopt}, {"1e3", std::nullopt}, {"-0.0", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648},
+        {"0", 0},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"4294967295", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-0.0", std::nullopt},
     };
     for (const Case& c : cases) {
         Preferences p;
@@ -140,9 +147,9 @@ TEST_F(PreferencesTest, IntegersAreReadExactlyOrLeftOut) {
 }
 
 TEST_F(PreferencesTest, TextWithANulByteOrDeepNestingIsSetAside) {
-    const std::string cases[] = {std::string("{\"uid\": \"a\"}\0{\"uid\": \"b\"}", 28),
-                                 std::string("{\"uid\": \"a\"\0}", 13),
-                                 "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
+    const std::string cases[] = {
+        std::string("{\"uid\": \"a\"}\0{\"uid\": \"b\"}", 28), std::string("{\"uid\": \"a\"\0}", 13),
+        "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
     for (const std::string& text : cases) {
         write(text);
         LogCapture log;
@@ -175,7 +182,8 @@ TEST_F(PreferencesTest, EveryTruncationAndFlippedByteStartsCleanly) {
             EXPECT_FALSE(p.hasKey("uid")) << what;
         }
     };
-    for (std::size_t cut = 0; cut < whole.size(); ++cut) check(whole.substr(0, cut), "cut at " + std::to_string(cut));
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
+        check(whole.substr(0, cut), "cut at " + std::to_string(cut));
     for (std::size_t at = 0; at < whole.size(); ++at) {
         for (unsigned char bit : {0x01, 0x20, 0x80}) {
             std::string flipped = whole;
