@@ -22,7 +22,7 @@ void Victory::awake() { BindButtons(*this, {buContinue, buWatchAds, buMenu}); }
 
 void Victory::onEnable() {
     ThePlayerData& record = PlayerRecordHost::Record();
-    record.SetCURRENT_LEVEL(record.CURRENT_LEVEL() + 1);
+    record.AdvanceLevel();
     // Rewarded videos are not in the game yet: nothing to double the gift with.
     if (nock::Button* b = buWatchAds.get()) b->gameObject().setActive(false);
     ShowMenuButtonIfMenuExists(engine(), buMenu);
@@ -30,7 +30,7 @@ void Victory::onEnable() {
 
     const int score = TheLevel::Instance ? TheLevel::Instance->iPlayerScore : 0;
     iCoinGift = GameMath::CalcGiftcoin(score);
-    record.iCoin += iCoinGift;
+    record.AddCoins(iCoinGift);
 
     bNewHighscore = false;
     const int best = record.HIGH_SCORE();
