@@ -19,8 +19,8 @@ class Note : public nock::Component {
 public:
     using NOTE = NoteEnums::NOTE;
 
-    // The coins a free-coin video pays.
-    static constexpr int kFreeCoinAmount = 100;
+    // The coins a free-coin video pays: a setting of the build (AdsSettings).
+    static int FreeCoinAmount();
 
     static inline nock::InstanceSlot<Note> Instance;
     static inline std::string NOTE_CONTENT;

@@ -74,6 +74,7 @@ private:
     void CountAppearances();
     void CountLaunches();
     void CloseTutorial(TheUiManager& ui);
+    bool CloseAd();
     void CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot);
     bool PressPopupButton(nock::Button* button);
     void ChangeSceneByHand();
@@ -90,6 +91,7 @@ private:
     double realStart_ = 0.0;
     std::chrono::steady_clock::time_point started_;
     int popupTicks_ = 0;
+    int adTicks_ = 0;
     bool pressed_ = false;
     bool paused_ = false;  // the battle before the login is held by the pause popup
     std::vector<BattleReport> reports_;

@@ -7,6 +7,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/ads/CsjAdsManager.h"
+#include "game/ads/HMSCoreController.h"
 #include "game/ads/TheAdsManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
@@ -15,6 +17,7 @@
 #include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/projectiles/ProjectileTemplates.h"
 #include "game/content/levels/LevelTemplates.h"
+#include "game/content/scenes/AdOverlays.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
 #include "game/content/scenes/PopupCanvas.h"
@@ -53,7 +56,10 @@ void BuildStartup(Engine& engine) {
     CreatePopupCanvas(engine);
     engine.instantiate(soundManagerTemplate());
     engine.instantiate(musicManagerTemplate());
+    CreateAdOverlays(engine);
     engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
+    engine.createObject("CsjAdsManager")->addComponent<CsjAdsManager>();
+    engine.createObject("HMSCoreController")->addComponent<HMSCoreController>();
     engine.scenes().load(kGameplayScene);
 }
 
