@@ -11,12 +11,14 @@
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/content/art/ArtLibrary.h"
+#include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterTemplates.h"
 #include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/projectiles/ProjectileTemplates.h"
 #include "game/content/levels/LevelTemplates.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
+#include "game/content/scenes/MenuScene.h"
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
@@ -37,6 +39,7 @@ constexpr Vec2 kTouchAreaSize{24.0f, 13.5f};
 void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
     art::ensureArtRegistered(res);
+    art::registerMenuArt(res);
     registerSounds(res);
     fighters::RegisterFighterTemplates(engine);
     projectiles::RegisterProjectileTemplates(engine);
@@ -54,7 +57,8 @@ void BuildStartup(Engine& engine) {
     engine.instantiate(soundManagerTemplate());
     engine.instantiate(musicManagerTemplate());
     engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
-    engine.scenes().load(kGameplayScene);
+    // The menu waits for the login before it lets a battle start.
+    engine.scenes().load(kMenuScene);
 }
 
 void CopyBar(const HudBar& from, UiBar& to) {
@@ -107,5 +111,6 @@ void BuildGameplay(Engine& engine) {
 void RegisterGameScenes(Engine& engine) {
     RegisterContent(engine);
     engine.scenes().add(kStartupScene, BuildStartup);
+    engine.scenes().add(kMenuScene, BuildMenuScene);
     engine.scenes().add(kGameplayScene, BuildGameplay);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/scenes/ShopPopup.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/Gameover.h"
 #include "game/ui/Loading.h"
@@ -118,7 +119,7 @@ void BuildPopup(Engine& engine, GameObject& popup, POP_UP kind) {
         case POP_UP::loading: BuildLoading(popup); break;
         case POP_UP::setting: BuildClosablePanel(engine, popup, kind, "设置"); break;
         case POP_UP::about_us: BuildClosablePanel(engine, popup, kind, "关于我们"); break;
-        case POP_UP::shop: BuildClosablePanel(engine, popup, kind, "商店"); break;
+        case POP_UP::shop: BuildShopPopup(engine, popup); break;
         case POP_UP::rate: BuildClosablePanel(engine, popup, kind, "评价"); break;
         case POP_UP::video_reward: BuildClosablePanel(engine, popup, kind, "视频奖励"); break;
         case POP_UP::reward: BuildClosablePanel(engine, popup, kind, "奖励"); break;
