@@ -13,6 +13,7 @@
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/content/art/ArtLibrary.h"
+#include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterTemplates.h"
 #include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/projectiles/ProjectileTemplates.h"
@@ -20,6 +21,7 @@
 #include "game/content/scenes/AdOverlays.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
+#include "game/content/scenes/MenuScene.h"
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
@@ -40,6 +42,7 @@ constexpr Vec2 kTouchAreaSize{24.0f, 13.5f};
 void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
     art::ensureArtRegistered(res);
+    art::registerMenuArt(res);
     registerSounds(res);
     fighters::RegisterFighterTemplates(engine);
     projectiles::RegisterProjectileTemplates(engine);
@@ -60,7 +63,8 @@ void BuildStartup(Engine& engine) {
     engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
     engine.createObject("CsjAdsManager")->addComponent<CsjAdsManager>();
     engine.createObject("HMSCoreController")->addComponent<HMSCoreController>();
-    engine.scenes().load(kGameplayScene);
+    // The menu waits for the login before it lets a battle start.
+    engine.scenes().load(kMenuScene);
 }
 
 void CopyBar(const HudBar& from, UiBar& to) {
@@ -113,5 +117,6 @@ void BuildGameplay(Engine& engine) {
 void RegisterGameScenes(Engine& engine) {
     RegisterContent(engine);
     engine.scenes().add(kStartupScene, BuildStartup);
+    engine.scenes().add(kMenuScene, BuildMenuScene);
     engine.scenes().add(kGameplayScene, BuildGameplay);
 }

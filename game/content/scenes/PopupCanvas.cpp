@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/scenes/DialogPopups.h"
 #include "game/content/scenes/EndPopups.h"
+#include "game/content/scenes/ShopPopup.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/Loading.h"
 #include "game/ui/Note.h"
@@ -70,16 +71,6 @@ void BuildLoading(GameObject& popup) {
     popup.addComponent<Loading>()->fSpeed = kCoverFadeSpeed;
 }
 
-// The screens of the menu, the shop and the end-of-level rewards come with their own issues;
-// until then their popups are a titled panel that can be closed again.
-void BuildClosablePanel(Engine& engine, GameObject& popup, POP_UP kind, const std::string& title) {
-    Transform& body = PopupFrame(engine, popup, title, {520, 300});
-    Button* close = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, 220}, {260, 60}}, kButtonQuiet);
-    close->onClick().addListener([kind] {
-        if (TheUiManager* ui = TheUiManager::Instance.get()) ui->HidePopup(kind);
-    });
-}
-
 void BuildPopup(Engine& engine, GameObject& popup, POP_UP kind) {
     switch (kind) {
         case POP_UP::pause: BuildPause(engine, popup); break;
@@ -90,7 +81,7 @@ void BuildPopup(Engine& engine, GameObject& popup, POP_UP kind) {
         case POP_UP::loading: BuildLoading(popup); break;
         case POP_UP::setting: BuildSettingPopup(engine, popup); break;
         case POP_UP::about_us: BuildAboutUsPopup(engine, popup); break;
-        case POP_UP::shop: BuildClosablePanel(engine, popup, kind, "商店"); break;
+        case POP_UP::shop: BuildShopPopup(engine, popup); break;
         case POP_UP::rate: BuildRatePopup(engine, popup); break;
         case POP_UP::video_reward: BuildVideoRewardPopup(engine, popup); break;
         case POP_UP::reward: BuildRewardPopup(engine, popup); break;
