@@ -15,6 +15,7 @@
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
 #include "game/data/DataFolder.h"
+#include "game/data/GameAssets.h"
 #include "game/data/GameServerLink.h"
 
 using namespace nock;
@@ -92,6 +93,7 @@ int runGame(const GameOptions& opts) {
     Engine engine(engineConfigFor(opts));
     logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") +
             ", seed " + std::to_string(engine.config().seed));
+    logLine("assets: " + GameAssetsDir());
     std::string platformError;
     if (!installPlatform(engine, platformOptionsFor(opts), platformError)) {
         logLine("nock: " + platformError);

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/GameAssets.h"
+
 using Json = nlohmann::json;
 
 namespace {
@@ -356,7 +358,7 @@ std::unique_ptr<Catalog> Catalog::LoadFile(const std::string& path, std::string*
 }
 
 std::string Catalog::DefaultPath() {
-    return std::string(NOCK_ASSETS_DIR) + "/catalog.json";
+    return GameAssetsDir() + "/catalog.json";
 }
 
 namespace {
