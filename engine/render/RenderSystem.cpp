@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/ArtRaster.h"
 #include "engine/render/Camera.h"
 
 namespace nock {
@@ -19,7 +20,15 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     auto t = RenderTarget::openWindow(o, error);
     if (!t) return false;
     target_ = std::move(t);
+    setWindowIcon(icon_);
     return true;
+}
+
+void RenderSystem::setWindowIcon(std::shared_ptr<const VectorArt> art) {
+    icon_ = std::move(art);
+    if (!icon_ || !target_ || !target_->isWindow()) return;
+    constexpr int kIconPixels = 64;
+    if (SurfacePtr icon = rasterizeArt(*icon_, kIconPixels, 2)) target_->setIcon(icon.get());
 }
 
 bool RenderSystem::openOffscreen(std::string& error) {
@@ -195,6 +204,7 @@ void RenderSystem::saveShots(const std::vector<std::string>& paths) {
 }
 
 void RenderSystem::render() {
+    if (suspended_) return;
     std::vector<std::string> due = shots_.takeDue(engine_.time().realtimeAsDouble());
     bool window = target_ && target_->isWindow();
     if (!window && due.empty()) return;  // headless: nothing to show, nothing to spend

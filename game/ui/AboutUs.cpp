@@ -12,10 +12,14 @@
 
 using SOUND = TheSoundManager::SOUND;
 
-void AboutUs::awake() { BindButtons(*this, {buBack, buLikeUs, buMoregame}); }
+void AboutUs::awake() {
+    BindButtons(*this, {buBack, buLikeUs, buMoregame});
+}
 
 // Taken at each opening, so the box shows the game information the data manager holds now.
-void AboutUs::onEnable() { ShowInfo(); }
+void AboutUs::onEnable() {
+    ShowInfo();
+}
 
 std::string AboutUs::ContentOf(const InfoGame& info) {
     return "Add: " + info.strAddress + "\n Email: " + info.strEmailContact;

@@ -15,7 +15,7 @@ class Text;
 struct InfoGame;
 
 class AboutUs : public nock::Component {
-public:
+  public:
     nock::Ref<nock::Button> buBack, buLikeUs, buMoregame;
     nock::Ref<nock::Text> txtContent;
     nock::Ref<nock::Image> imaLogo;
@@ -27,6 +27,6 @@ public:
     // "Add: " + address + "\n Email: " + contact.
     static std::string ContentOf(const InfoGame& info);
 
-private:
+  private:
     void ShowInfo();
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Singleton.h"
 
 class CheckIn : public nock::Component {
-public:
+  public:
     static inline nock::InstanceSlot<CheckIn> Instance;
 
     int iCurrentDay = 0;

@@ -8,7 +8,9 @@
 
 using SOUND = TheSoundManager::SOUND;
 
-void QuitConfirm::awake() { BindButtons(*this, {buQuit, buBack}); }
+void QuitConfirm::awake() {
+    BindButtons(*this, {buQuit, buBack});
+}
 
 void QuitConfirm::Show() {
     gameObject().setActive(true);
@@ -16,9 +18,13 @@ void QuitConfirm::Show() {
     if (nock::Transform* parent = t.parent()) t.setSiblingIndex(parent->childCount() - 1);
 }
 
-void QuitConfirm::Hide() { gameObject().setActive(false); }
+void QuitConfirm::Hide() {
+    gameObject().setActive(false);
+}
 
-bool QuitConfirm::IsShowing() const { return gameObject().activeInHierarchy(); }
+bool QuitConfirm::IsShowing() const {
+    return gameObject().activeInHierarchy();
+}
 
 void QuitConfirm::SetButton(nock::Button* button) {
     if (!button) return;

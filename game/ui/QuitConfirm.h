@@ -10,7 +10,7 @@ class Button;
 }
 
 class QuitConfirm : public nock::Component {
-public:
+  public:
     static constexpr const char* kObjectName = "quit_confirm";
 
     nock::Ref<nock::Button> buQuit, buBack;

@@ -18,10 +18,12 @@ struct StepText {
 
 StepText TextOf(Rate::TYLE step) {
     switch (step) {
-        case Rate::TYLE::EnjoyingThisGame: return {"Enjoying this game?", "YES", "NO REALLY"};
+        case Rate::TYLE::EnjoyingThisGame:
+            return {"Enjoying this game?", "YES", "NO REALLY"};
         case Rate::TYLE::WouldYouMindGivingUsSomeFeedback:
             return {"Would you mind giving us some feedback?", "OK, SURE", "NO, THANKS"};
-        case Rate::TYLE::HowAboutARating: return {"How about a rating on store, then?", "OK, SURE", "NO, THANKS"};
+        case Rate::TYLE::HowAboutARating:
+            return {"How about a rating on store, then?", "OK, SURE", "NO, THANKS"};
     }
     return {"", "", ""};
 }

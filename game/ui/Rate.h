@@ -10,7 +10,7 @@ class Text;
 }  // namespace nock
 
 class Rate : public nock::Component {
-public:
+  public:
     enum class TYLE : int { EnjoyingThisGame = 0, WouldYouMindGivingUsSomeFeedback = 1, HowAboutARating = 2 };
 
     TYLE eTyle = TYLE::EnjoyingThisGame;

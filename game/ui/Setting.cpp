@@ -16,16 +16,18 @@ using POP_UP = TheUiManager::POP_UP;
 
 namespace {
 
-void ShowSwitch(nock::Button* button, bool muted, const char* onLabel, const char* offLabel, nock::Color onText) {
+void ShowSwitch(nock::Button* button, bool muted, const char* onLabel, const char* offLabel,
+                nock::Color onText) {
     if (!button) return;
-    if (nock::Image* image = button->image()) image->setColor(muted ? Setting::kMutedButton : nock::Color{1, 1, 1, 1});
+    if (nock::Image* image = button->image())
+        image->setColor(muted ? Setting::kMutedButton : nock::Color{1, 1, 1, 1});
     if (nock::Text* label = button->label()) {
         label->setText(muted ? offLabel : onLabel);
         label->setColor(muted ? Setting::kMutedText : onText);
     }
 }
 
-std::string InfoLink(std::string InfoGame::* field) {
+std::string InfoLink(std::string InfoGame::*field) {
     TheDataManager* data = TheDataManager::Instance.get();
     return data ? data->GAME_INFO.*field : std::string();
 }
@@ -33,7 +35,8 @@ std::string InfoLink(std::string InfoGame::* field) {
 }  // namespace
 
 void Setting::awake() {
-    BindButtons(*this, {buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame});
+    BindButtons(*this,
+                {buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame});
 }
 
 void Setting::onEnable() {

@@ -11,7 +11,7 @@ class Button;
 }
 
 class Setting : public nock::Component {
-public:
+  public:
     static constexpr const char* kMusicOn = "打开音乐";
     static constexpr const char* kMusicOff = "关闭音乐";
     static constexpr const char* kSoundOn = "打开音效";
@@ -19,7 +19,8 @@ public:
     static constexpr nock::Color kMutedButton{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr nock::Color kMutedText{0.9f, 0.9f, 0.9f, 0.9f};
 
-    nock::Ref<nock::Button> buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame;
+    nock::Ref<nock::Button> buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout,
+        buMoregame;
     // The switch labels' colour while not muted.
     nock::Color m_ColorOfAudioText{1, 1, 1, 1};
 
@@ -29,6 +30,6 @@ public:
     void Init();
     void SetButton(nock::Button* button);
 
-private:
+  private:
     void TakeAudioTextColour();
 };

@@ -27,7 +27,9 @@ void ExpectColour(Color actual, Color expected) {
     EXPECT_FLOAT_EQ(actual.a, expected.a);
 }
 
-std::string LabelOf(const nock::Ref<nock::Button>& button) { return button->label()->text(); }
+std::string LabelOf(const nock::Ref<nock::Button>& button) {
+    return button->label()->text();
+}
 
 using Dialogs = DialogWorld;
 
@@ -44,8 +46,10 @@ TEST_P(SettingSwitch, AMutedSwitchShowsGreyAndPressingItUnmutesStoresAndRelabels
     const char* key = isMusic ? "Music" : "Sound";
     const std::string onLabel = isMusic ? Setting::kMusicOn : Setting::kSoundOn;
     const std::string offLabel = isMusic ? Setting::kMusicOff : Setting::kSoundOff;
-    if (isMusic) music->Mute(true);
-    else sound->Mute(true);
+    if (isMusic)
+        music->Mute(true);
+    else
+        sound->Mute(true);
 
     Setting* setting = Open<Setting>(POP_UP::setting);
     nock::Button* button = (isMusic ? setting->buMusic : setting->buSound).get();
@@ -135,8 +139,12 @@ TEST_P(RateDialog, EachPathEndsClosedHavingOpenedWhatItShould) {
     }
     EXPECT_FALSE(ui->isShowing(POP_UP::rate));
     switch (GetParam().opens) {
-        case RatePath::Nothing: EXPECT_TRUE(opener->opened().empty()); break;
-        case RatePath::LikeLink: EXPECT_EQ(opener->opened(), std::vector<std::string>{info().strLinkLike}); break;
+        case RatePath::Nothing:
+            EXPECT_TRUE(opener->opened().empty());
+            break;
+        case RatePath::LikeLink:
+            EXPECT_EQ(opener->opened(), std::vector<std::string>{info().strLinkLike});
+            break;
         case RatePath::ReportMail:
             ASSERT_EQ(opener->opened().size(), 1u);
             EXPECT_EQ(opener->opened()[0].rfind("mailto:" + info().strEmailReport + "?subject=", 0), 0u);
@@ -144,12 +152,13 @@ TEST_P(RateDialog, EachPathEndsClosedHavingOpenedWhatItShould) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RateDialog,
-                         ::testing::Values(RatePath{"YesThenOkSure", {true, true}, RatePath::LikeLink},
-                                           RatePath{"NoReallyThenOkSure", {false, true}, RatePath::ReportMail},
-                                           RatePath{"NoReallyThenNoThanks", {false, false}, RatePath::Nothing},
-                                           RatePath{"YesThenNoThanks", {true, false}, RatePath::Nothing}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RateDialog,
+    ::testing::Values(RatePath{"YesThenOkSure", {true, true}, RatePath::LikeLink},
+                      RatePath{"NoReallyThenOkSure", {false, true}, RatePath::ReportMail},
+                      RatePath{"NoReallyThenNoThanks", {false, false}, RatePath::Nothing},
+                      RatePath{"YesThenNoThanks", {true, false}, RatePath::Nothing}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dialogs, RateShowsTheTextsOfEachStepAndStartsOverWhenOpenedAgain) {
     Rate* rate = Open<Rate>(POP_UP::rate);
@@ -187,7 +196,8 @@ TEST_F(Dialogs, CheckInAndRewardPopupsCloseWithTheirButtonAndTheCheckInRegisters
     for (POP_UP kind : {POP_UP::check_in, POP_UP::reward}) {
         SCOPED_TRACE(std::string(toString(kind)));
         ui->ShowPopup(kind);
-        auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup->getComponentsInChildren<nock::Button>();
+        auto buttons =
+            ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup->getComponentsInChildren<nock::Button>();
         ASSERT_EQ(buttons.size(), 1u);
         buttons[0]->click();
         EXPECT_FALSE(ui->isShowing(kind));

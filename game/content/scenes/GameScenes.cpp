@@ -25,6 +25,7 @@
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
+#include "game/data/GameAssets.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
@@ -49,7 +50,7 @@ void RegisterContent(Engine& engine) {
     projectiles::RegisterPoolTemplates(engine);
     RegisterBackgrounds(engine);
     RegisterDefaultLevel(engine);
-    RegisterLevelLayouts(engine, std::filesystem::path(NOCK_ASSETS_DIR) / "levels");
+    RegisterLevelLayouts(engine, std::filesystem::path(GameAssetsDir()) / "levels");
 }
 
 void BuildStartup(Engine& engine) {
