@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdNote.h"
 #include "game/ads/AdsSettings.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/MainCode_Gameplay.h"
@@ -36,17 +35,13 @@ void Note::awake() {
         return;
     }
     BindButtons(*this, {buBack, buDone});
-    // The ads open the note after a video and when the player is not logged in.
-    AdNote::Opener = [](const std::string& id) {
-        if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(TheUiManager::POP_UP::note);
-        SetNote(id);
-    };
 }
 
-void Note::onDestroy() {
-    if (Instance.get() != this) return;
-    AdNote::Opener = nullptr;
-    Instance.release(*this);
+void Note::onDestroy() { Instance.release(*this); }
+
+void Note::ShowNote(const std::string& id) {
+    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(TheUiManager::POP_UP::note);
+    SetNote(id);
 }
 
 int Note::FreeCoinAmount() { return AdsSettings::Active().iFreeCoinAmount; }

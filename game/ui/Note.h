@@ -31,6 +31,8 @@ public:
     void awake() override;
     void onDestroy() override;
     static void SetNote(const std::string& id);
+    // Opens the note popup (its dialog wakes with it) and sets the note.
+    static void ShowNote(const std::string& id);
     void SetButton(nock::Button* button);
 
     // The text shown for an identifier; empty when it has none (the previous text stays).

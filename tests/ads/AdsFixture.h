@@ -60,6 +60,7 @@ protected:
 
         nock::GameObject* holder = engine.createObject("TheDataManager");
         holder->setActive(false);
+        holder->dontDestroyOnLoad();
         data = holder->addComponent<TheDataManager>();
         TheDataManager::Instance.claim(*data);
         data->canSave = true;

@@ -131,22 +131,29 @@ TEST_F(Ads, NotLoggedInAVideoRequestShowsTheNoLoginNoteInsteadOfAVideo) {
     EXPECT_EQ(Reports(), (std::vector<int>{kFirstLook, kLook})) << "the request is still reported";
 }
 
-// Network C records the kind; without it the note that follows a video names nothing, and its
-// confirm must not pay the previous reward again.
-TEST_F(Ads, WithNetworkCOffTheKindIsNotRecordedAndTheVideoPaysNothing) {
-    StartUp();
-    WatchToTheEnd(REWARED_VIDEO::free_gem);
-    EXPECT_EQ(Note::NOTE_CONTENT, "free_gem");
-    TheNote()->buDone->click();
-    const int coins = data->THE_DATA_PLAYER.iCoin;
-
+// Network C records the kind: without it a finished video names the kind recorded before (so
+// the shipped settings keep it on), or nothing at all, and a note that names nothing pays nothing.
+TEST_F(Ads, WithNetworkCOffTheKindIsNotRecorded) {
     ads->bShowAdsC = false;
+    StartUp();
+    EXPECT_TRUE(ads->isReadyRewardedVideoAd()) << "network A still answers";
     WatchToTheEnd(REWARED_VIDEO::gift_3);
-    EXPECT_EQ(ads->eRewaredVideo, REWARED_VIDEO::free_gem) << "the previous kind stays";
-    EXPECT_TRUE(ui->isShowing(POP_UP::note));
+    EXPECT_FALSE(ads->JUST_SHOW_ADS_IN_30s());
+    EXPECT_EQ(ads->eRewaredVideo, REWARED_VIDEO::Null);
+    ASSERT_TRUE(ui->isShowing(POP_UP::note));
+    const int coins = data->THE_DATA_PLAYER.iCoin;
     TheNote()->buDone->click();
+    EXPECT_FALSE(ui->isShowing(POP_UP::note));
     EXPECT_EQ(data->THE_DATA_PLAYER.iCoin, coins);
     EXPECT_EQ(data->THE_DATA_PLAYER.GetSupport(TheEnumManager::SUPPORT::shield), nullptr);
+    EXPECT_EQ(host.saves, 0);
+
+    ads->ShowRewardedVideo_C(REWARED_VIDEO::free_gem);  // not recorded either
+    ads->bShowAdsC = true;
+    ads->ShowRewardedVideo_C(REWARED_VIDEO::free_gem);
+    ads->bShowAdsC = false;
+    WatchToTheEnd(REWARED_VIDEO::gift_1);
+    EXPECT_EQ(Note::NOTE_CONTENT, "free_gem") << "the kind recorded before";
 }
 
 TEST_F(Ads, TheVendorBridgeReportingCompleteOpensTheNoteOfTheLastKind) {
@@ -235,6 +242,7 @@ TEST_F(AdsWithLongVideo, ATapStormOnTheWatchButtonStartsOneVideo) {
     StartUp();
     Gameover* over = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::gameover)].objPopup->getComponent<Gameover>();
     ui->ShowPopup(POP_UP::gameover);
+    over->objRevive->setActive(true);  // offered: no battle here to ask about its enemies
     for (int i = 0; i < 4; ++i) over->buWatched->click();
     Step(kLoad + 0.05f);
     EXPECT_TRUE(VideoShowing());

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdNote.h"
 #include "game/content/scenes/DialogPopups.h"
 #include "game/content/scenes/EndPopups.h"
 #include "game/content/scenes/ShopPopup.h"
@@ -63,6 +64,8 @@ void BuildNote(Engine& engine, GameObject& popup) {
     note->txtContent = Label(engine, body, "txtContent", "", 32, {{0.5f, 0.0f}, {0, 130}, {500, 130}});
     note->buDone = TextButton(engine, body, "buDone", "确定", {{0.5f, 0.0f}, {110, 276}, {190, 60}});
     note->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
+    // The ads open the note after a video and when the player is not logged in.
+    AdNote::Opener = Note::ShowNote;
 }
 
 void BuildLoading(GameObject& popup) {
