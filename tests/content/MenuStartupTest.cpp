@@ -12,11 +12,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/TheAdsManager.h"
 #include "game/battle/Character.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/content/scenes/GameScenes.h"
 #include "game/core/TheEventManager.h"
+#include "game/data/CharacterData.h"
 #include "game/data/DataFolder.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/TheDataManager.h"
@@ -25,6 +27,7 @@
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
 #include "game/ui/MainCode_Menu.h"
+#include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
 #include "server/GameServer.h"
 #include "server/Storage.h"
@@ -214,6 +217,84 @@ TEST_F(MenuStartup, TwoQuickTapsOnThePlayButtonsStartOneSceneLoadInTheFirstMode)
     for (int i = 0; i < 60; ++i) engine_->step();
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(TheDataManager::Instance->THE_DATA_PLAYER.eGAME_MODE, TheEnumManager::GAME_MODE::campain);
+}
+
+TEST_F(MenuStartup, TheSupportTabMovesTheArcherOutOfViewAndHidesTheStats) {
+    HttpHelper::baseUrl = "http://127.0.0.1:1/game";
+    StartGame();
+    ASSERT_TRUE(RunUntil([] { return Menu() && Menu()->PlayReady(); }));
+    for (int i = 0; i < 10; ++i) engine_->step();  // the delayed Init spawns the rows
+    MainCode_Menu& menu = *Menu();
+    CharacterInMenu& figure = *menu.m_MainCharacter.get();
+    nock::GameObject& info = *menu.txtPlayer_Hp->transform().parent()->gameObject().ref().get();
+    const nock::Vec2 home = figure.vOriginalPos;
+    const auto tab = [&menu](PanelManager::PanelTyle kind) {
+        for (UnitPanel& p : menu.m_PanelManager.LIST_PANEL)
+            if (p.ePanelTyle == kind) return p.buButton.get();
+        return static_cast<nock::Button*>(nullptr);
+    };
+    const auto shown = [&menu](PanelManager::PanelTyle kind) {
+        for (UnitPanel& p : menu.m_PanelManager.LIST_PANEL)
+            if (p.ePanelTyle == kind) return p.objPanel->activeSelf();
+        return false;
+    };
+    // The battle tab opens first, with the archer and the stats.
+    EXPECT_TRUE(shown(PanelManager::PanelTyle::battle));
+    EXPECT_EQ(figure.transform().position().x, home.x);
+    EXPECT_TRUE(info.activeSelf());
+
+    tab(PanelManager::PanelTyle::support)->click();
+    EXPECT_TRUE(shown(PanelManager::PanelTyle::support));
+    EXPECT_FALSE(shown(PanelManager::PanelTyle::battle));
+    EXPECT_EQ(figure.transform().position().x, CharacterInMenu::kHiddenPos.x);
+    EXPECT_EQ(figure.transform().position().y, CharacterInMenu::kHiddenPos.y);
+    EXPECT_TRUE(figure.gameObject().activeSelf());
+    EXPECT_FALSE(info.activeSelf());
+
+    for (auto kind : {PanelManager::PanelTyle::weapon, PanelManager::PanelTyle::outfit,
+                      PanelManager::PanelTyle::battle}) {
+        tab(PanelManager::PanelTyle::support)->click();
+        tab(kind)->click();
+        EXPECT_TRUE(shown(kind));
+        EXPECT_EQ(figure.transform().position().x, home.x);
+        EXPECT_EQ(figure.transform().position().y, home.y);
+        EXPECT_TRUE(info.activeSelf());
+    }
+
+    // One row per item of the player's lists, in list order; the weapon list shows first.
+    const CharacterData* player =
+        TheWeaponManager::Instance->GetCharacterData(TheEnumManager::KIND_OF_CHARACTER::character);
+    const auto& lists = menu.m_ItemPanelManager.LIST_ITEMS_PANEL;
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0].mTranParent->childCount(), static_cast<int>(player->_LIST_CONFIG_WEAPON.size()));
+    EXPECT_EQ(lists[1].mTranParent->childCount(), static_cast<int>(player->LIST_CONFIG_SHIELD.size()));
+    EXPECT_EQ(lists[2].mTranParent->childCount(), static_cast<int>(player->LIST_CONFIG_HAT.size()));
+    EXPECT_EQ(menu.m_OutfitPanel.mTranParent->childCount(),
+              static_cast<int>(player->LIST_CONFIG_ARMOR.size()));
+    auto* third = lists[0].mTranParent->child(2)->gameObject().getComponent<ShopTrackWeapon>();
+    EXPECT_EQ(third->eWeapon, player->_LIST_CONFIG_WEAPON[2]);
+    EXPECT_TRUE(lists[0].objPanel->activeSelf());
+    EXPECT_FALSE(lists[1].objPanel->activeSelf());
+    tab(PanelManager::PanelTyle::weapon)->click();
+    menu.m_ItemPanelManager.buCallPanel_Hat->click();
+    EXPECT_FALSE(lists[0].objPanel->activeSelf());
+    EXPECT_TRUE(lists[2].objPanel->activeSelf());
+}
+
+TEST_F(MenuStartup, TheFreeCoinButtonShowsOnlyWhileAVideoIsReady) {
+    HttpHelper::baseUrl = "http://127.0.0.1:1/game";
+    StartGame();
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    engine_->step();
+    nock::GameObject& button = Menu()->buFreeCoin->gameObject();
+    const auto ready = [] {
+        return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
+    };
+    // Checked once a second: within a second of any change the button agrees.
+    for (int second = 0; second < 4; ++second) {
+        for (int i = 0; i < 61; ++i) engine_->step();
+        EXPECT_EQ(button.activeSelf(), ready()) << second;
+    }
 }
 
 }  // namespace
