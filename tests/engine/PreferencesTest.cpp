@@ -147,9 +147,9 @@ TEST_F(PreferencesTest, IntegersAreReadExactlyOrLeftOut) {
 }
 
 TEST_F(PreferencesTest, TextWithANulByteOrDeepNestingIsSetAside) {
-    const std::string cases[] = {
-        std::string("{\"uid\": \"a\"}\0{\"uid\": \"b\"}", 28), std::string("{\"uid\": \"a\"\0}", 13),
-        "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
+    using namespace std::string_literals;
+    const std::string cases[] = {"{\"uid\": \"a\"}\0{\"uid\": \"b\"}"s, "{\"uid\": \"a\"\0}"s,
+                                 "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
     for (const std::string& text : cases) {
         write(text);
         LogCapture log;
