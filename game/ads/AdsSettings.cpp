@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/data/GameAssets.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::optional<AdsSettings> AdsSettings::LoadFile(const std::string& path, std::s
     return FromJson(text.str(), error);
 }
 
-std::string AdsSettings::DefaultPath() { return std::string(NOCK_ASSETS_DIR) + "/ads_settings.json"; }
+std::string AdsSettings::DefaultPath() { return GameAssetsDir() + "/ads_settings.json"; }
 
 AdsSettings& AdsSettings::Active() {
     static AdsSettings active = [] {

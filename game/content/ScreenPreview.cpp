@@ -22,9 +22,18 @@ const std::vector<std::string>& ScreenPreview::Names() {
 void ScreenPreview::update() {
     if (bDone) return;
     TheDataManager* data = TheDataManager::Instance.get();
-    if (!data || !data->canSave || !MainCode_Gameplay::Instance || !TheLevel::Instance) return;
+    TheUiManager* ui = TheUiManager::Instance.get();
+    if (!data || !data->canSave || !ui) return;
+    // The board belongs to the menu, where the game starts; the rest show over a battle.
+    if (strName != "video_reward" && (!MainCode_Gameplay::Instance || !TheLevel::Instance)) {
+        if (!bBattleAsked && !ui->bLoadingScene) {
+            bBattleAsked = true;
+            ui->LoadScene(TheUiManager::SCENE::Gameplay);
+        }
+        return;
+    }
     // The first level's tutorial would hold the field (and the ads' start-up) under it.
-    if (TheUiManager* ui = TheUiManager::Instance.get(); ui && ui->isShowing(TheUiManager::POP_UP::tutorial))
+    if (ui->isShowing(TheUiManager::POP_UP::tutorial))
         ui->HidePopup(TheUiManager::POP_UP::tutorial);
     const double now = time().realtimeAsDouble();
     if (dReadyAt < 0.0) dReadyAt = now + kSettle;
@@ -52,7 +61,6 @@ void ScreenPreview::Open() {
         ads->ShowFullAds();
     } else if (strName == "video_reward") {
         ui->ShowPopup(POP_UP::video_reward);
-        // Its set-up repeats on game time, which the battle under it holds still.
         if (auto* board = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::video_reward)].objPopup->getComponent<VideoReward>())
             board->SetUp();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Opens one end screen or ad over the running battle once the player has logged in, so it can be
-// looked at and saved with --screenshot-at: `nock --headless --preview victory ...`.
+// Opens one end screen or ad once the player has logged in (the board in the menu, the rest over
+// a battle), so it can be looked at and saved with --screenshot-at: `nock --headless --preview victory`.
 #include <string>
 #include <vector>
 
@@ -19,4 +19,5 @@ private:
     std::string strName;
     double dReadyAt = -1.0;
     bool bDone = false;
+    bool bBattleAsked = false;
 };

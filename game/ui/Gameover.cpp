@@ -22,7 +22,6 @@ void Gameover::onEnable() {
     TheLevel* level = TheLevel::Instance.get();
     const bool revive = ads && ads->isReadyRewardedVideoAd() && level && level->CheckEnemyAlive();
     if (nock::GameObject* obj = objRevive.get()) obj->setActive(revive);
-    ShowMenuButtonIfMenuExists(engine(), buMenu);
 }
 
 void Gameover::SetButton(nock::Button* button) {

@@ -22,10 +22,7 @@ constexpr const char* kGiftText = "恭喜你! \n 收到一份礼物!";
 
 void AddSupports(std::initializer_list<SUPPORT> supports) {
     ThePlayerData& record = PlayerRecordHost::Record();
-    for (SUPPORT s : supports) {
-        const auto* entry = record.GetSupport(s);
-        record.SetSupport(s, (entry ? entry->iValue : 0) + 1);
-    }
+    for (SUPPORT s : supports) record.AddSupport(s, 1);
     PlayerRecordHost::Save();
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
@@ -92,7 +89,7 @@ void Note::Confirm(const std::string& id) {
     switch (*reward) {
         case REWARED_VIDEO::free_gem:
             TheSoundManager::PlaySound(SOUND::sfx_coin);
-            PlayerRecordHost::Record().iCoin += FreeCoinAmount();
+            PlayerRecordHost::Record().AddCoins(FreeCoinAmount());
             PlayerRecordHost::Save();
             TheEventManager::PostGameEvent_OnUpdateInfo();
             break;

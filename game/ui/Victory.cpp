@@ -42,12 +42,11 @@ void Victory::awake() {
 
 void Victory::onEnable() {
     ThePlayerData& record = PlayerRecordHost::Record();
-    record.SetCURRENT_LEVEL(record.CURRENT_LEVEL() + 1);
+    record.AdvanceLevel();
 
     SetActive(objHighscoreIcon.get(), false);
     SetActive(objRay.get(), false);
     if (nock::Button* b = buWatchAds.get()) b->gameObject().setActive(false);
-    ShowMenuButtonIfMenuExists(engine(), buMenu);
     if (nock::Text* t = LabelOf(buContinue.get())) m_ColorButtonText = t->color();
     TintButtons(false);
     bCanClickButton = false;
@@ -57,7 +56,7 @@ void Victory::onEnable() {
 
     const int score = TheLevel::Instance ? TheLevel::Instance->iPlayerScore : 0;
     iCoinGift = GameMath::CalcGiftcoin(score);
-    record.iCoin += iCoinGift;
+    record.AddCoins(iCoinGift);
 
     bNewHighscore = false;
     const int best = record.HIGH_SCORE();
@@ -170,7 +169,7 @@ void Victory::SetButton(nock::Button* button) {
 }
 
 void Victory::HandleX2Giftcoin() {
-    PlayerRecordHost::Record().iCoin += iCoinGift;
+    PlayerRecordHost::Record().AddCoins(iCoinGift);
     TheSoundManager::PlaySound(SOUND::sfx_coin);
     SetLabel(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
     TheEventManager::PostGameEvent_OnUpdateInfo();

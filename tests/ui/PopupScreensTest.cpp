@@ -282,11 +282,11 @@ TEST_F(PopupScreens, ConfirmingTheContinueNoteRevivesTheBattle) {
 }
 
 TEST_F(PopupScreens, APlaceholderScreenClosesWithItsButton) {
-    ui->ShowPopup(POP_UP::shop);
-    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::shop)].objPopup->getComponentsInChildren<nock::Button>();
+    ui->ShowPopup(POP_UP::reward);
+    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::reward)].objPopup->getComponentsInChildren<nock::Button>();
     ASSERT_EQ(buttons.size(), 1u);
     buttons[0]->click();
-    EXPECT_FALSE(ui->isShowing(POP_UP::shop));
+    EXPECT_FALSE(ui->isShowing(POP_UP::reward));
 }
 
 TEST_F(PopupScreens, ASecondCanvasFromALaterStartUpGoesAway) {

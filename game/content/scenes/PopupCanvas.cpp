@@ -11,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdNote.h"
+#include "game/content/scenes/DialogPopups.h"
 #include "game/content/scenes/EndPopups.h"
+#include "game/content/scenes/ShopPopup.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/Loading.h"
 #include "game/ui/Note.h"
@@ -72,16 +74,6 @@ void BuildLoading(GameObject& popup) {
     popup.addComponent<Loading>()->fSpeed = kCoverFadeSpeed;
 }
 
-// The screens of the menu, the shop and the end-of-level rewards come with their own issues;
-// until then their popups are a titled panel that can be closed again.
-void BuildClosablePanel(Engine& engine, GameObject& popup, POP_UP kind, const std::string& title) {
-    Transform& body = PopupFrame(engine, popup, title, {520, 300});
-    Button* close = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, 220}, {260, 60}}, kButtonQuiet);
-    close->onClick().addListener([kind] {
-        if (TheUiManager* ui = TheUiManager::Instance.get()) ui->HidePopup(kind);
-    });
-}
-
 void BuildPopup(Engine& engine, GameObject& popup, POP_UP kind) {
     switch (kind) {
         case POP_UP::pause: BuildPause(engine, popup); break;
@@ -90,13 +82,13 @@ void BuildPopup(Engine& engine, GameObject& popup, POP_UP kind) {
         case POP_UP::tutorial: BuildTutorial(engine, popup); break;
         case POP_UP::note: BuildNote(engine, popup); break;
         case POP_UP::loading: BuildLoading(popup); break;
-        case POP_UP::setting: BuildClosablePanel(engine, popup, kind, "设置"); break;
-        case POP_UP::about_us: BuildClosablePanel(engine, popup, kind, "关于我们"); break;
-        case POP_UP::shop: BuildClosablePanel(engine, popup, kind, "商店"); break;
-        case POP_UP::rate: BuildClosablePanel(engine, popup, kind, "评价"); break;
+        case POP_UP::setting: BuildSettingPopup(engine, popup); break;
+        case POP_UP::about_us: BuildAboutUsPopup(engine, popup); break;
+        case POP_UP::shop: BuildShopPopup(engine, popup); break;
+        case POP_UP::rate: BuildRatePopup(engine, popup); break;
         case POP_UP::video_reward: BuildVideoRewardPopup(engine, popup); break;
-        case POP_UP::reward: BuildClosablePanel(engine, popup, kind, "奖励"); break;
-        case POP_UP::check_in: BuildClosablePanel(engine, popup, kind, "签到"); break;
+        case POP_UP::reward: BuildRewardPopup(engine, popup); break;
+        case POP_UP::check_in: BuildCheckInPopup(engine, popup); break;
     }
 }
 
