@@ -15,7 +15,8 @@ constexpr double kSettle = 2.5;
 }  // namespace
 
 const std::vector<std::string>& ScreenPreview::Names() {
-    static const std::vector<std::string> names{"victory", "gameover", "video", "interstitial", "video_reward"};
+    static const std::vector<std::string> names{"victory", "gameover", "video", "interstitial",
+                                                "video_reward"};
     return names;
 }
 
@@ -33,8 +34,7 @@ void ScreenPreview::update() {
         return;
     }
     // The first level's tutorial would hold the field (and the ads' start-up) under it.
-    if (ui->isShowing(TheUiManager::POP_UP::tutorial))
-        ui->HidePopup(TheUiManager::POP_UP::tutorial);
+    if (ui->isShowing(TheUiManager::POP_UP::tutorial)) ui->HidePopup(TheUiManager::POP_UP::tutorial);
     const double now = time().realtimeAsDouble();
     if (dReadyAt < 0.0) dReadyAt = now + kSettle;
     TheAdsManager* ads = TheAdsManager::Instance.get();
@@ -61,7 +61,8 @@ void ScreenPreview::Open() {
         ads->ShowFullAds();
     } else if (strName == "video_reward") {
         ui->ShowPopup(POP_UP::video_reward);
-        if (auto* board = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::video_reward)].objPopup->getComponent<VideoReward>())
+        if (auto* board = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::video_reward)]
+                              .objPopup->getComponent<VideoReward>())
             board->SetUp();
     }
 }

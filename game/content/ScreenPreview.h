@@ -7,13 +7,13 @@
 #include "engine/core/Component.h"
 
 class ScreenPreview : public nock::Component {
-public:
+  public:
     static const std::vector<std::string>& Names();  // victory, gameover, video, interstitial, video_reward
 
     explicit ScreenPreview(std::string name) : strName(std::move(name)) {}
     void update() override;
 
-private:
+  private:
     void Open();
 
     std::string strName;

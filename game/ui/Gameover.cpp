@@ -13,7 +13,9 @@
 using SOUND = TheSoundManager::SOUND;
 using SCENE = TheUiManager::SCENE;
 
-void Gameover::awake() { BindButtons(*this, {buWatched, buMenu, buReplay}); }
+void Gameover::awake() {
+    BindButtons(*this, {buWatched, buMenu, buReplay});
+}
 
 void Gameover::onEnable() {
     TheSoundManager::PlaySound(SOUND::ui_gameover);

@@ -16,7 +16,7 @@ class Text;
 }  // namespace nock
 
 class Note : public nock::Component {
-public:
+  public:
     using NOTE = NoteEnums::NOTE;
 
     // The coins a free-coin video pays: a setting of the build (AdsSettings).
@@ -38,6 +38,6 @@ public:
     // The text shown for an identifier; empty when it has none (the previous text stays).
     static std::string TextFor(const std::string& id);
 
-private:
+  private:
     void Confirm(const std::string& id);
 };

@@ -26,10 +26,16 @@ void SetActive(nock::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);
 }
 
-nock::Image* ImageOf(nock::Button* b) { return b ? b->gameObject().getComponent<nock::Image>() : nullptr; }
-nock::Text* LabelOf(nock::Button* b) { return b ? b->gameObject().getComponentInChildren<nock::Text>(true) : nullptr; }
+nock::Image* ImageOf(nock::Button* b) {
+    return b ? b->gameObject().getComponent<nock::Image>() : nullptr;
+}
+nock::Text* LabelOf(nock::Button* b) {
+    return b ? b->gameObject().getComponentInChildren<nock::Text>(true) : nullptr;
+}
 
-Color Times(Color c, Color k) { return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a}; }
+Color Times(Color c, Color k) {
+    return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+}
 
 }  // namespace
 
@@ -74,7 +80,9 @@ void Victory::onEnable() {
     startCoroutine(IeAnimation());
 }
 
-void Victory::onDisable() { TheEventManager::OnX2Coin.remove(this, &Victory::HandleX2Giftcoin); }
+void Victory::onDisable() {
+    TheEventManager::OnX2Coin.remove(this, &Victory::HandleX2Giftcoin);
+}
 
 void Victory::TintButtons(bool ready) {
     const Color tint = ready ? Color{1, 1, 1, 1} : kGrey;
