@@ -242,6 +242,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, InterstitialRule,
                                            InterstitialCase{"gameover_level4", POP_UP::gameover, 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EndScreens, ASecondPressDuringTheLoadAsksForNoSecondInterstitial) {
+    StartUp();
+    Record().SetCURRENT_LEVEL(5);
+    ui->ShowPopup(POP_UP::gameover);
+    Gameover* over = DialogOf<Gameover>(POP_UP::gameover);
+    over->buReplay->click();
+    over->buReplay->click();
+    over->buMenu->click();
+    Step(kLoad + 0.4f);
+    EXPECT_EQ(gameplayLoads, 1);
+    EXPECT_EQ(menuLoads, 0);
+    EXPECT_EQ(Reports().size(), 2u) << "one first look and one look";
+    EXPECT_TRUE(CardShowing());
+}
+
 // --- game over
 
 TEST_F(EndScreens, ReplayRestartsTheMusicBeforeTheLoad) {
