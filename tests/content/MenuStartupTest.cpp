@@ -21,12 +21,14 @@
 #include "game/data/CharacterData.h"
 #include "game/data/DataFolder.h"
 #include "game/data/HttpHelper.h"
+#include "game/data/PlayerRecordHost.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
 #include "game/ui/MainCode_Menu.h"
+#include "game/ui/Pause.h"
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
 #include "server/GameServer.h"
@@ -295,6 +297,31 @@ TEST_F(MenuStartup, TheFreeCoinButtonShowsOnlyWhileAVideoIsReady) {
         for (int i = 0; i < 61; ++i) engine_->step();
         EXPECT_EQ(button.activeSelf(), ready()) << second;
     }
+}
+
+TEST_F(MenuStartup, ThePauseDialogsMenuButtonShowsAndLeadsBackToTheMenu) {
+    HttpHelper::baseUrl = "http://127.0.0.1:1/game";
+    StartGame();
+    ASSERT_TRUE(RunUntil([] { return Menu() && Menu()->PlayReady(); }));
+    PlayerRecordHost::Record().iCampaint_CurrentLevel = 3;  // past the tutorial
+    MainCode_Gameplay* battle = PlayCampaign();
+    ASSERT_NE(battle, nullptr);
+    // The change of scene has settled and its cover has gone.
+    ASSERT_TRUE(RunUntil([] { return !TheUiManager::Instance->isShowing(TheUiManager::POP_UP::loading); }));
+    battle->buPause->click();
+    TheUiManager& ui = *TheUiManager::Instance.get();
+    ASSERT_TRUE(ui.isShowing(TheUiManager::POP_UP::pause));
+    Pause* pause =
+        ui.LIST_POP_UP[static_cast<std::size_t>(TheUiManager::POP_UP::pause)].objPopup->getComponent<Pause>();
+    ASSERT_TRUE(pause->buMenu);
+    EXPECT_TRUE(pause->buMenu->gameObject().activeSelf());
+    pause->buMenu->click();
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    for (int i = 0; i < 30; ++i) engine_->step();
+    EXPECT_EQ(engine_->scenes().activeName(), kMenuScene);
+    EXPECT_FALSE(MainCode_Gameplay::Instance);
+    EXPECT_FALSE(ui.isShowing());
+    EXPECT_EQ(TextOf(Menu()->txtCampaint_CurrentLevel), "等级 2");
 }
 
 }  // namespace
