@@ -1,7 +1,11 @@
 // The game's start-up with its real scenes against a real game server over loopback: the menu
 // waits for the login before a battle can start, then shows and plays the record the server
 // holds, not the default one.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -131,19 +135,7 @@ TEST_F(MenuStartup, AReturningPlayerSeesAndPlaysTheServersRecordNotTheDefaultOne
     }
 
     StartGame();
-    for (int i = 0; i < 3; ++i) engine_->step();
-    ASSERT_EQ(engine_->scenes().activeName(), kMenuScene);
-    ASSERT_NE(Menu(), nullptr);
-    // The login is still on its way: no battle can start on the default record.
-    ASSERT_FALSE(TheDataManager::Instance->bLoginAnswered);
-    EXPECT_FALSE(Menu()->PlayReady());
-    EXPECT_FALSE(Menu()->buPlayMode_Campain->interactable());
-    EXPECT_FALSE(Menu()->buPlayMode_Nightmare->interactable());
-    EXPECT_TRUE(Menu()->txtLoginNote->gameObject().activeInHierarchy());
-    Menu()->SetButton(Menu()->buPlayMode_Campain.get());
-    EXPECT_FALSE(TheUiManager::Instance->bLoadingScene);
-
-    ASSERT_TRUE(RunUntil([] { return Menu()->PlayReady(); }));
+    ASSERT_TRUE(RunUntil([] { return Menu() && Menu()->PlayReady(); }));
     engine_->step();
     EXPECT_TRUE(Menu()->buPlayMode_Campain->interactable());
     EXPECT_FALSE(Menu()->txtLoginNote->gameObject().activeInHierarchy());
@@ -322,6 +314,57 @@ TEST_F(MenuStartup, ThePauseDialogsMenuButtonShowsAndLeadsBackToTheMenu) {
     EXPECT_FALSE(MainCode_Gameplay::Instance);
     EXPECT_FALSE(ui.isShowing());
     EXPECT_EQ(TextOf(Menu()->txtCampaint_CurrentLevel), "等级 2");
+}
+
+// A server that takes the connection and never answers: the login stays pending.
+class SilentServer {
+  public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int port() const { return port_; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(MenuStartup, WhileTheLoginIsPendingNoBattleCanStart) {
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    HttpHelper::baseUrl = "http://127.0.0.1:" + std::to_string(silent.port()) + "/game";
+    int battles = 0;
+    StartGame();
+    engine_->scenes().addLoadedListener([&battles](const std::string& name) {
+        if (name == kGameplayScene) ++battles;
+    });
+    for (int i = 0; i < 60; ++i) engine_->step();
+    ASSERT_NE(Menu(), nullptr);
+    ASSERT_FALSE(TheDataManager::Instance->bLoginAnswered);
+    EXPECT_FALSE(Menu()->PlayReady());
+    EXPECT_FALSE(Menu()->buPlayMode_Campain->interactable());
+    EXPECT_FALSE(Menu()->buPlayMode_Nightmare->interactable());
+    EXPECT_TRUE(Menu()->txtLoginNote->gameObject().activeInHierarchy());
+    EXPECT_EQ(TextOf(Menu()->txtLoginNote), MainCode_Menu::kLoginWaitNote);
+    // Neither a tap nor a direct call starts anything.
+    Menu()->buPlayMode_Campain->click();
+    Menu()->SetButton(Menu()->buPlayMode_Nightmare.get());
+    for (int i = 0; i < 120; ++i) engine_->step();
+    EXPECT_EQ(battles, 0);
+    EXPECT_EQ(engine_->scenes().activeName(), kMenuScene);
+    EXPECT_FALSE(MainCode_Gameplay::Instance);
+    EXPECT_EQ(PlayerRecordHost::Record().eGAME_MODE, TheEnumManager::GAME_MODE::campain);
 }
 
 }  // namespace
