@@ -19,6 +19,7 @@
 #include "game/ads/TheAdsManager.h"
 #include "game/battle/Character.h"
 #include "game/battle/MainCode_Gameplay.h"
+#include "game/battle/presentation/CharacterOutfit.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/content/scenes/GameScenes.h"
 #include "game/core/TheEventManager.h"
@@ -167,6 +168,12 @@ TEST_F(MenuStartup, AReturningPlayerSeesAndPlaysTheServersRecordNotTheDefaultOne
     EXPECT_EQ(player->SHIELD, shield);
     EXPECT_EQ(player->HAT, hat);
     EXPECT_EQ(player->ARMOR, catalog.GetArmor(stored.CURRENT_ARMOR));
+    // ...and the battle's archer wears them too.
+    const CharacterOutfit* worn = player->m_CharacterOutfit.get();
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->_shield->sprite(), picture(shield->sprIcon));
+    EXPECT_EQ(worn->_hat->sprite(), picture(hat->sprIcon));
+    EXPECT_EQ(worn->_cloak->sprite(), picture(catalog.GetArmor(stored.CURRENT_ARMOR)->sprCloak));
     const auto count = [](SUPPORT kind) {
         for (const auto& slot : TheSupportManager::Instance->LIST_SUPPORT)
             if (slot.eSupport == kind) return slot.iValue;
