@@ -188,9 +188,15 @@ TEST_P(PopupVictory, AdvancesTheLevelPaysTheGiftAndKeepsTheBestScore) {
     EXPECT_GE(host.saves, 1);
     EXPECT_EQ(victory->txtLevel->text(), "等级 3");
     EXPECT_EQ(victory->txtScore->text(), "得分: " + std::to_string(c.score));
-    EXPECT_EQ(victory->txtCoinGift->text(), "+" + std::to_string(victory->iCoinGift));
+    EXPECT_EQ(victory->txtCoinGift->text(), "") << "counted up afterwards";
     EXPECT_FALSE(victory->buWatchAds->gameObject().activeSelf());
 
+    Step(6.0f);  // the count, in real time
+    EXPECT_TRUE(victory->bCanClickButton);
+    EXPECT_EQ(victory->txtCoinGift->text(), "+" + std::to_string(victory->iCoinGift));
+    EXPECT_EQ(victory->txtBest->text(), "最佳: " + std::to_string(host.record.HIGH_SCORE()));
+    EXPECT_EQ(victory->objHighscoreIcon->activeSelf(), c.newBest);
+    EXPECT_FALSE(victory->buWatchAds->gameObject().activeSelf()) << "no video without an ad manager";
     victory->buContinue->click();
     Step(0.5f);
     EXPECT_EQ(gameplayLoads, 1);

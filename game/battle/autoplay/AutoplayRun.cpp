@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdScreen.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/MainCode_Gameplay.h"
@@ -185,6 +186,7 @@ void AutoplayRun::Play() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!battle || !ui) return;
     CountAppearances();
+    if (CloseAd()) return;
     if (ui->isShowing(POP_UP::victory) && battle->GAME_MANAGER.IsCurrent(STATUS::victory)) return FinishBattle("victory");
     if (ui->isShowing(POP_UP::gameover)) return FinishBattle("gameover");
     if (ui->isShowing(POP_UP::tutorial)) {
@@ -198,6 +200,21 @@ void AutoplayRun::Play() {
         return;
     }
     pilot_->Step();
+}
+
+// An interstitial between battles pauses the field like a popup; the bot closes it.
+bool AutoplayRun::CloseAd() {
+    AdScreen* screen = AdScreen::Current();
+    if (!screen || !screen->IsShowing()) {
+        adTicks_ = 0;
+        return false;
+    }
+    pilot_->Pause();
+    if (++adTicks_ > kPopupSettleTicks) {
+        PressPopupButton(screen->CloseButton());
+        adTicks_ = 0;
+    }
+    return true;
 }
 
 void AutoplayRun::CloseTutorial(TheUiManager& ui) {
@@ -244,8 +261,11 @@ void AutoplayRun::Ended() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!ui || ++popupTicks_ < kPopupSettleTicks || pressed_) return;
     nock::Button* next = nullptr;
-    if (Victory* victory = PopupComponent<Victory>(*ui, POP_UP::victory); victory && ui->isShowing(POP_UP::victory))
+    if (Victory* victory = PopupComponent<Victory>(*ui, POP_UP::victory); victory && ui->isShowing(POP_UP::victory)) {
+        // Its buttons do nothing until the coins have been counted.
+        if (!victory->bCanClickButton) return;
         next = victory->buContinue.get();
+    }
     else if (Gameover* gameover = PopupComponent<Gameover>(*ui, POP_UP::gameover); gameover && ui->isShowing(POP_UP::gameover))
         next = gameover->buReplay.get();
     pressed_ = true;

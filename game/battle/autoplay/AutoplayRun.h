@@ -76,6 +76,7 @@ private:
     void CountAppearances();
     void CountLaunches();
     void CloseTutorial(TheUiManager& ui);
+    bool CloseAd();
     void CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot);
     bool PressPopupButton(nock::Button* button);
     void ChangeSceneByHand();
@@ -92,6 +93,7 @@ private:
     double realStart_ = 0.0;
     std::chrono::steady_clock::time_point started_;
     int popupTicks_ = 0;
+    int adTicks_ = 0;
     bool pressed_ = false;
     std::vector<BattleReport> reports_;
     std::vector<nock::Ref<Arrow>> launched_;  // announced this tick, counted on the next

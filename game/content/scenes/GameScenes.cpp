@@ -7,6 +7,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/ads/CsjAdsManager.h"
+#include "game/ads/HMSCoreController.h"
 #include "game/ads/TheAdsManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
@@ -16,12 +18,14 @@
 #include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/projectiles/ProjectileTemplates.h"
 #include "game/content/levels/LevelTemplates.h"
+#include "game/content/scenes/AdOverlays.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
 #include "game/content/scenes/MenuScene.h"
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
+#include "game/data/GameAssets.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
@@ -46,7 +50,7 @@ void RegisterContent(Engine& engine) {
     projectiles::RegisterPoolTemplates(engine);
     RegisterBackgrounds(engine);
     RegisterDefaultLevel(engine);
-    RegisterLevelLayouts(engine, std::filesystem::path(NOCK_ASSETS_DIR) / "levels");
+    RegisterLevelLayouts(engine, std::filesystem::path(GameAssetsDir()) / "levels");
 }
 
 void BuildStartup(Engine& engine) {
@@ -56,7 +60,10 @@ void BuildStartup(Engine& engine) {
     CreatePopupCanvas(engine);
     engine.instantiate(soundManagerTemplate());
     engine.instantiate(musicManagerTemplate());
+    CreateAdOverlays(engine);
     engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
+    engine.createObject("CsjAdsManager")->addComponent<CsjAdsManager>();
+    engine.createObject("HMSCoreController")->addComponent<HMSCoreController>();
     // The menu waits for the login before it lets a battle start.
     engine.scenes().load(kMenuScene);
 }
