@@ -122,7 +122,7 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Label(engine, gem->transform(), "txtPlus", "+", 36, {{1.0f, 0.5f}, {-8, 0}, {30, 50}},
           Color{0.6f, 1, 0.5f, 1});
 
-    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", "免费金币", {{1.0f, 0.5f}, {-470, 0}, {170, 52}},
+    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", "免费金币", {{1.0f, 0.5f}, {-506, 0}, {170, 52}},
                                   Color{0.80f, 0.52f, 0.12f, 1}, 26);
     menu.buFreeCoin = freeCoin;
     menu.txtFreeCoin = freeCoin->label();
