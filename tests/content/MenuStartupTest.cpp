@@ -292,10 +292,15 @@ TEST_F(MenuStartup, TheFreeCoinButtonShowsOnlyWhileAVideoIsReady) {
         return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
     };
     // Checked once a second: within a second of any change the button agrees.
-    for (int second = 0; second < 4; ++second) {
+    bool sawReady = false;
+    bool sawHidden = false;
+    for (int second = 0; second < 8; ++second) {
         for (int i = 0; i < 61; ++i) engine_->step();
         EXPECT_EQ(button.activeSelf(), ready()) << second;
+        (button.activeSelf() ? sawReady : sawHidden) = true;
     }
+    EXPECT_TRUE(sawHidden) << "no video is ready at start";
+    EXPECT_TRUE(sawReady) << "the stand-in network loads one within seconds";
 }
 
 TEST_F(MenuStartup, ThePauseDialogsMenuButtonShowsAndLeadsBackToTheMenu) {
