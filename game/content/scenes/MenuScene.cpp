@@ -117,8 +117,8 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Node(engine, gem->transform(), "imaCoin", {{0.0f, 0.5f}, {30, 0}, {44, 44}})
         ->addComponent<Image>(kWhite, Art(engine, art::kCoin))
         ->setRaycastTarget(false);
-    board->txtValue = Label(engine, gem->transform(), "txtValue", "0", 32,
-                            {{0.0f, 0.5f}, {84, 0}, {120, 50}}, kTextGold, TextAnchor::MiddleLeft);
+    board->txtValue = Label(engine, gem->transform(), "txtValue", "0", 32, {{0.0f, 0.5f}, {84, 0}, {120, 50}},
+                            kTextGold, TextAnchor::MiddleLeft);
     Label(engine, gem->transform(), "txtPlus", "+", 36, {{1.0f, 0.5f}, {-8, 0}, {30, 50}},
           Color{0.6f, 1, 0.5f, 1});
 
