@@ -70,7 +70,7 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         engine.scenes().load(opts.scene);
         return kTestSceneName;
     }
-    // The start-up scene makes the long-lived managers and goes straight into a battle.
+    // The start-up scene makes the long-lived managers and opens the menu.
     RegisterGameScenes(engine);
     engine.scenes().load(kStartupScene);
     return kStartupScene;

@@ -11,7 +11,8 @@
 // Rules: exactly one record per WEAPON, per numbered SHIELD / HAT / ARMOR, per SUPPORT and per
 // KIND_OF_CHARACTER; `none` has no record; every kind a character lists has a record; an enemy's
 // weapon, hat and shield lists are not empty; every support entry has its data; a character has
-// a template (only enemy archers may have several); no negative amounts; support times above 0.
+// a template (only enemy archers may have several); no negative amounts; support times above 0;
+// MAX_FIND at most 1000. Nesting deeper than the shared JSON limit is refused before it is read.
 #include <memory>
 #include <string>
 #include <string_view>
