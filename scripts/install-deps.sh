@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
