@@ -5,7 +5,7 @@
 //
 //   bench_server_load [--benchmark_filter=...]      (NOCK_BENCH_SECONDS=3: longer rounds)
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <curl/curl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -133,6 +133,53 @@ Databases& databases() {
     return d;
 }
 
+// One kept-alive connection to the server, as a game client holds.
+class Client {
+  public:
+    Client(int port, const std::string& secret) : base_("http://127.0.0.1:" + std::to_string(port)) {
+        curl_ = curl_easy_init();
+        headers_ = curl_slist_append(headers_, "Content-Type: application/json");
+        headers_ = curl_slist_append(headers_, "Expect:");
+        if (!secret.empty())
+            headers_ = curl_slist_append(headers_, ("Authorization: Bearer " + secret).c_str());
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 30000L);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
+    }
+    ~Client() {
+        curl_slist_free_all(headers_);
+        curl_easy_cleanup(curl_);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // The HTTP status, or 0 when no answer came.
+    long post(const std::string& path, const std::string& body) {
+        answer_.clear();
+        const std::string url = base_ + path;
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        if (curl_easy_perform(curl_) != CURLE_OK) return 0;
+        long status = 0;
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+  private:
+    static size_t collect(char* data, size_t size, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, size * n);
+        return size * n;
+    }
+    std::string base_;
+    CURL* curl_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    std::string answer_;
+};
+
 // ---- nock-server as its own process -------------------------------------------------------
 
 class ServerProcess {
@@ -149,9 +196,9 @@ class ServerProcess {
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
         // Ready once it answers.
-        httplib::Client probe("127.0.0.1", port_);
+        Client probe(port_, "");
         for (int i = 0; i < 500 && pid_ > 0; ++i) {
-            if (probe.Post("/game/api/none", "{}", "application/json")) return;
+            if (probe.post("/healthz", "") != 0) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
@@ -212,17 +259,12 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
         *error = "nock-server not found next to this program";
         return {};
     }
-    std::vector<std::unique_ptr<httplib::Client>> conns;
+    std::vector<std::unique_ptr<Client>> conns;
     std::vector<std::string> uids;
     for (int c = 0; c < clients; ++c) {
-        auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        client->set_default_headers({{"Authorization", "Bearer secret-" + std::to_string(c)}});
+        auto client = std::make_unique<Client>(server.port(), "secret-" + std::to_string(c));
         const std::string uid = "server-" + std::to_string(c);
-        auto r =
-            client->Post("/game/api/user/login", LoginUserEntity{1, 1, uid}.ToJson(), "application/json");
-        if (!r || r->status != 200) {
+        if (client->post("/game/api/user/login", LoginUserEntity{1, 1, uid}.ToJson()) != 200) {
             *error = "login failed";
             return {};
         }
@@ -231,8 +273,7 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
     }
     return runLoad(clients, loadSeconds(), [&](int w, int n) {
         const std::string body = UpdateUserEntity{uids[w], recordText(uids[w], n)}.ToJson();
-        auto r = conns[w]->Post("/game/api/user/updateGameinfo", body, "application/json");
-        return r && r->status == 200;
+        return conns[w]->post("/game/api/user/updateGameinfo", body) == 200;
     });
 }
 

@@ -10,6 +10,8 @@
 
 #include "engine/core/JsonText.h"
 
+#include "game/data/GameAssets.h"
+
 using Json = nlohmann::json;
 
 namespace {
@@ -362,7 +364,7 @@ std::unique_ptr<Catalog> Catalog::LoadFile(const std::string& path, std::string*
 }
 
 std::string Catalog::DefaultPath() {
-    return std::string(NOCK_ASSETS_DIR) + "/catalog.json";
+    return GameAssetsDir() + "/catalog.json";
 }
 
 namespace {

@@ -35,7 +35,7 @@ public:
     // nullptr (and the fault in *error) when the text is refused.
     static std::unique_ptr<Catalog> FromJson(std::string_view text, std::string* error = nullptr);
     static std::unique_ptr<Catalog> LoadFile(const std::string& path, std::string* error = nullptr);
-    static std::string DefaultPath();  // the build's assets/catalog.json
+    static std::string DefaultPath();  // catalog.json in the game's asset folder
 
     // First record with that key, or nullptr.
     const WeaponData* GetWeapon(TheEnumManager::WEAPON kind) const;

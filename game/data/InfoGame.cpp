@@ -7,6 +7,8 @@
 
 #include "engine/core/JsonText.h"
 
+#include "game/data/GameAssets.h"
+
 namespace {
 template <class Info, class Visit>
 void visitFields(Info& info, Visit&& v) {
@@ -64,5 +66,5 @@ std::optional<InfoGame> InfoGame::LoadFile(const std::string& path, std::string*
 }
 
 std::string InfoGame::DefaultPath() {
-    return std::string(NOCK_ASSETS_DIR) + "/game_info.json";
+    return GameAssetsDir() + "/game_info.json";
 }

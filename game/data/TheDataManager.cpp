@@ -38,6 +38,7 @@ void TheDataManager::onDestroy() {
 
 void TheDataManager::Init() {
     canSave = false;
+    bLoginAnswered = false;
     THE_DATA_PLAYER = ThePlayerData{};
     PATH_OF_PLAYER_DATA_XML = (persistentDataPath() / kPlayerDataXml).string();
     ++iGeneration;
@@ -105,6 +106,7 @@ void TheDataManager::requestLogin(const std::string& uid, std::function<void(con
 
 void TheDataManager::loginCallback(const Text& data) {
     logLine("loginCallback==" + data.value_or(""));
+    bLoginAnswered = true;
     const auto answer = data ? LoginUserRspEntity::FromJson(*data) : std::nullopt;
     if (!answer || !answer->data || answer->resultCode != 200) return;
     logLine("loginCallback001==");

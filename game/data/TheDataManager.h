@@ -42,6 +42,9 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static inline bool& isTest = PlayerRecordHost::isTest;
 
     bool canSave = false;
+    // Set once the server has answered the login, refused or not: until then the record is the
+    // default one, which no battle may be built on.
+    bool bLoginAnswered = false;
     MODE eMode = MODE::Release;
     InfoGame GAME_INFO;
     ThePlayerData THE_DATA_PLAYER;

@@ -65,6 +65,23 @@ TEST(GameOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_EQ(p.opts.windowHeight, 720);
 }
 
+TEST(GameOptions, ModeTakesTheEnglishWordAndTheRecordsSpelling) {
+    for (const char* given : {"campaign", "campain"}) {
+        Parsed p = parse({"--mode", given});
+        ASSERT_FALSE(p.exit) << given << ": " << p.err;
+        EXPECT_EQ(p.opts.mode, "campain") << given;
+    }
+}
+
+TEST(GameOptions, HelpSaysWhichClockQuitAfterCounts) {
+    Parsed help = parse({"--help"});
+    const auto at = help.out.find("--quit-after");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = help.out.substr(at, help.out.find("--fullscreen") - at);
+    EXPECT_NE(line.find("real time"), std::string::npos) << line;
+    EXPECT_EQ(line.find("game time"), std::string::npos) << line;
+}
+
 TEST(GameOptions, HelpAndVersionStopWithZero) {
     Parsed help = parse({"--help"});
     EXPECT_EQ(help.exit, 0);
@@ -85,7 +102,8 @@ TEST_P(BadCommandLine, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(std::vector<const char*>{"--mode", "campaign"},
+    ::testing::Values(std::vector<const char*>{"--mode", "campaing"},
+                      std::vector<const char*>{"--mode", "Nightmare"},
                       std::vector<const char*>{"--level", "0"},
                       std::vector<const char*>{"--quit-after", "-1"},
                       std::vector<const char*>{"--window", "800"},
