@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -98,7 +99,12 @@ void AutoplayRun::WaitLogin() {
     // Wall-clock seconds: the server answers in its own time however fast the headless clock runs.
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_;
     const bool late = waited.count() > kLoginWait;
-    if (!menu->PlayReady() && !late) return;
+    if (!menu->PlayReady() && !late) {
+        // Headless ticks cost nothing: without a pause the wait would burn through seconds of
+        // the virtual clock and move every later --screenshot-at moment within the battle.
+        std::this_thread::sleep_for(kLoginPoll);
+        return;
+    }
     if (!menu->PlayReady()) nock::logLine("autoplay: no answer from the game server; playing the local record");
     if (++popupTicks_ <= kPopupSettleTicks) return;
     popupTicks_ = 0;

@@ -42,6 +42,7 @@ struct AutoplayOptions {
 class AutoplayRun : public nock::Component {
 public:
     static constexpr double kLoginWait = 10.0;     // wall-clock seconds before playing without the server's record
+    static constexpr std::chrono::milliseconds kLoginPoll{2};  // wall-clock pause per tick while waiting
     static constexpr int kPopupSettleTicks = 30;   // a popup's entrance before its button is pressed
     static constexpr double kButtonGiveUp = 3.0;   // real seconds before changing scene without it
 
