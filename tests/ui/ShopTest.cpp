@@ -1,6 +1,7 @@
 // The shop rows as the menu spawns them, against the real catalog: prices, locks, the buying
 // frame, the notes, equipping and taking off, and taps that pile up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -290,7 +291,8 @@ TEST_F(ShopRows, TheRayTurnsEveryFrame) {
 // With the real data manager; its login goes nowhere (nothing listens) and is refused.
 struct ShopRowsLogin : ShopRows {
     void SetUp() override {
-        setPersistentDataPath(std::filesystem::path(::testing::TempDir()) / "shop-login");
+        setPersistentDataPath(std::filesystem::path(::testing::TempDir()) /
+                              ("shop-login-" + std::to_string(getpid())));
         HttpHelper::baseUrl = "http://127.0.0.1:1/game";
         ShopRows::SetUp();
         data = engine.createObject("TheDataManager")->addComponent<TheDataManager>();
