@@ -33,6 +33,7 @@
 #include "game/ui/ShopTrackSupport.h"
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
+#include "tests/server/TempDir.h"
 
 namespace spine_test {
 namespace {
@@ -291,8 +292,7 @@ TEST_F(ShopRows, TheRayTurnsEveryFrame) {
 // With the real data manager; its login goes nowhere (nothing listens) and is refused.
 struct ShopRowsLogin : ShopRows {
     void SetUp() override {
-        setPersistentDataPath(std::filesystem::path(::testing::TempDir()) /
-                              ("shop-login-" + std::to_string(getpid())));
+        setPersistentDataPath(folder.path());
         HttpHelper::baseUrl = "http://127.0.0.1:1/game";
         ShopRows::SetUp();
         data = engine.createObject("TheDataManager")->addComponent<TheDataManager>();
@@ -304,6 +304,7 @@ struct ShopRowsLogin : ShopRows {
         }
         return data->bLoginAnswered;
     }
+    nock::testing::TempDir folder;
     TheDataManager* data = nullptr;
 };
 
