@@ -385,6 +385,8 @@ TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {
     EXPECT_EQ(popup->getComponentsInChildren<ShopTrackSupport>().size(), 4u);
     nock::Button* close =
         popup->transform().find("Panel")->find("buClose")->gameObject().getComponent<nock::Button>();
+    // No ad network here: no video, so no free-coin button.
+    EXPECT_FALSE(popup->transform().find("Panel")->find("buFreeCoin")->gameObject().activeSelf());
     close->click();
     EXPECT_FALSE(ui->isShowing(POP_UP::shop));
 }
