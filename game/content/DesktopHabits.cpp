@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdScreen.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/content/scenes/DialogPopups.h"
@@ -19,15 +20,29 @@ namespace {
 
 constexpr const char* kMenuScene = "Menu";
 
-// The dialog's own way out, as the player would press it.
+int DepthBelow(const Transform& t, const GameObject& root) {
+    int depth = 0;
+    for (const Transform* at = &t; at && &at->gameObject() != &root; at = at->parent()) ++depth;
+    return depth;
+}
+
+// The dialog's own way out, as the player would press it: the showing back or close button
+// nearest the dialog's root (a row inside a dialog may have a back button of its own).
 Button* BackButtonOf(GameObject& popup) {
+    Button* best = nullptr;
+    int bestDepth = 0;
     for (Button* b : popup.getComponentsInChildren<Button>()) {
         const std::string_view name = b->gameObject().name();
-        if ((name == "buBack" || name == "buClose") && b->gameObject().activeInHierarchy() &&
-            b->interactable())
-            return b;
+        if ((name != "buBack" && name != "buClose") || !b->gameObject().activeInHierarchy() ||
+            !b->interactable())
+            continue;
+        const int depth = DepthBelow(b->transform(), popup);
+        if (!best || depth < bestDepth) {
+            best = b;
+            bestDepth = depth;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 // Popups whose only way on is a choice (the end screens, the loading cover) have no back button
@@ -70,6 +85,12 @@ void DesktopHabits::update() {
 void DesktopHabits::OnEscape() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!ui || ui->bLoadingScene || ui->isShowing(POP_UP::loading)) return;
+    // A test ad lies above every popup: Escape is its close button (a video closed early pays
+    // nothing, as with the button).
+    if (AdScreen* ad = AdScreen::Current(); ad && ad->IsShowing()) {
+        if (Button* close = ad->CloseButton(); close && close->interactable()) close->click();
+        return;
+    }
     if (DismissTopmostDialog()) return;
     // Something is open that Escape does not close (an end screen): leave it be.
     if (ui->isShowing()) return;

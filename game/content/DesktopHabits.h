@@ -1,7 +1,8 @@
 #pragma once
 // What a desktop player expects of the keyboard and the window, beside the pointer:
-//   Escape   in a battle opens the pause dialog; over a dialog presses its back (or close)
-//            button; on the bare menu asks whether to quit.
+//   Escape   over a test ad presses its close button; over a dialog presses its back (or
+//            close) button; in a battle opens the pause dialog; on the bare menu asks whether
+//            to quit.
 //   focus    a battle in play pauses (the pause dialog) when the window loses focus or is
 //            minimised.
 // F11 / Alt+Enter and the idle minimised window are the engine's (DesktopWindow). Lives across

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/core/Engine.h"
 #include "game/content/GameApp.h"
 #include "game/content/GameOptions.h"
@@ -147,6 +150,28 @@ TEST(GameApp, ProgramRunsHeadlessForItsGameSecondsAndExitsZero) {
     int status = ::pclose(p);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("quit after 2.0"), std::string::npos) << output;
+}
+
+TEST(GameApp, TheIconIsTheGamesEmblemOnAClearSquare) {
+    const std::string path = ::testing::TempDir() + "nock-icon-test.png";
+    ASSERT_EQ(writeIcon(path, 96), 0);
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    ASSERT_NE(icon, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 96);
+    EXPECT_EQ(rgba->h, 96);
+    auto alphaAt = [rgba](int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<const Uint32*>(rgba->pixels)[y * rgba->w + x], rgba->format, &r, &g, &b, &a);
+        return a;
+    };
+    EXPECT_EQ(alphaAt(0, 95), 0);     // a corner outside the target
+    EXPECT_EQ(alphaAt(48, 48), 255);  // its middle
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(icon);
+    std::remove(path.c_str());
+    EXPECT_NE(writeIcon("/nonexistent-folder/icon.png", 96), 0);
 }
 
 TEST(GameApp, PreferencesGoUnderTheDataDir) {

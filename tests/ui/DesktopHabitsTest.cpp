@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdScreen.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/content/DesktopHabits.h"
 #include "game/ui/Pause.h"
@@ -127,6 +128,50 @@ TEST_F(DesktopWorld, EscapeOverAMenuDialogClosesItWithoutAskingToQuit) {
     Press(Key::Escape);
     EXPECT_FALSE(ui->isShowing(POP_UP::setting));
     EXPECT_FALSE(Quit()->IsShowing());
+}
+
+// Every dialog with a way back closes on Escape, through that way; the end screens stay, since
+// the player must choose how to go on.
+TEST_F(DesktopWorld, EscapeClosesEveryDialogThatHasAWayBackAndLeavesTheEndScreens) {
+    ShowBareMenu();
+    for (int i = 0; i < kPopupKinds; ++i) {
+        const auto kind = static_cast<POP_UP>(i);
+        if (kind == POP_UP::loading) continue;
+        SCOPED_TRACE(std::string(toString(kind)));
+        ui->ShowPopup(kind);
+        Press(Key::Escape);
+        const bool stays = kind == POP_UP::victory || kind == POP_UP::gameover;
+        EXPECT_EQ(ui->isShowing(kind), stays);
+        EXPECT_FALSE(Quit()->IsShowing());
+        ui->HideAll();
+    }
+}
+
+// A test ad on screen: its close button counts the presses.
+struct ShownAd : AdScreen {
+    nock::Button* close = nullptr;
+    int closes = 0;
+    explicit ShownAd(nock::Engine& engine) {
+        close = engine.createObject("buCloseVideo")->addComponent<nock::Button>();
+        close->onClick().addListener([this] { ++closes; });
+        Register(this);
+    }
+    ~ShownAd() override { Unregister(this); }
+    void PlayVideo(const std::string&, float, VideoEvents) override {}
+    void ShowCard(const std::string&, std::function<void()>, std::function<void()>) override {}
+    void SetBanner(bool) override {}
+    bool IsShowing() const override { return true; }
+    nock::Button* CloseButton() const override { return close; }
+};
+
+TEST_F(DesktopWorld, EscapeOverATestAdPressesItsCloseButtonAndNothingBelow) {
+    StartBattle();
+    ui->ShowPopup(POP_UP::video_reward);
+    ShownAd ad(engine);
+    Press(Key::Escape);
+    EXPECT_EQ(ad.closes, 1);
+    EXPECT_TRUE(ui->isShowing(POP_UP::video_reward));
+    EXPECT_FALSE(ui->isShowing(POP_UP::pause));
 }
 
 struct AwayCase {
