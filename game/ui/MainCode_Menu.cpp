@@ -37,13 +37,12 @@ Camera* FindSceneCamera(Engine& engine, std::string_view name) {
     return nullptr;
 }
 
-// The login has answered (or there is no data manager to wait for).
-bool LoginAnswered() {
+}  // namespace
+
+bool MainCode_Menu::LoginAnswered() {
     const TheDataManager* data = TheDataManager::Instance.get();
     return !data || data->bLoginAnswered;
 }
-
-}  // namespace
 
 void MainCode_Menu::awake() {
     Instance.claim(*this);

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/platform/AssetFolder.h"
 
@@ -15,7 +18,8 @@ namespace fs = std::filesystem;
 
 struct AssetFolderTest : ::testing::Test {
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "nock_asset_folder";
+        // One folder per process: ctest runs these cases side by side.
+        root = fs::path(::testing::TempDir()) / ("nock_asset_folder_" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "prefix" / "bin");
         fs::create_directories(root / "source" / "assets");
