@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/platform/AssetFolder.h"
 
@@ -15,7 +16,10 @@ namespace fs = std::filesystem;
 
 struct AssetFolderTest : ::testing::Test {
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "nock_asset_folder";
+        // ctest runs the cases side by side: each gets a folder of its own.
+        root = fs::path(::testing::TempDir()) /
+               (std::string("nock_asset_folder_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "prefix" / "bin");
         fs::create_directories(root / "source" / "assets");
