@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev
   dpkg-dev file
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

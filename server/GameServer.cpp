@@ -195,7 +195,7 @@ HttpAnswer GameServer::refused(const RefusalInfo& info) {
                       {"method", info.method.substr(0, 16)},
                       {"path", pathOf(info.target)}};
     logLine(line.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
-    return answerOf(GameService::error(info.status, messageFor(info.why)));
+    return info.status ? answerOf(GameService::error(info.status, messageFor(info.why))) : HttpAnswer{};
 }
 
 Reply GameServer::health(const HttpRequest&) {

@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "server/HttpSession.h"
@@ -67,6 +68,9 @@ struct HttpServer::State {
     void stopSessions();
 
     net::io_context io;
+    // Keeps the I/O threads running while every session waits on a worker and nothing waits on
+    // the network (as after the acceptor closes at stop), so the workers' answers still go out.
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> busy;
     tcp::acceptor acceptor;
     net::steady_timer retry;
     std::shared_ptr<HttpShared> shared;
@@ -149,6 +153,7 @@ bool HttpServer::bind(const std::string& host, int port) {
 void HttpServer::start() {
     if (state_->running || !state_->acceptor.is_open()) return;
     state_->running = true;
+    state_->busy.emplace(state_->io.get_executor());
     state_->accept();
     for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([s = state_] { s->io.run(); });
 }

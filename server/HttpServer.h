@@ -56,7 +56,7 @@ const char* toString(Refusal why);
 
 struct RefusalInfo {
     Refusal why;
-    int status = 0;
+    int status = 0;  // 0: closed without an answer (a deadline passed)
     std::string remoteAddress;
     std::string method;  // empty while the request line has not been read
     std::string target;
@@ -67,7 +67,8 @@ class HttpHandler {
     virtual ~HttpHandler() = default;
     // Runs on an I/O thread and must not block; `reply` may be called from any thread, once.
     virtual void handle(HttpRequest request, std::function<void(HttpAnswer)> reply) = 0;
-    // The answer to one of the layer's own refusals; the connection closes after it.
+    // The answer to one of the layer's own refusals (ignored for status 0); the connection closes
+    // after it.
     virtual HttpAnswer refused(const RefusalInfo& info) = 0;
     virtual void openConnectionsChanged(int open) = 0;
 };

@@ -83,7 +83,7 @@ void HttpSession::readHeader() {
 }
 
 void HttpSession::onHeader(beast::error_code ec) {
-    if (isTimeout(ec)) return refuse(Refusal::HeaderTimeout, 408);
+    if (isTimeout(ec)) return drop(Refusal::HeaderTimeout);
     if (ec == http::error::header_limit) return refuse(Refusal::HeaderTooLarge, 431);
     if (ec == http::error::buffer_overflow) return refuse(Refusal::HeaderTooLarge, 431);
     // A Content-Length over the limit is known before a byte of the body arrives.
@@ -121,7 +121,7 @@ void HttpSession::readBody() {
 }
 
 void HttpSession::onBody(beast::error_code ec) {
-    if (isTimeout(ec)) return refuse(Refusal::BodyTimeout, 408);
+    if (isTimeout(ec)) return drop(Refusal::BodyTimeout);
     // Chunks are counted as they arrive: the read ends the moment the total passes the limit.
     if (ec == http::error::body_limit || ec == http::error::buffer_overflow) {
         return refuse(Refusal::BodyTooLarge, 413);
@@ -177,13 +177,23 @@ void HttpSession::onWritten(bool keepAlive, beast::error_code ec) {
     waitForRequest();
 }
 
-void HttpSession::refuse(Refusal why, int status) {
+RefusalInfo HttpSession::describe(Refusal why, int status) const {
     RefusalInfo info{why, status, remote_, {}, {}};
     if (parser_ && parser_->is_header_done()) {
         info.method = std::string(parser_->get().method_string());
         info.target = clip(parser_->get().target());
     }
-    HttpAnswer answer = shared_->handler.refused(info);
+    return info;
+}
+
+void HttpSession::drop(Refusal why) {
+    // The stream closed the socket when its deadline passed, so there is no one to answer.
+    shared_->handler.refused(describe(why, 0));
+    close();
+}
+
+void HttpSession::refuse(Refusal why, int status) {
+    HttpAnswer answer = shared_->handler.refused(describe(why, status));
     parser_.reset();
     buffer_.clear();
     write(std::move(answer), false);

@@ -48,6 +48,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     void write(HttpAnswer answer, bool keepAlive);
     void onWritten(bool keepAlive, beast::error_code ec);
     void refuse(Refusal why, int status);
+    // A refusal without an answer: the connection is past its deadline.
+    void drop(Refusal why);
+    RefusalInfo describe(Refusal why, int status) const;
     // Closes after a refusal: the send side first, then whatever the client still sends is read
     // and dropped for a moment, so that it sees the answer instead of a reset.
     void linger();

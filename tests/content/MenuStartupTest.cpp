@@ -1,7 +1,11 @@
 // The game's start-up with its real scenes against a real game server over loopback: the menu
 // waits for the login before a battle can start, then shows and plays the record the server
 // holds, not the default one.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -16,17 +20,20 @@
 #include "game/battle/Character.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
+#include "game/battle/presentation/CharacterOutfit.h"
 #include "game/content/scenes/GameScenes.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/CharacterData.h"
 #include "game/data/DataFolder.h"
 #include "game/data/HttpHelper.h"
+#include "game/data/PlayerRecordHost.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
 #include "game/ui/MainCode_Menu.h"
+#include "game/ui/Pause.h"
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
 #include "server/GameServer.h"
@@ -129,19 +136,7 @@ TEST_F(MenuStartup, AReturningPlayerSeesAndPlaysTheServersRecordNotTheDefaultOne
     }
 
     StartGame();
-    for (int i = 0; i < 3; ++i) engine_->step();
-    ASSERT_EQ(engine_->scenes().activeName(), kMenuScene);
-    ASSERT_NE(Menu(), nullptr);
-    // The login is still on its way: no battle can start on the default record.
-    ASSERT_FALSE(TheDataManager::Instance->bLoginAnswered);
-    EXPECT_FALSE(Menu()->PlayReady());
-    EXPECT_FALSE(Menu()->buPlayMode_Campain->interactable());
-    EXPECT_FALSE(Menu()->buPlayMode_Nightmare->interactable());
-    EXPECT_TRUE(Menu()->txtLoginNote->gameObject().activeInHierarchy());
-    Menu()->SetButton(Menu()->buPlayMode_Campain.get());
-    EXPECT_FALSE(TheUiManager::Instance->bLoadingScene);
-
-    ASSERT_TRUE(RunUntil([] { return Menu()->PlayReady(); }));
+    ASSERT_TRUE(RunUntil([] { return Menu() && Menu()->PlayReady(); }));
     engine_->step();
     EXPECT_TRUE(Menu()->buPlayMode_Campain->interactable());
     EXPECT_FALSE(Menu()->txtLoginNote->gameObject().activeInHierarchy());
@@ -173,6 +168,12 @@ TEST_F(MenuStartup, AReturningPlayerSeesAndPlaysTheServersRecordNotTheDefaultOne
     EXPECT_EQ(player->SHIELD, shield);
     EXPECT_EQ(player->HAT, hat);
     EXPECT_EQ(player->ARMOR, catalog.GetArmor(stored.CURRENT_ARMOR));
+    // ...and the battle's archer wears them too.
+    const CharacterOutfit* worn = player->m_CharacterOutfit.get();
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->_shield->sprite(), picture(shield->sprIcon));
+    EXPECT_EQ(worn->_hat->sprite(), picture(hat->sprIcon));
+    EXPECT_EQ(worn->_cloak->sprite(), picture(catalog.GetArmor(stored.CURRENT_ARMOR)->sprCloak));
     const auto count = [](SUPPORT kind) {
         for (const auto& slot : TheSupportManager::Instance->LIST_SUPPORT)
             if (slot.eSupport == kind) return slot.iValue;
@@ -291,10 +292,91 @@ TEST_F(MenuStartup, TheFreeCoinButtonShowsOnlyWhileAVideoIsReady) {
         return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
     };
     // Checked once a second: within a second of any change the button agrees.
-    for (int second = 0; second < 4; ++second) {
+    bool sawReady = false;
+    bool sawHidden = false;
+    for (int second = 0; second < 8; ++second) {
         for (int i = 0; i < 61; ++i) engine_->step();
         EXPECT_EQ(button.activeSelf(), ready()) << second;
+        (button.activeSelf() ? sawReady : sawHidden) = true;
     }
+    EXPECT_TRUE(sawHidden) << "no video is ready at start";
+    EXPECT_TRUE(sawReady) << "the stand-in network loads one within seconds";
+}
+
+TEST_F(MenuStartup, ThePauseDialogsMenuButtonShowsAndLeadsBackToTheMenu) {
+    HttpHelper::baseUrl = "http://127.0.0.1:1/game";
+    StartGame();
+    ASSERT_TRUE(RunUntil([] { return Menu() && Menu()->PlayReady(); }));
+    PlayerRecordHost::Record().iCampaint_CurrentLevel = 3;  // past the tutorial
+    MainCode_Gameplay* battle = PlayCampaign();
+    ASSERT_NE(battle, nullptr);
+    // The change of scene has settled and its cover has gone.
+    ASSERT_TRUE(RunUntil([] { return !TheUiManager::Instance->isShowing(TheUiManager::POP_UP::loading); }));
+    battle->buPause->click();
+    TheUiManager& ui = *TheUiManager::Instance.get();
+    ASSERT_TRUE(ui.isShowing(TheUiManager::POP_UP::pause));
+    Pause* pause =
+        ui.LIST_POP_UP[static_cast<std::size_t>(TheUiManager::POP_UP::pause)].objPopup->getComponent<Pause>();
+    ASSERT_TRUE(pause->buMenu);
+    EXPECT_TRUE(pause->buMenu->gameObject().activeSelf());
+    pause->buMenu->click();
+    ASSERT_TRUE(RunUntil([] { return Menu() != nullptr; }));
+    for (int i = 0; i < 30; ++i) engine_->step();
+    EXPECT_EQ(engine_->scenes().activeName(), kMenuScene);
+    EXPECT_FALSE(MainCode_Gameplay::Instance);
+    EXPECT_FALSE(ui.isShowing());
+    EXPECT_EQ(TextOf(Menu()->txtCampaint_CurrentLevel), "等级 2");
+}
+
+// A server that takes the connection and never answers: the login stays pending.
+class SilentServer {
+  public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int port() const { return port_; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(MenuStartup, WhileTheLoginIsPendingNoBattleCanStart) {
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    HttpHelper::baseUrl = "http://127.0.0.1:" + std::to_string(silent.port()) + "/game";
+    int battles = 0;
+    StartGame();
+    engine_->scenes().addLoadedListener([&battles](const std::string& name) {
+        if (name == kGameplayScene) ++battles;
+    });
+    for (int i = 0; i < 60; ++i) engine_->step();
+    ASSERT_NE(Menu(), nullptr);
+    ASSERT_FALSE(TheDataManager::Instance->bLoginAnswered);
+    EXPECT_FALSE(Menu()->PlayReady());
+    EXPECT_FALSE(Menu()->buPlayMode_Campain->interactable());
+    EXPECT_FALSE(Menu()->buPlayMode_Nightmare->interactable());
+    EXPECT_TRUE(Menu()->txtLoginNote->gameObject().activeInHierarchy());
+    EXPECT_EQ(TextOf(Menu()->txtLoginNote), MainCode_Menu::kLoginWaitNote);
+    // Neither a tap nor a direct call starts anything.
+    Menu()->buPlayMode_Campain->click();
+    Menu()->SetButton(Menu()->buPlayMode_Nightmare.get());
+    for (int i = 0; i < 120; ++i) engine_->step();
+    EXPECT_EQ(battles, 0);
+    EXPECT_EQ(engine_->scenes().activeName(), kMenuScene);
+    EXPECT_FALSE(MainCode_Gameplay::Instance);
+    EXPECT_EQ(PlayerRecordHost::Record().eGAME_MODE, TheEnumManager::GAME_MODE::campain);
 }
 
 }  // namespace

@@ -42,6 +42,14 @@ VectorArt Lock() {
     return std::move(b).build();
 }
 
+// Over a locked card's picture: a dark veil, the padlock in the top-right corner. 1.4 x 1.0 units.
+VectorArt LockOverlay() {
+    ArtBuilder b(kLockOverlay);
+    b.plain(roundedRect({0.0f, 0.0f}, {1.4f, 1.0f}, 0.06f), withAlpha(rgb(0x0A0C14), 0.45f));
+    b.add(transformed(Lock(), {1.06f, 0.64f}, 0.0f, {0.3f, 0.3f}));
+    return std::move(b).build();
+}
+
 VectorArt Coin() {
     ArtBuilder b(kCoin, ink(kGoldDark, 0.05f));
     b.fill(circle({0.5f, 0.5f}, 0.48f, 32), kGold);
@@ -75,6 +83,7 @@ void registerMenuArt(nock::Resources& resources) {
     Put(resources, Card(kNightmareCard, rgb(0x6A2E7A), rgb(0x241033), rgb(0xD04A4A)));
     Put(resources, Ray());
     Put(resources, Lock());
+    Put(resources, LockOverlay());
     Put(resources, Coin());
     Put(resources, Plate());
 }

@@ -12,6 +12,7 @@ inline constexpr const char* kTrackBlue = "ui/track_blue";
 inline constexpr const char* kTrackYellow = "ui/track_yellow";
 inline constexpr const char* kRay = "ui/ray";
 inline constexpr const char* kLock = "ui/lock";
+inline constexpr const char* kLockOverlay = "ui/lock_overlay";
 inline constexpr const char* kCoin = "ui/coin";
 inline constexpr const char* kCampaignCard = "ui/card_campaign";
 inline constexpr const char* kNightmareCard = "ui/card_nightmare";

@@ -110,19 +110,19 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Label(engine, bar, "txtTitle", "Nock 神射手", 38, {{0.0f, 0.5f}, {196, 0}, {240, 60}}, kTextGold,
           TextAnchor::MiddleLeft);
 
-    GameObject* gem = Node(engine, bar, "GemBoard", {{1.0f, 0.5f}, {-250, 0}, {220, 56}});
+    GameObject* gem = Node(engine, bar, "GemBoard", {{1.0f, 0.5f}, {-250, 0}, {240, 56}});
     gem->addComponent<Image>(Color{0.05f, 0.04f, 0.03f, 0.85f});
     auto* board = gem->addComponent<GemBoard>();
     board->buThis = gem->addComponent<Button>();
     Node(engine, gem->transform(), "imaCoin", {{0.0f, 0.5f}, {30, 0}, {44, 44}})
         ->addComponent<Image>(kWhite, Art(engine, art::kCoin))
         ->setRaycastTarget(false);
-    board->txtValue = Label(engine, gem->transform(), "txtValue", "0", 32,
-                            {{0.0f, 0.5f}, {112, 0}, {110, 50}}, kTextGold, TextAnchor::MiddleLeft);
-    Label(engine, gem->transform(), "txtPlus", "+", 36, {{1.0f, 0.5f}, {-20, 0}, {30, 50}},
+    board->txtValue = Label(engine, gem->transform(), "txtValue", "0", 32, {{0.0f, 0.5f}, {84, 0}, {120, 50}},
+                            kTextGold, TextAnchor::MiddleLeft);
+    Label(engine, gem->transform(), "txtPlus", "+", 36, {{1.0f, 0.5f}, {-8, 0}, {30, 50}},
           Color{0.6f, 1, 0.5f, 1});
 
-    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", "免费金币", {{1.0f, 0.5f}, {-470, 0}, {170, 52}},
+    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", "免费金币", {{1.0f, 0.5f}, {-506, 0}, {170, 52}},
                                   Color{0.80f, 0.52f, 0.12f, 1}, 26);
     menu.buFreeCoin = freeCoin;
     menu.txtFreeCoin = freeCoin->label();

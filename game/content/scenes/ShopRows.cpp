@@ -122,8 +122,8 @@ void BuildItemRow(GameObject& root, KIND kind) {
     row->txtPrice = Label(engine, card, "txtPrice", "", 20, {{0.5f, 1.0f}, {0, -6}, {130, 26}}, kTextGold);
 
     auto* lock =
-        Node(engine, card, "imaLock", {{1.0f, 0.0f}, {-8, 8}, {28, 28}})->addComponent<Image>(kWhite);
-    lock->setSprite(Art(engine, art::kLock));
+        Node(engine, card, "imaLock", {{0.5f, 0.0f}, {0, 6}, {140, 100}})->addComponent<Image>(kWhite);
+    lock->setSprite(Art(engine, art::kLockOverlay));
     lock->setRaycastTarget(false);
     row->imaLock = lock;
     row->txtRequestLevel =
