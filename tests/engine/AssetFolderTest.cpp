@@ -7,8 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/platform/AssetFolder.h"
 
 namespace nock {
@@ -18,8 +16,10 @@ namespace fs = std::filesystem;
 
 struct AssetFolderTest : ::testing::Test {
     void SetUp() override {
-        // One folder per process: ctest runs these cases side by side.
-        root = fs::path(::testing::TempDir()) / ("nock_asset_folder_" + std::to_string(getpid()));
+        // ctest runs the cases side by side: each gets a folder of its own.
+        root = fs::path(::testing::TempDir()) /
+               (std::string("nock_asset_folder_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "prefix" / "bin");
         fs::create_directories(root / "source" / "assets");
