@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsSettings.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/core/AdsEnums.h"
@@ -21,10 +22,7 @@ constexpr const char* kGiftText = "恭喜你! \n 收到一份礼物!";
 
 void AddSupports(std::initializer_list<SUPPORT> supports) {
     ThePlayerData& record = PlayerRecordHost::Record();
-    for (SUPPORT s : supports) {
-        const auto* entry = record.GetSupport(s);
-        record.SetSupport(s, (entry ? entry->iValue : 0) + 1);
-    }
+    for (SUPPORT s : supports) record.AddSupport(s, 1);
     PlayerRecordHost::Save();
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
@@ -41,11 +39,18 @@ void Note::awake() {
 
 void Note::onDestroy() { Instance.release(*this); }
 
+void Note::ShowNote(const std::string& id) {
+    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(TheUiManager::POP_UP::note);
+    SetNote(id);
+}
+
+int Note::FreeCoinAmount() { return AdsSettings::Active().iFreeCoinAmount; }
+
 std::string Note::TextFor(const std::string& id) {
     if (id == "not_enough_coin") return "你没有足够的钻石. \n 获取到更多?";
     if (id == "not_enough_level_to_unlock") return "等级未达到解锁!";
     if (id == "no_login") return "未登录游戏，请重新打开游戏!";
-    if (id == "free_gem") return "你获得 +" + std::to_string(kFreeCoinAmount) + " 金币.";
+    if (id == "free_gem") return "你获得 +" + std::to_string(FreeCoinAmount()) + " 金币.";
     if (id == "gift_1" || id == "gift_2" || id == "gift_3" || id == "gift_4" || id == "x2_giftcoin") return kGiftText;
     if (id == "continue_game") return "点击确定继续!";
     return {};
@@ -84,7 +89,7 @@ void Note::Confirm(const std::string& id) {
     switch (*reward) {
         case REWARED_VIDEO::free_gem:
             TheSoundManager::PlaySound(SOUND::sfx_coin);
-            PlayerRecordHost::Record().iCoin += kFreeCoinAmount;
+            PlayerRecordHost::Record().AddCoins(FreeCoinAmount());
             PlayerRecordHost::Save();
             TheEventManager::PostGameEvent_OnUpdateInfo();
             break;

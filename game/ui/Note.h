@@ -19,8 +19,8 @@ class Note : public nock::Component {
 public:
     using NOTE = NoteEnums::NOTE;
 
-    // The coins a free-coin video pays.
-    static constexpr int kFreeCoinAmount = 100;
+    // The coins a free-coin video pays: a setting of the build (AdsSettings).
+    static int FreeCoinAmount();
 
     static inline nock::InstanceSlot<Note> Instance;
     static inline std::string NOTE_CONTENT;
@@ -31,6 +31,8 @@ public:
     void awake() override;
     void onDestroy() override;
     static void SetNote(const std::string& id);
+    // Opens the note popup (its dialog wakes with it) and sets the note.
+    static void ShowNote(const std::string& id);
     void SetButton(nock::Button* button);
 
     // The text shown for an identifier; empty when it has none (the previous text stays).

@@ -1,5 +1,6 @@
 #pragma once
-// The autoplay run: waits for the player record, sets the mode and level asked for, then plays
+// The autoplay run: starts at the menu, waits for the login as the play buttons do, sets the mode
+// and level asked for and presses the mode's play button, then plays
 // battle after battle with the pilot, one JSON line per battle on the output, pressing the end
 // popups' buttons to go on (a win advances the level as the victory popup does). It quits the
 // engine after the last battle.
@@ -66,6 +67,7 @@ private:
 
     void WaitLogin();
     void SetUpRecord();
+    void PressPlay();
     void WaitBattle();
     void Play();
     void Ended();
@@ -74,6 +76,7 @@ private:
     void CountAppearances();
     void CountLaunches();
     void CloseTutorial(TheUiManager& ui);
+    bool CloseAd();
     void CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot);
     bool PressPopupButton(nock::Button* button);
     void ChangeSceneByHand();
@@ -90,8 +93,8 @@ private:
     double realStart_ = 0.0;
     std::chrono::steady_clock::time_point started_;
     int popupTicks_ = 0;
+    int adTicks_ = 0;
     bool pressed_ = false;
-    bool paused_ = false;  // the battle before the login is held by the pause popup
     std::vector<BattleReport> reports_;
     std::vector<nock::Ref<Arrow>> launched_;  // announced this tick, counted on the next
 };
