@@ -147,6 +147,7 @@ std::string TheDataManager::UpdateBody() const {
 
 void TheDataManager::SaveDataPlayer() {
     if (!canSave) return;
+    KeepAccount();
     std::string body = UpdateBody();
     logLine("SaveDataPlayer==" + body);
     // One update at a time, so the server never gets an older record after a newer one.
@@ -208,8 +209,14 @@ Routine TheDataManager::RetrySave(float delay, int generation) {
     }
 }
 
+void TheDataManager::KeepAccount() {
+    // The account files may have gone while the game ran; the next run must still find them.
+    if (WendralSdkManager* sdk = WendralSdkManager::Instance.get()) sdk->getActivityClass().keepAccount();
+}
+
 void TheDataManager::FinalSave() {
     if (!canSave) return;
+    KeepAccount();
     HttpClient* http = engine().service<HttpClient>();
     if (!http) return;
     const std::string body = UpdateBody();

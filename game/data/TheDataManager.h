@@ -80,6 +80,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     void KeepUidPreference(const std::string& uid);
     nock::Routine RetrySave(float delay, int generation);
     void FinalSave();
+    void KeepAccount();
     void DeletePlayerDataXml() const;
 
     bool bSaveInFlight = false;

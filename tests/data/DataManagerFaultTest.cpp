@@ -197,6 +197,25 @@ TEST_F(DataManagerFaultTest, AccountFileLostOrDamagedComesBackFromTheCopyWithout
     }
 }
 
+// Both account files deleted while the game runs: the next save writes them back from the
+// account in hand, so the next run is the same player and nobody is told to start afresh.
+TEST_F(DataManagerFaultTest, AccountFilesDeletedMidRunAreWrittenBackAtTheNextSave) {
+    startGame();
+    ASSERT_TRUE(loggedIn());
+    const std::string uid = data().THE_DATA_PLAYER.uid;
+    fs::remove(dir_.path() / LocalAccountProvider::kFileName);
+    fs::remove(dir_.path() / LocalAccountProvider::kCopyName);
+    data().THE_DATA_PLAYER.iCoin = 250;
+    data().SaveDataPlayer();
+    EXPECT_EQ(accountId(), uid);
+    engine_.reset();
+
+    startGame();
+    ASSERT_TRUE(loggedIn());
+    EXPECT_EQ(lastLoginUid(), uid);
+    EXPECT_FALSE(data().TakeFreshStartNotice());
+}
+
 // 400, 401 and 413 would be refused again: once retried for ever, with every later save held
 // behind them.
 TEST_F(DataManagerFaultTest, SaveRefusedForGoodIsLoggedOnceAndDropped) {
