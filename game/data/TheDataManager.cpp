@@ -122,6 +122,12 @@ void TheDataManager::loginCallback(const Text& data) {
             logLine("loginCallback: the stored record is refused: " + error);
             return;
         }
+        // The record's own uid is only a copy: the account logged in is who saves from now on.
+        if (record->uid != THE_DATA_PLAYER.uid) {
+            logLine("loginCallback: the stored record names \"" + record->uid + "\"; it is kept as " +
+                    THE_DATA_PLAYER.uid);
+            record->uid = THE_DATA_PLAYER.uid;
+        }
         THE_DATA_PLAYER = std::move(*record);
         TheEventManager::PostGameEvent_OnUpdateInfo();
         canSave = true;

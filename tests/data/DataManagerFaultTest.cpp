@@ -281,6 +281,8 @@ TEST_F(DataManagerFaultTest, LoginAnswerEdgeValues) {
         {"level 0", R"("{\"iCoin\":5,\"iCampaint_CurrentLevel\":0}")", false, 200},
         {"lowest level", R"("{\"iCoin\":5,\"iNightmare_CurrentLevel\":-2147483648}")", false, 200},
         {"negative coins", R"("{\"iCoin\":-1}")", false, 200},
+        {"another player's uid", R"("{\"iCoin\":9,\"uid\":\"someone-else\"}")", true, 9},
+        {"no uid", R"("{\"iCoin\":8,\"uid\":\"\"}")", true, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +293,7 @@ TEST_F(DataManagerFaultTest, LoginAnswerEdgeValues) {
         ASSERT_TRUE(runUntil([&] { return log.contains("loginCallback=="); }));
         EXPECT_EQ(data().canSave, c.loggedIn);
         EXPECT_EQ(data().THE_DATA_PLAYER.iCoin, c.coins);
+        EXPECT_EQ(data().THE_DATA_PLAYER.uid, accountId()) << "the account saves, whatever the record says";
         if (c.loggedIn && c.coins == 200) {
             EXPECT_TRUE(runUntil([&] { return server_->count(kUpdate) > updatesBefore; }))
                 << "the new record is stored";
