@@ -17,6 +17,7 @@
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
+#include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -103,7 +104,17 @@ void MainCode_Menu::SetPlayReady(bool ready) {
         if (Button* b = ref->get()) b->setInteractable(ready);
     if (Text* note = txtLoginNote.get()) note->gameObject().setActive(!ready);
     // The record the server sent is the one to show.
-    if (ready) ShowLevels();
+    if (!ready) return;
+    ShowLevels();
+    ShowFreshStartNotice();
+}
+
+void MainCode_Menu::ShowFreshStartNotice() {
+    TheDataManager* data = TheDataManager::Instance.get();
+    TheUiManager* ui = TheUiManager::Instance.get();
+    if (!data || !ui || !data->TakeFreshStartNotice()) return;
+    ui->ShowPopup(TheUiManager::POP_UP::note);
+    Note::SetNote(Note::kFreshStart);
 }
 
 void MainCode_Menu::SetButton(Button* button) {

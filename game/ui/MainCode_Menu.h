@@ -68,6 +68,8 @@ class MainCode_Menu : public nock::Component {
   private:
     void ShowLevels();
     void SetPlayReady(bool ready);
+    // Once, when the login has answered: a device that lost its account is told it starts afresh.
+    void ShowFreshStartNotice();
     void StartBattle(bool nightmare);
 
     bool bPlayReady = false;
