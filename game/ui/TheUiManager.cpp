@@ -1,7 +1,5 @@
 #include "game/ui/TheUiManager.h"
 
-#include "game/ui/Loading.h"
-
 #include <cstdio>
 
 #include "engine/core/Engine.h"
