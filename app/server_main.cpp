@@ -1,4 +1,6 @@
 // nock-server: the game server for many devices.
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
@@ -11,6 +13,20 @@ using Seconds = std::chrono::duration<double>;
 
 std::chrono::milliseconds millis(double seconds) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(seconds));
+}
+
+// Every connection is a descriptor: take the hard limit, since the usual soft one (1024) is no more
+// than the default connection cap, and say so when even that is too few.
+void raiseDescriptorLimit(int maxConnections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t wanted = static_cast<rlim_t>(maxConnections) + 64;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        std::cerr << "nock-server: only " << limit.rlim_cur << " file descriptors for " << maxConnections
+                  << " connections; lower --max-connections or raise the limit\n";
+    }
 }
 
 // SIGINT and SIGTERM are blocked in every thread and taken here, so stopping runs as ordinary code.
@@ -101,6 +117,7 @@ int run(int argc, char** argv) {
         std::cerr << "nock-server: --base-path must look like /game (letters, digits, - _ /)\n";
         return 2;
     }
+    raiseDescriptorLimit(options.http.maxConnections);
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
     try {

@@ -9,6 +9,7 @@
 #include "game/core/AdsEnums.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/TheDataManager.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -58,6 +59,7 @@ std::string Note::TextFor(const std::string& id) {
     if (id == "gift_1" || id == "gift_2" || id == "gift_3" || id == "gift_4" || id == "x2_giftcoin")
         return kGiftText;
     if (id == "continue_game") return "点击确定继续!";
+    if (id == kFreshStart) return TheDataManager::kFreshStartText;
     return {};
 }
 

@@ -24,6 +24,8 @@ class Note : public nock::Component {
 
     static inline nock::InstanceSlot<Note> Instance;
     static inline std::string NOTE_CONTENT;
+    // The note of a device that lost its account with every copy and starts afresh.
+    static constexpr const char* kFreshStart = "fresh_start";
 
     nock::Ref<nock::Button> buBack, buDone;
     nock::Ref<nock::Text> txtContent;
