@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -165,7 +166,8 @@ void Engine::runStarts() {
             c->queuedForStart_ = false;
             if (c->dead_ || c->started_ || !c->on_) continue;
             c->started_ = true;
-            updaters_.push_back(c);
+            if (c->steps_ & kUpdateStep) updaters_.push_back(c);
+            if (c->steps_ & kLateUpdateStep) lateUpdaters_.push_back(c);
             c->start();
         }
         startBatch_.clear();
@@ -296,6 +298,7 @@ void Engine::compactUpdaters() {
     if (!updatersDirty_) return;
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     std::erase_if(startQueue_, dead);
     updatersDirty_ = false;
 }
@@ -366,6 +369,11 @@ void Engine::flush() {
 }
 
 void Engine::step() {
+    tick();
+    render();
+}
+
+void Engine::tick() {
     time_.advanceTick();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     runStarts();
@@ -377,29 +385,38 @@ void Engine::step() {
     invokes_->tick();
     if (float dt = time_.deltaTime(); dt > 0.0f)
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (c->on_) c->lateUpdate();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
     flush();
     if (prefs_.dirty()) prefs_.save();
+}
+
+void Engine::render() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 }
 
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     flush();
-    const auto tick = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Time::kFixedDelta));
-    auto next = clock::now();
+    if (!config_.wallClock) {
+        while (!quitRequested_) step();
+        return exitCode_;
+    }
+    FixedStepClock pace(Time::kFixedDelta);
+    auto last = clock::now();
     while (!quitRequested_) {
-        step();
-        if (!config_.wallClock) continue;
-        next += tick;
-        auto now = clock::now();
-        // Far behind (a stall, a debugger): drop the backlog instead of racing to catch up.
-        if (now - next > tick * 6) next = now;
-        else std::this_thread::sleep_until(next);
+        const auto now = clock::now();
+        const int due = pace.ticksFor(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (due == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pace.secondsToNextTick()));
+            continue;
+        }
+        for (int i = 0; i < due && !quitRequested_; ++i) tick();
+        render();
     }
     return exitCode_;
 }

@@ -100,9 +100,13 @@ public:
     void removeSystem(EngineSystem* system);
 
     // --- the loop
-    void step();   // one tick
+    void step();   // one tick, then a drawn frame
+    void tick();   // one tick of the simulation, nothing drawn
+    void render(); // draws the current state
     void flush();  // deferred destroys and a pending scene load, now (start-up, tests)
-    int run();     // ticks until quit(); paced to 60 Hz on the wall clock
+    // Until quit(). On the wall clock: as many fixed ticks as the real time since the last frame
+    // calls for (catch-up capped), then one drawn frame; on the virtual clock one step at a time.
+    int run();
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
 
@@ -125,7 +129,7 @@ private:
     void putService(std::size_t slot, ServicePtr ptr, EngineSystem* system);
     void sortSystems();
 
-    // object lifecycle (Engine.cpp / Lifecycle.cpp)
+    // object lifecycle (Engine.cpp)
     GameObject* newObject(std::string name, Transform* parent);
     void beginBuild();
     void endBuild();
@@ -155,7 +159,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> updaters_;  // started components, in start order
+    std::vector<Component*> updaters_;      // started components with an update, in start order
+    std::vector<Component*> lateUpdaters_;  // and those with a lateUpdate
     std::vector<Component*> startQueue_;
     std::vector<Component*> startBatch_;  // reused buffer
     std::vector<GameObject*> destroyQueue_;

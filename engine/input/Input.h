@@ -6,10 +6,13 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerScript.h"
+
+struct SDL_Keysym;
 
 namespace nock {
 
@@ -20,6 +23,17 @@ struct PointerEvent {
     Type type = Type::Move;
     Vec2 pixel;  // screen pixels, origin top-left
 };
+
+// The keys a desktop player expects to work; the rest are not read.
+enum class Key { Escape, Return, F11 };
+
+struct KeyEvent {
+    Key key = Key::Escape;
+    bool alt = false;  // an Alt key was held
+};
+
+// What happened to the window (or, on a phone, to the app).
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Resized };
 
 class Input : public EngineSystem {
 public:
@@ -43,6 +57,16 @@ public:
     // camera's viewport (or the whole screen without one).
     Vec2 referenceToScreen(Vec2 reference) const;
 
+    // Keys pressed this tick (no auto-repeat), and window events of this tick, in order.
+    const std::vector<KeyEvent>& keysPressed() const { return keys_; }
+    bool keyPressed(Key key) const;
+    const std::vector<WindowEvent>& windowEvents() const { return windowEvents_; }
+    bool windowMinimized() const { return minimized_; }
+    bool windowFocused() const { return focused_; }
+    // Synthetic keys and window events: seen at the next tick's input step, like real ones.
+    void injectKey(KeyEvent e) { pendingKeys_.push_back(e); }
+    void injectWindowEvent(WindowEvent e) { pendingWindow_.push_back(e); }
+
     // Reads SDL's mouse and touch events while a window exists (on by default).
     void setReadSdlEvents(bool on) { readSdl_ = on; }
 
@@ -54,6 +78,8 @@ private:
     void pumpSdl();
     void playDueScript(double now);
     void applyQueue();
+    void applyKeysAndWindow();
+    void readKey(const SDL_Keysym& key);
 
     Engine& engine_;
     std::deque<PointerEvent> queue_;
@@ -63,6 +89,10 @@ private:
     Vec2 pos_;
     bool readSdl_ = true;
     std::optional<std::int64_t> finger_;  // the tracked touch
+    std::vector<KeyEvent> pendingKeys_, keys_;
+    std::vector<WindowEvent> pendingWindow_, windowEvents_;
+    bool minimized_ = false;
+    bool focused_ = true;
 
     struct ActiveDrag {
         ScriptAction action;

@@ -175,6 +175,8 @@ void Arrow::Init(CharacterBase* _from) {
     _ownerKnown = _from != nullptr;
     _ownerWasPlayer = _from && _from->IsPlayer();
     _ownerDamage = _from ? _from->DAMAGE : 0;
+    // One shooter's shots pass each other by, so the physics need not even make their contacts.
+    if (nock::Collider2D* c = _thisCollider2D.get()) c->setPassGroup(_from);
     _pushFrame = -1;
     ++_launch;
     _lastClash.reset();

@@ -160,6 +160,8 @@ void TheUiManager::SetCameraForPopupCanvas(Camera* camera) {
     } else {
         camera->setViewport({0.0f, 0.0f, 1.0f, 1.0f});
     }
+    // The window may be resized or go full screen later: the band follows it.
+    camera->setFixedAspect(kWide);
 }
 
 void TheUiManager::CreateBackgroundCamera() {
