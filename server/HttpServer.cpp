@@ -124,7 +124,7 @@ void HttpServer::State::stopSessions() {
 }
 
 HttpServer::HttpServer(HttpHandler& handler, HttpLimits limits, int ioThreads)
-    : state_(std::make_shared<State>(handler, limits, std::max(1, ioThreads))),
+    : state_(std::make_unique<State>(handler, limits, std::max(1, ioThreads))),
       ioThreads_(std::max(1, ioThreads)) {}
 
 HttpServer::~HttpServer() {
@@ -155,13 +155,14 @@ void HttpServer::start() {
     state_->running = true;
     state_->busy.emplace(state_->io.get_executor());
     state_->accept();
-    for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([s = state_] { s->io.run(); });
+    for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([s = state_.get()] { s->io.run(); });
 }
 
 void HttpServer::stop(std::chrono::milliseconds grace) {
     if (!state_->running) return;
     state_->running = false;
-    auto state = state_;
+    // A plain pointer: a handler still queued when the context goes must not keep it alive.
+    State* state = state_.get();
     net::post(state->io, [state] {
         beast::error_code ec;
         state->acceptor.close(ec);
