@@ -9,7 +9,7 @@ class Button;
 }
 
 class AdScreen {
-public:
+  public:
     struct VideoEvents {
         std::function<void()> onShow;
         std::function<void()> onComplete;  // watched to its end
@@ -35,6 +35,6 @@ public:
         if (current_ == screen) current_ = nullptr;
     }
 
-private:
+  private:
     static inline AdScreen* current_ = nullptr;
 };

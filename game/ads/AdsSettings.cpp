@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/data/GameAssets.h"
 
 namespace {
 
@@ -47,16 +48,16 @@ std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text, std::str
         return std::nullopt;
     }
     AdsSettings s;
-    const bool ok = Read(doc, "bShowAdsA", s.bShowAdsA, error) && Read(doc, "bShowAdsC", s.bShowAdsC, error) &&
-                    Read(doc, "bTestAdsA", s.bTestAdsA, error) &&
-                    Read(doc, "strRewardSlotB", s.strRewardSlotB, error) &&
-                    Read(doc, "strInterstitialSlotB", s.strInterstitialSlotB, error) &&
-                    Read(doc, "strVendorBridge", s.strVendorBridge, error) &&
-                    Read(doc, "strVendorRewardSlot", s.strVendorRewardSlot, error) &&
-                    Read(doc, "strVendorInterstitialSlot", s.strVendorInterstitialSlot, error) &&
-                    Read(doc, "iFreeCoinAmount", s.iFreeCoinAmount, error) &&
-                    ReadSeconds(doc, "fLoadSeconds", s.fLoadSeconds, error) &&
-                    ReadSeconds(doc, "fVideoSeconds", s.fVideoSeconds, error);
+    const bool ok =
+        Read(doc, "bShowAdsA", s.bShowAdsA, error) && Read(doc, "bShowAdsC", s.bShowAdsC, error) &&
+        Read(doc, "bTestAdsA", s.bTestAdsA, error) && Read(doc, "strRewardSlotB", s.strRewardSlotB, error) &&
+        Read(doc, "strInterstitialSlotB", s.strInterstitialSlotB, error) &&
+        Read(doc, "strVendorBridge", s.strVendorBridge, error) &&
+        Read(doc, "strVendorRewardSlot", s.strVendorRewardSlot, error) &&
+        Read(doc, "strVendorInterstitialSlot", s.strVendorInterstitialSlot, error) &&
+        Read(doc, "iFreeCoinAmount", s.iFreeCoinAmount, error) &&
+        ReadSeconds(doc, "fLoadSeconds", s.fLoadSeconds, error) &&
+        ReadSeconds(doc, "fVideoSeconds", s.fVideoSeconds, error);
     if (!ok) return std::nullopt;
     if (s.iFreeCoinAmount < 0) {
         Fail(error, "out of range: iFreeCoinAmount");
@@ -76,7 +77,9 @@ std::optional<AdsSettings> AdsSettings::LoadFile(const std::string& path, std::s
     return FromJson(text.str(), error);
 }
 
-std::string AdsSettings::DefaultPath() { return std::string(NOCK_ASSETS_DIR) + "/ads_settings.json"; }
+std::string AdsSettings::DefaultPath() {
+    return GameAssetsDir() + "/ads_settings.json";
+}
 
 AdsSettings& AdsSettings::Active() {
     static AdsSettings active = [] {

@@ -15,7 +15,7 @@ constexpr const char* kFirstLookAd = "firstLookAd";
 }
 
 class CsjAdsManager::RewardVideoAdListener : public RewardVideoAdListenerB {
-public:
+  public:
     explicit RewardVideoAdListener(nock::Ref<CsjAdsManager> owner) : owner_(owner) {}
     void OnError(int, const std::string& message) override {
         nock::logLine("OnRewardError: " + message);
@@ -24,12 +24,12 @@ public:
     void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAdB> ad) override;
     void OnRewardVideoCached() override { nock::logLine("OnRewardVideoCached"); }
 
-private:
+  private:
     nock::Ref<CsjAdsManager> owner_;
 };
 
 class CsjAdsManager::RewardAdInteractionListener : public RewardAdInteractionListenerB {
-public:
+  public:
     explicit RewardAdInteractionListener(nock::Ref<CsjAdsManager> owner) : owner_(owner) {}
     void OnAdShow() override { nock::logLine("rewardVideoAd show"); }
     void OnAdVideoBarClick() override { nock::logLine("rewardVideoAd bar click"); }
@@ -49,11 +49,11 @@ public:
     }
     void OnVideoError() override { nock::logLine("rewardVideoAd error"); }
     void OnRewardVerify(bool verify, int amount, const std::string& name) override {
-        nock::logLine(std::string("verify:") + (verify ? "True" : "False") + " amount:" + std::to_string(amount) +
-                      " name:" + name);
+        nock::logLine(std::string("verify:") + (verify ? "True" : "False") +
+                      " amount:" + std::to_string(amount) + " name:" + name);
     }
 
-private:
+  private:
     nock::Ref<CsjAdsManager> owner_;
 };
 
@@ -67,7 +67,7 @@ void CsjAdsManager::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<R
 }
 
 class CsjAdsManager::ExpressAdInteractionListener : public ExpressAdInteractionListenerB {
-public:
+  public:
     ExpressAdInteractionListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(owner), type_(type) {}
     void OnAdClicked() override { Log("express OnAdClicked,type:"); }
     void OnAdShow() override { Log("express OnAdShow,type:"); }
@@ -78,14 +78,14 @@ public:
         if (CsjAdsManager* m = owner_.get()) m->DisposeAds();
     }
 
-private:
+  private:
     void Log(const char* text) const { nock::logLine(text + std::to_string(type_)); }
     nock::Ref<CsjAdsManager> owner_;
     int type_;
 };
 
 class CsjAdsManager::ExpressAdListener : public ExpressAdListenerB {
-public:
+  public:
     ExpressAdListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(owner), type_(type) {}
     void OnError(int, const std::string& message) override { nock::logLine("onExpressAdError: " + message); }
     void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAdB>> ads) override {
@@ -95,17 +95,22 @@ public:
         std::shared_ptr<ExpressAdB> ad = ads.front();
         ad->SetExpressInteractionListener(std::make_shared<ExpressAdInteractionListener>(owner_, type_));
         switch (type_) {
-            case 0: m->mExpressFeedad = std::move(ad); break;
-            case 1: m->mExpressBannerAd = std::move(ad); break;
+            case 0:
+                m->mExpressFeedad = std::move(ad);
+                break;
+            case 1:
+                m->mExpressBannerAd = std::move(ad);
+                break;
             case 2:
                 m->mExpressInterstitialAd = std::move(ad);
                 m->ShowExpressInterstitialAd();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
-private:
+  private:
     nock::Ref<CsjAdsManager> owner_;
     int type_;
 };
@@ -114,7 +119,9 @@ CsjAdsManager& CsjAdsManager::Get(nock::Engine& engine) {
     return nock::findOrCreateInstance(engine, Instance, "CsjAdsManager", true);
 }
 
-void CsjAdsManager::awake() { claimPersistentInstance(Instance, *this); }
+void CsjAdsManager::awake() {
+    claimPersistentInstance(Instance, *this);
+}
 
 void CsjAdsManager::onDestroy() {
     if (Instance.get() != this) return;
@@ -122,7 +129,9 @@ void CsjAdsManager::onDestroy() {
     Instance.release(*this);
 }
 
-void CsjAdsManager::update() { clock_.Advance(time().realtimeAsDouble()); }
+void CsjAdsManager::update() {
+    clock_.Advance(time().realtimeAsDouble());
+}
 
 const std::string& CsjAdsManager::GetActivity() {
     if (activity.empty()) activity = "NockActivity";

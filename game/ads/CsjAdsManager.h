@@ -12,7 +12,7 @@
 #include "game/ads/LocalAdNetworks.h"
 
 class CsjAdsManager : public nock::Component {
-public:
+  public:
     static inline nock::InstanceSlot<CsjAdsManager> Instance;
     static CsjAdsManager& Get(nock::Engine& engine);
 
@@ -43,7 +43,7 @@ public:
     class ExpressAdListener;
     class ExpressAdInteractionListener;
 
-private:
+  private:
     // FIRST_LOOK_AD once per installation, then LOOK_AD; every ad request reports them.
     void ReportLook(const std::string& codeId);
     void Report(int type, const std::string& codeId);

@@ -23,14 +23,18 @@ void HMSCoreController::awake() {
         if (HMSCoreController* c = self.get()) c->onInterstitialAd(statu);
     };
     clock_.Advance(time().realtimeAsDouble());
-    bridge_ = std::make_unique<local_ads::VendorBridge>(clock_, local_ads::Timing{s.fLoadSeconds, s.fVideoSeconds},
-                                                        std::move(callbacks));
+    bridge_ = std::make_unique<local_ads::VendorBridge>(
+        clock_, local_ads::Timing{s.fLoadSeconds, s.fVideoSeconds}, std::move(callbacks));
     isEnvReady();
 }
 
-void HMSCoreController::onDestroy() { Instance.release(*this); }
+void HMSCoreController::onDestroy() {
+    Instance.release(*this);
+}
 
-void HMSCoreController::update() { clock_.Advance(time().realtimeAsDouble()); }
+void HMSCoreController::update() {
+    clock_.Advance(time().realtimeAsDouble());
+}
 
 void HMSCoreController::isEnvReady() {
     if (bridge_) bridge_->CallStatic("isEnvReady");
@@ -42,7 +46,9 @@ void HMSCoreController::loadRewardAd(const std::string&) {
 }
 
 void HMSCoreController::loadInterstitialAd() {
-    if (bridge_) bridge_->CallStatic("loadInterstitialAd", strActivity, AdsSettings::Active().strVendorInterstitialSlot);
+    if (bridge_)
+        bridge_->CallStatic("loadInterstitialAd", strActivity,
+                            AdsSettings::Active().strVendorInterstitialSlot);
 }
 
 void HMSCoreController::isEnvReadyCallBack(const std::string& statu) {
@@ -53,7 +59,10 @@ void HMSCoreController::isEnvReadyCallBack(const std::string& statu) {
 void HMSCoreController::onRewardAd(const std::string& statu) {
     nock::logLine("onRewardAd==" + statu);
     if (statu != "complete") return;
-    if (TheAdsManager* ads = TheAdsManager::Instance.get()) ads->HandleShowResult(TheAdsManager::ShowResult::Finished);
+    if (TheAdsManager* ads = TheAdsManager::Instance.get())
+        ads->HandleShowResult(TheAdsManager::ShowResult::Finished);
 }
 
-void HMSCoreController::onInterstitialAd(const std::string& statu) { nock::logLine("onInterstitialAd==" + statu); }
+void HMSCoreController::onInterstitialAd(const std::string& statu) {
+    nock::logLine("onInterstitialAd==" + statu);
+}

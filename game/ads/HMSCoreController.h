@@ -9,14 +9,14 @@
 #include "game/ads/LocalAdNetworks.h"
 
 class HMSCoreController : public nock::Component {
-public:
+  public:
     static inline nock::InstanceSlot<HMSCoreController> Instance;
     // The vendor environment answered "success"; nothing reads it.
     static inline bool isEnv = false;
 
-    std::string strBridgeClass;   // the vendor bridge class
-    std::string strPlayerClass;   // the engine's player class
-    std::string strActivity;      // the current activity
+    std::string strBridgeClass;  // the vendor bridge class
+    std::string strPlayerClass;  // the engine's player class
+    std::string strActivity;     // the current activity
 
     void awake() override;
     void onDestroy() override;
@@ -31,7 +31,7 @@ public:
     void onRewardAd(const std::string& statu);
     void onInterstitialAd(const std::string& statu);
 
-private:
+  private:
     local_ads::AdClock clock_;
     std::unique_ptr<local_ads::VendorBridge> bridge_;
 };

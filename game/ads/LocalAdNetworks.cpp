@@ -33,7 +33,8 @@ void PlayOnScreen(const std::string& network, float seconds, AdScreen::VideoEven
     if (events.onClose) events.onClose();
 }
 
-void ShowCardOnScreen(const std::string& network, std::function<void()> onShow, std::function<void()> onClose) {
+void ShowCardOnScreen(const std::string& network, std::function<void()> onShow,
+                      std::function<void()> onClose) {
     if (AdScreen* screen = AdScreen::Current()) {
         screen->ShowCard(network, std::move(onShow), std::move(onClose));
         return;
@@ -55,7 +56,9 @@ void NetworkA::LoadLater(std::shared_ptr<bool> flag) {
     clock_.After(timing_.fLoadSeconds, [flag] { *flag = true; });
 }
 
-void NetworkA::Banner::LoadAd(const RequestA&) { net_.LoadLater(loaded_); }
+void NetworkA::Banner::LoadAd(const RequestA&) {
+    net_.LoadLater(loaded_);
+}
 
 void NetworkA::Banner::Show() {
     visible_ = true;
@@ -67,7 +70,9 @@ void NetworkA::Banner::Hide() {
     if (AdScreen* screen = AdScreen::Current()) screen->SetBanner(false);
 }
 
-void NetworkA::Interstitial::LoadAd(const RequestA&) { net_.LoadLater(loaded_); }
+void NetworkA::Interstitial::LoadAd(const RequestA&) {
+    net_.LoadLater(loaded_);
+}
 
 void NetworkA::Interstitial::Show() {
     if (!*loaded_) return;
@@ -77,7 +82,9 @@ void NetworkA::Interstitial::Show() {
     });
 }
 
-void NetworkA::RewardBasedVideo::LoadAd(const RequestA&, const std::string&) { net_.LoadLater(loaded_); }
+void NetworkA::RewardBasedVideo::LoadAd(const RequestA&, const std::string&) {
+    net_.LoadLater(loaded_);
+}
 
 void NetworkA::RewardBasedVideo::Show() {
     if (!*loaded_) return;

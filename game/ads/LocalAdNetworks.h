@@ -13,13 +13,13 @@ namespace local_ads {
 
 // Calls due after a delay of real time; Advance runs the due ones in order.
 class AdClock {
-public:
+  public:
     void After(double seconds, std::function<void()> fn);
     void Advance(double now);
     double Now() const { return now_; }
     std::size_t Pending() const { return due_.size(); }
 
-private:
+  private:
     struct Due {
         double at;
         std::uint64_t order;
@@ -37,7 +37,8 @@ struct Timing {
 
 // Shows a video through the current screen, or ends it at once as closed when there is none.
 void PlayOnScreen(const std::string& network, float seconds, AdScreen::VideoEvents events);
-void ShowCardOnScreen(const std::string& network, std::function<void()> onShow, std::function<void()> onClose);
+void ShowCardOnScreen(const std::string& network, std::function<void()> onShow,
+                      std::function<void()> onClose);
 
 // --- network A: banners, interstitials and reward-based videos
 
@@ -46,13 +47,13 @@ struct RequestA {
 };
 
 class NetworkA {
-public:
+  public:
     NetworkA(AdClock& clock, Timing timing) : clock_(clock), timing_(timing) {}
     void Initialize(const std::string& appId);
     bool Initialized() const { return initialized_; }
 
     class Banner {
-    public:
+      public:
         explicit Banner(NetworkA& net) : net_(net) {}
         void LoadAd(const RequestA& request);
         void Show();
@@ -60,27 +61,27 @@ public:
         bool Loaded() const { return *loaded_; }
         bool Visible() const { return visible_; }
 
-    private:
+      private:
         NetworkA& net_;
         std::shared_ptr<bool> loaded_ = std::make_shared<bool>(false);
         bool visible_ = false;
     };
 
     class Interstitial {
-    public:
+      public:
         explicit Interstitial(NetworkA& net) : net_(net) {}
         void LoadAd(const RequestA& request);
         bool IsLoaded() const { return *loaded_; }
         void Show();
         std::function<void()> OnAdClosed;
 
-    private:
+      private:
         NetworkA& net_;
         std::shared_ptr<bool> loaded_ = std::make_shared<bool>(false);
     };
 
     class RewardBasedVideo {
-    public:
+      public:
         explicit RewardBasedVideo(NetworkA& net) : net_(net) {}
         void LoadAd(const RequestA& request, const std::string& adUnitId);
         bool IsLoaded() const { return *loaded_; }
@@ -88,12 +89,12 @@ public:
         std::function<void()> OnAdRewarded;
         std::function<void()> OnAdClosed;
 
-    private:
+      private:
         NetworkA& net_;
         std::shared_ptr<bool> loaded_ = std::make_shared<bool>(false);
     };
 
-private:
+  private:
     // Marks `flag` loaded after the load time; a later Reset of the flag's owner drops it.
     void LoadLater(std::shared_ptr<bool> flag);
     AdClock& clock_;
@@ -117,7 +118,7 @@ struct AdSlotB {
 };
 
 class RewardAdInteractionListenerB {
-public:
+  public:
     virtual ~RewardAdInteractionListenerB() = default;
     virtual void OnAdShow() = 0;
     virtual void OnAdVideoBarClick() = 0;
@@ -128,21 +129,21 @@ public:
 };
 
 class RewardVideoAdB {
-public:
+  public:
     RewardVideoAdB(AdSlotB slot, Timing timing) : slot_(std::move(slot)), timing_(timing) {}
     void SetRewardAdInteractionListener(std::shared_ptr<RewardAdInteractionListenerB> listener) {
         listener_ = std::move(listener);
     }
     void ShowRewardVideoAd();
 
-private:
+  private:
     AdSlotB slot_;
     Timing timing_;
     std::shared_ptr<RewardAdInteractionListenerB> listener_;
 };
 
 class RewardVideoAdListenerB {
-public:
+  public:
     virtual ~RewardVideoAdListenerB() = default;
     virtual void OnError(int code, const std::string& message) = 0;
     virtual void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAdB> ad) = 0;
@@ -150,7 +151,7 @@ public:
 };
 
 class ExpressAdInteractionListenerB {
-public:
+  public:
     virtual ~ExpressAdInteractionListenerB() = default;
     virtual void OnAdClicked() = 0;
     virtual void OnAdShow() = 0;
@@ -160,7 +161,7 @@ public:
 };
 
 class ExpressAdB {
-public:
+  public:
     explicit ExpressAdB(AdSlotB slot) : slot_(std::move(slot)) {}
     void SetExpressInteractionListener(std::shared_ptr<ExpressAdInteractionListenerB> listener) {
         listener_ = std::move(listener);
@@ -170,14 +171,14 @@ public:
     void Destroy();
     bool Destroyed() const { return *destroyed_; }
 
-private:
+  private:
     AdSlotB slot_;
     std::shared_ptr<ExpressAdInteractionListenerB> listener_;
     std::shared_ptr<bool> destroyed_ = std::make_shared<bool>(false);
 };
 
 class ExpressAdListenerB {
-public:
+  public:
     virtual ~ExpressAdListenerB() = default;
     virtual void OnError(int code, const std::string& message) = 0;
     virtual void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAdB>> ads) = 0;
@@ -185,14 +186,14 @@ public:
 
 // The loader handle. An empty slot id fails after the load time, as the real network does.
 class AdNativeB {
-public:
+  public:
     AdNativeB(AdClock& clock, Timing timing) : clock_(clock), timing_(timing) {}
     void LoadRewardVideoAd(const AdSlotB& slot, std::shared_ptr<RewardVideoAdListenerB> listener);
     void LoadExpressInterstitialAd(const AdSlotB& slot, std::shared_ptr<ExpressAdListenerB> listener);
 
     static constexpr int kErrorEmptySlot = 40004;
 
-private:
+  private:
     AdClock& clock_;
     Timing timing_;
 };
@@ -200,7 +201,7 @@ private:
 // --- network C: a video network with a readiness query
 
 class NetworkC {
-public:
+  public:
     NetworkC(AdClock& clock, Timing timing) : clock_(clock), timing_(timing) {}
     void Initialize(const std::string& gameId, bool testMode);
     bool IsInitialized() const { return initialized_; }
@@ -209,7 +210,7 @@ public:
     // Shows the default placement (no result callback).
     void Show();
 
-private:
+  private:
     AdClock& clock_;
     Timing timing_;
     bool initialized_ = false;
@@ -219,7 +220,7 @@ private:
 // --- network D: the vendor's service kit behind its platform bridge
 
 class VendorBridge {
-public:
+  public:
     // The bridge answers by the callbacks' names, with a status text.
     struct Callbacks {
         std::function<void(const std::string&)> isEnvReadyCallBack;
@@ -229,9 +230,10 @@ public:
     VendorBridge(AdClock& clock, Timing timing, Callbacks callbacks)
         : clock_(clock), timing_(timing), callbacks_(std::move(callbacks)) {}
     // A static bridge method by name; false when the bridge has no such method.
-    bool CallStatic(const std::string& method, const std::string& activity = {}, const std::string& slotId = {});
+    bool CallStatic(const std::string& method, const std::string& activity = {},
+                    const std::string& slotId = {});
 
-private:
+  private:
     AdClock& clock_;
     Timing timing_;
     Callbacks callbacks_;

@@ -27,15 +27,21 @@ void TheAdsManager::onDestroy() {
     if (Instance.get() == this) Instance.release(*this);
 }
 
-void TheAdsManager::update() { clock_.Advance(time().realtimeAsDouble()); }
+void TheAdsManager::update() {
+    clock_.Advance(time().realtimeAsDouble());
+}
 
 bool TheAdsManager::IsDebug() const {
     TheDataManager* data = TheDataManager::Instance.get();
     return data && data->eMode == TheDataManager::MODE::Debug;
 }
 
-const std::string& TheAdsManager::RewardedSlotId() { return AdsSettings::Active().strRewardSlotB; }
-const std::string& TheAdsManager::InterstitialSlotId() { return AdsSettings::Active().strInterstitialSlotB; }
+const std::string& TheAdsManager::RewardedSlotId() {
+    return AdsSettings::Active().strRewardSlotB;
+}
+const std::string& TheAdsManager::InterstitialSlotId() {
+    return AdsSettings::Active().strInterstitialSlotB;
+}
 
 void TheAdsManager::Init() {
     if (bIsInit) return;
@@ -93,13 +99,21 @@ void TheAdsManager::WatchRewardedVideo(REWARED_VIDEO kind) {
         RewardedSlotId());
 }
 
-void TheAdsManager::HandleShowResult(bool) { startCoroutine(IeVideoAdsSeccefull(eRewaredVideo)); }
+void TheAdsManager::HandleShowResult(bool) {
+    startCoroutine(IeVideoAdsSeccefull(eRewaredVideo));
+}
 
 void TheAdsManager::HandleShowResult(ShowResult result) {
     switch (result) {
-        case ShowResult::Finished: startCoroutine(IeVideoAdsSeccefull(eRewaredVideo)); break;
-        case ShowResult::Skipped: nock::logLine("Video was skipped - Do NOT reward the player"); break;
-        case ShowResult::Failed: nock::logLine("Video failed to show"); break;
+        case ShowResult::Finished:
+            startCoroutine(IeVideoAdsSeccefull(eRewaredVideo));
+            break;
+        case ShowResult::Skipped:
+            nock::logLine("Video was skipped - Do NOT reward the player");
+            break;
+        case ShowResult::Failed:
+            nock::logLine("Video failed to show");
+            break;
     }
 }
 
@@ -173,13 +187,17 @@ void TheAdsManager::ShowInterstitial() {
     if (bShowAdsA && isReadyInterstitial_A()) m_InterstitialAd->Show();
 }
 
-void TheAdsManager::ShowInterstitiall(float delay) { startCoroutine(IEShowInterstitial(delay)); }
+void TheAdsManager::ShowInterstitiall(float delay) {
+    startCoroutine(IEShowInterstitial(delay));
+}
 
 void TheAdsManager::RequestRewardedVideo() {
     if (m_RewardedVideoA) m_RewardedVideoA->LoadAd(MakeRequestA(), strRewardedVideoIdA);
 }
 
-bool TheAdsManager::isReadyInterstitial_A() const { return m_InterstitialAd && m_InterstitialAd->IsLoaded(); }
+bool TheAdsManager::isReadyInterstitial_A() const {
+    return m_InterstitialAd && m_InterstitialAd->IsLoaded();
+}
 
 bool TheAdsManager::isReadyRewardedVideo_A() const {
     return bShowAdsA && m_RewardedVideoA && m_RewardedVideoA->IsLoaded();
@@ -191,15 +209,23 @@ void TheAdsManager::ShowRewardedVideo_A(REWARED_VIDEO kind) {
     if (m_RewardedVideoA) m_RewardedVideoA->Show();
 }
 
-void TheAdsManager::HandleOnAdClosed() { RequestInterstitial(); }
+void TheAdsManager::HandleOnAdClosed() {
+    RequestInterstitial();
+}
 
-void TheAdsManager::HandleRewardBasedVideoRewarded() { startCoroutine(IeVideoAdsSeccefull(eRewaredVideo)); }
+void TheAdsManager::HandleRewardBasedVideoRewarded() {
+    startCoroutine(IeVideoAdsSeccefull(eRewaredVideo));
+}
 
-void TheAdsManager::HandleRewardBasedVideoClosed() { RequestRewardedVideo(); }
+void TheAdsManager::HandleRewardBasedVideoClosed() {
+    RequestRewardedVideo();
+}
 
 // --- network C
 
-bool TheAdsManager::isReady_AdsC() const { return networkC_ && networkC_->IsReady(); }
+bool TheAdsManager::isReady_AdsC() const {
+    return networkC_ && networkC_->IsReady();
+}
 
 void TheAdsManager::ShowAdsC() {
     if (bShowAdsC && networkC_) networkC_->Show();

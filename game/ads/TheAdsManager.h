@@ -18,14 +18,14 @@
 #include "game/core/AdsEnums.h"
 
 class TheAdsManager : public nock::Component {
-public:
+  public:
     using REWARED_VIDEO = TheAdsManagerEnums::REWARED_VIDEO;
     // Network C's show results.
     enum class ShowResult { Failed, Skipped, Finished };
 
-    static constexpr float kInitDelay = 1.0f;         // game seconds after creation
-    static constexpr float kRewardNoteDelay = 0.5f;   // real seconds after a finished video
-    static constexpr float kBlockSeconds = 40.0f;     // real seconds without interstitials
+    static constexpr float kInitDelay = 1.0f;        // game seconds after creation
+    static constexpr float kRewardNoteDelay = 0.5f;  // real seconds after a finished video
+    static constexpr float kBlockSeconds = 40.0f;    // real seconds without interstitials
 
     static inline nock::InstanceSlot<TheAdsManager> Instance;
 
@@ -98,7 +98,7 @@ public:
     static const std::string& RewardedSlotId();
     static const std::string& InterstitialSlotId();
 
-private:
+  private:
     local_ads::RequestA MakeRequestA() const;
     void StartBlock();
     bool IsDebug() const;

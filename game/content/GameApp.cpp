@@ -9,8 +9,10 @@
 #include "engine/render/ArtRaster.h"
 #include "engine/render/RenderSystem.h"
 #include "game/battle/autoplay/AutoplayRun.h"
+#include "game/ads/AdsSettings.h"
 #include "game/content/DesktopHabits.h"
 #include "game/content/RunControl.h"
+#include "game/content/ScreenPreview.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
@@ -54,6 +56,14 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         GameObject* ctl = engine.createObject("RunControl");
         ctl->dontDestroyOnLoad();
         ctl->addComponent<RunControl>(*opts.quitAfter);
+    }
+    AdsSettings& ads = AdsSettings::Active();
+    if (opts.adSeconds) ads.fVideoSeconds = *opts.adSeconds;
+    if (opts.adLoadSeconds) ads.fLoadSeconds = *opts.adLoadSeconds;
+    if (!opts.preview.empty()) {
+        GameObject* preview = engine.createObject("ScreenPreview");
+        preview->dontDestroyOnLoad();
+        preview->addComponent<ScreenPreview>(opts.preview);
     }
     if (opts.autoplay) {
         autoplay::AutoplayOptions bot;

@@ -1,5 +1,6 @@
 #include "game/content/GameOptions.h"
 
+#include "game/content/ScreenPreview.h"
 #include "game/content/TestScene.h"
 
 #include <CLI/CLI.hpp>
@@ -84,6 +85,12 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--write-icon", opts.writeIcon, "Save the game's icon as a 256x256 PNG to FILE and exit");
     app.add_option("--scene", opts.scene, "Open a named scene instead of the game (TestScene: the art gallery)")
         ->check(CLI::IsMember({kTestSceneName}));
+    app.add_option("--preview", opts.preview, "Open an end screen or ad over the battle once logged in")
+        ->check(CLI::IsMember(ScreenPreview::Names()));
+    app.add_option("--ad-seconds", opts.adSeconds, "Length of the stand-in rewarded videos (default 5)")
+        ->check(CLI::Range(0.0f, 600.0f));
+    app.add_option("--ad-load-seconds", opts.adLoadSeconds, "Simulated load time of the stand-in ads (default 1)")
+        ->check(CLI::Range(0.0f, 600.0f));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 1280x720)")
         ->check([](const std::string& s) {

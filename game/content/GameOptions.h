@@ -29,6 +29,9 @@ struct GameOptions {
     int windowWidth = 1280;                  // --window WxH
     int windowHeight = 720;
     std::string scene;                       // --scene NAME; empty: the game itself
+    std::string preview;                     // --preview NAME: an end screen or ad over the battle
+    std::optional<float> adSeconds;          // --ad-seconds S: length of the stand-in videos
+    std::optional<float> adLoadSeconds;      // --ad-load-seconds S: their simulated loads
     std::string writeIcon;                   // --write-icon FILE: only draw the icon
 };
 

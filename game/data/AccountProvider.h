@@ -21,4 +21,7 @@ class AccountProvider {
     virtual std::string accountId() const { return {}; }
     // True once this run had to make a new account because no valid one was left.
     virtual bool madeNewAccount() const { return false; }
+    // Writes back whatever the service keeps on the device, should it have gone while the game
+    // runs; the game calls it when it saves.
+    virtual void keepAccount() {}
 };

@@ -151,6 +151,10 @@ void LocalAccountProvider::login(LoginAnswer answer) {
     if (answer) answer(account_ ? account_->id : "fail");
 }
 
+void LocalAccountProvider::keepAccount() {
+    if (account_) keepFiles(*account_);
+}
+
 void LocalAccountProvider::logout() {
     loggedOut_ = true;
 }

@@ -33,6 +33,8 @@ class LocalAccountProvider final : public AccountProvider {
     std::string bearerSecret() const override;
     std::string accountId() const override;
     bool madeNewAccount() const override { return madeNew_; }
+    // Both files written again from the account in hand where they were lost or damaged.
+    void keepAccount() override;
 
     // The account a file's text holds, or nothing with the fault in *error.
     static std::optional<Account> ParseAccount(std::string_view text, std::string* error = nullptr);

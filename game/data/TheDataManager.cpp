@@ -122,6 +122,12 @@ void TheDataManager::loginCallback(const Text& data) {
             logLine("loginCallback: the stored record is refused: " + error);
             return;
         }
+        // The record's own uid is only a copy: the account logged in is who saves from now on.
+        if (record->uid != THE_DATA_PLAYER.uid) {
+            logLine("loginCallback: the stored record names \"" + record->uid + "\"; it is kept as " +
+                    THE_DATA_PLAYER.uid);
+            record->uid = THE_DATA_PLAYER.uid;
+        }
         THE_DATA_PLAYER = std::move(*record);
         TheEventManager::PostGameEvent_OnUpdateInfo();
         canSave = true;
@@ -147,6 +153,7 @@ std::string TheDataManager::UpdateBody() const {
 
 void TheDataManager::SaveDataPlayer() {
     if (!canSave) return;
+    KeepAccount();
     std::string body = UpdateBody();
     logLine("SaveDataPlayer==" + body);
     // One update at a time, so the server never gets an older record after a newer one.
@@ -208,8 +215,14 @@ Routine TheDataManager::RetrySave(float delay, int generation) {
     }
 }
 
+void TheDataManager::KeepAccount() {
+    // The account files may have gone while the game ran; the next run must still find them.
+    if (WendralSdkManager* sdk = WendralSdkManager::Instance.get()) sdk->getActivityClass().keepAccount();
+}
+
 void TheDataManager::FinalSave() {
     if (!canSave) return;
+    KeepAccount();
     HttpClient* http = engine().service<HttpClient>();
     if (!http) return;
     const std::string body = UpdateBody();

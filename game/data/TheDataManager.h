@@ -34,7 +34,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static constexpr float kFirstSaveRetryDelay = 1.0f;  // real seconds
     static constexpr float kMaxSaveRetryDelay = 30.0f;
     static constexpr double kFinalSaveSeconds = 2.0;
-    static constexpr const char* kFreshStartText = "此设备的存档已丢失, 将以新玩家开始。";
+    static constexpr const char* kFreshStartText = "此设备的存档已丢失，将以新玩家开始。";
 
     static inline nock::InstanceSlot<TheDataManager> Instance;
     static inline int gameId = 1;
@@ -80,6 +80,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     void KeepUidPreference(const std::string& uid);
     nock::Routine RetrySave(float delay, int generation);
     void FinalSave();
+    void KeepAccount();
     void DeletePlayerDataXml() const;
 
     bool bSaveInFlight = false;

@@ -13,7 +13,9 @@
 using SOUND = TheSoundManager::SOUND;
 using SCENE = TheUiManager::SCENE;
 
-void Gameover::awake() { BindButtons(*this, {buWatched, buMenu, buReplay}); }
+void Gameover::awake() {
+    BindButtons(*this, {buWatched, buMenu, buReplay});
+}
 
 void Gameover::onEnable() {
     TheSoundManager::PlaySound(SOUND::ui_gameover);
@@ -22,7 +24,6 @@ void Gameover::onEnable() {
     TheLevel* level = TheLevel::Instance.get();
     const bool revive = ads && ads->isReadyRewardedVideoAd() && level && level->CheckEnemyAlive();
     if (nock::GameObject* obj = objRevive.get()) obj->setActive(revive);
-    ShowMenuButtonIfMenuExists(engine(), buMenu);
 }
 
 void Gameover::SetButton(nock::Button* button) {
@@ -39,10 +40,13 @@ void Gameover::SetButton(nock::Button* button) {
 }
 
 void Gameover::Leave(SCENE scene) {
+    TheUiManager* ui = TheUiManager::Instance.get();
+    // A second press while the scene changes would ask for a second interstitial.
+    if (ui && ui->bLoadingScene) return;
     TheSoundManager::PlaySound(SOUND::ui_click_next);
     if (MusicManager* music = MusicManager::Instance.get()) music->Play();
     TheSoundManager::PlaySound(SOUND::ui_click_next);
-    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->LoadScene(scene);
+    if (ui) ui->LoadScene(scene);
     if (PlayerRecordHost::Record().CURRENT_LEVEL() >= 4)
         if (TheAdsManager* ads = TheAdsManager::Instance.get()) ads->ShowFullAds();
 }

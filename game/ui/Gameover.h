@@ -11,7 +11,7 @@ class GameObject;
 }  // namespace nock
 
 class Gameover : public nock::Component {
-public:
+  public:
     nock::Ref<nock::Button> buWatched, buMenu, buReplay;
     nock::Ref<nock::GameObject> objRevive;
 
@@ -21,6 +21,6 @@ public:
     // Opens the note that confirms a continue.
     void ContinueGame();
 
-private:
+  private:
     void Leave(TheUiManagerEnums::SCENE scene);
 };

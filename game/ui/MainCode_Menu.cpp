@@ -17,6 +17,7 @@
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
+#include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -37,13 +38,12 @@ Camera* FindSceneCamera(Engine& engine, std::string_view name) {
     return nullptr;
 }
 
-// The login has answered (or there is no data manager to wait for).
-bool LoginAnswered() {
+}  // namespace
+
+bool MainCode_Menu::LoginAnswered() {
     const TheDataManager* data = TheDataManager::Instance.get();
     return !data || data->bLoginAnswered;
 }
-
-}  // namespace
 
 void MainCode_Menu::awake() {
     Instance.claim(*this);
@@ -104,7 +104,17 @@ void MainCode_Menu::SetPlayReady(bool ready) {
         if (Button* b = ref->get()) b->setInteractable(ready);
     if (Text* note = txtLoginNote.get()) note->gameObject().setActive(!ready);
     // The record the server sent is the one to show.
-    if (ready) ShowLevels();
+    if (!ready) return;
+    ShowLevels();
+    ShowFreshStartNotice();
+}
+
+void MainCode_Menu::ShowFreshStartNotice() {
+    TheDataManager* data = TheDataManager::Instance.get();
+    TheUiManager* ui = TheUiManager::Instance.get();
+    if (!data || !ui || !data->TakeFreshStartNotice()) return;
+    ui->ShowPopup(TheUiManager::POP_UP::note);
+    Note::SetNote(Note::kFreshStart);
 }
 
 void MainCode_Menu::SetButton(Button* button) {

@@ -60,10 +60,16 @@ class MainCode_Menu : public nock::Component {
 
     // Whether the play buttons take presses: the login has answered.
     bool PlayReady() const { return bPlayReady; }
+    // The server has answered the login (or there is no data manager to wait for). Until then
+    // the record is the default one: a battle or a purchase made on it would be undone by the
+    // answer.
+    static bool LoginAnswered();
 
   private:
     void ShowLevels();
     void SetPlayReady(bool ready);
+    // Once, when the login has answered: a device that lost its account is told it starts afresh.
+    void ShowFreshStartNotice();
     void StartBattle(bool nightmare);
 
     bool bPlayReady = false;

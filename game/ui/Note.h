@@ -16,7 +16,7 @@ class Text;
 }  // namespace nock
 
 class Note : public nock::Component {
-public:
+  public:
     using NOTE = NoteEnums::NOTE;
 
     // The coins a free-coin video pays: a setting of the build (AdsSettings).
@@ -24,6 +24,8 @@ public:
 
     static inline nock::InstanceSlot<Note> Instance;
     static inline std::string NOTE_CONTENT;
+    // The note of a device that lost its account with every copy and starts afresh.
+    static constexpr const char* kFreshStart = "fresh_start";
 
     nock::Ref<nock::Button> buBack, buDone;
     nock::Ref<nock::Text> txtContent;
@@ -38,6 +40,6 @@ public:
     // The text shown for an identifier; empty when it has none (the previous text stays).
     static std::string TextFor(const std::string& id);
 
-private:
+  private:
     void Confirm(const std::string& id);
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The shop popup (kind `shop`): the support rows and a close button. The item rows live on the
-// menu's weapon and outfit tabs.
+// The shop popup (kind `shop`): the support rows, a close button and, while a rewarded video is
+// ready, a free-coin button, so the coin note's "get more?" leads to coins. The item rows live
+// on the menu's weapon and outfit tabs.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -10,8 +11,13 @@ class Button;
 
 class Shop : public nock::Component {
   public:
-    nock::Ref<nock::Button> buClose;
+    static constexpr float kWatchAdCheckRate = 1.0f;  // seconds
 
+    nock::Ref<nock::Button> buClose;
+    nock::Ref<nock::Button> buFreeCoin;  // may be absent
+
+    void awake() override;
     void start() override;
     void SetButton(nock::Button* button);
+    void ShowButtonWatchAd();
 };

@@ -8,6 +8,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheDataManager.h"
+#include "game/ui/MainCode_Menu.h"
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
@@ -80,7 +81,7 @@ void ShopTrack::HandleUpdateInfo() {
 }
 
 void ShopTrack::SetButton(Button* button) {
-    if (!button || !HasItem()) return;
+    if (!button || !HasItem() || !MainCode_Menu::LoginAnswered()) return;
     if (button == buChoose.get()) {
         if (ItemActived()) {
             logLine("ACTIVED");

@@ -12,6 +12,7 @@
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/SupportData.h"
 #include "game/data/TheWeaponManager.h"
+#include "game/ui/MainCode_Menu.h"
 #include "game/ui/Note.h"
 #include "game/ui/TheUiManager.h"
 
@@ -76,7 +77,7 @@ void ShopTrackSupport::HandleUpdateInfo() {
 
 void ShopTrackSupport::Buy() {
     const SupportData* data = DataOf(eSupport);
-    if (!data) return;
+    if (!data || !MainCode_Menu::LoginAnswered()) return;
     const std::int64_t frame = time().frameCount();
     if (frame == iLastBuyFrame) return;
     ThePlayerData& record = PlayerRecordHost::Record();

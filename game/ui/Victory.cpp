@@ -26,10 +26,16 @@ void SetActive(nock::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);
 }
 
-nock::Image* ImageOf(nock::Button* b) { return b ? b->gameObject().getComponent<nock::Image>() : nullptr; }
-nock::Text* LabelOf(nock::Button* b) { return b ? b->gameObject().getComponentInChildren<nock::Text>(true) : nullptr; }
+nock::Image* ImageOf(nock::Button* b) {
+    return b ? b->gameObject().getComponent<nock::Image>() : nullptr;
+}
+nock::Text* LabelOf(nock::Button* b) {
+    return b ? b->gameObject().getComponentInChildren<nock::Text>(true) : nullptr;
+}
 
-Color Times(Color c, Color k) { return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a}; }
+Color Times(Color c, Color k) {
+    return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+}
 
 }  // namespace
 
@@ -47,7 +53,6 @@ void Victory::onEnable() {
     SetActive(objHighscoreIcon.get(), false);
     SetActive(objRay.get(), false);
     if (nock::Button* b = buWatchAds.get()) b->gameObject().setActive(false);
-    ShowMenuButtonIfMenuExists(engine(), buMenu);
     if (nock::Text* t = LabelOf(buContinue.get())) m_ColorButtonText = t->color();
     TintButtons(false);
     bCanClickButton = false;
@@ -75,7 +80,9 @@ void Victory::onEnable() {
     startCoroutine(IeAnimation());
 }
 
-void Victory::onDisable() { TheEventManager::OnX2Coin.remove(this, &Victory::HandleX2Giftcoin); }
+void Victory::onDisable() {
+    TheEventManager::OnX2Coin.remove(this, &Victory::HandleX2Giftcoin);
+}
 
 void Victory::TintButtons(bool ready) {
     const Color tint = ready ? Color{1, 1, 1, 1} : kGrey;
@@ -149,8 +156,11 @@ std::vector<int> Victory::GiftSteps(int gift) {
 }
 
 void Victory::LoadAfterVictory(TheUiManager::SCENE scene) {
+    TheUiManager* ui = TheUiManager::Instance.get();
+    // A second press while the scene changes would ask for a second interstitial.
+    if (ui && ui->bLoadingScene) return;
     TheSoundManager::PlaySound(SOUND::ui_click_next);
-    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->LoadScene(scene);
+    if (ui) ui->LoadScene(scene);
     if (PlayerRecordHost::Record().CURRENT_LEVEL() >= 4)
         if (TheAdsManager* ads = TheAdsManager::Instance.get()) ads->ShowFullAds();
 }

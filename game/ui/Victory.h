@@ -18,7 +18,7 @@ class Text;
 }  // namespace nock
 
 class Victory : public nock::Component {
-public:
+  public:
     static constexpr int kBestSteps = 10;
     static constexpr int kCoinSteps = 20;
     static constexpr float kStepSeconds = 0.08f;
@@ -45,7 +45,7 @@ public:
     static std::vector<int> BestGainSteps(int total);
     static std::vector<int> GiftSteps(int gift);
 
-private:
+  private:
     nock::Routine IeAnimation();
     void TintButtons(bool ready);
     void LoadAfterVictory(TheUiManagerEnums::SCENE scene);

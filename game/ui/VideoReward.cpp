@@ -27,11 +27,17 @@ void Light(nock::Button* button, nock::Color tint, bool badge) {
 
 }  // namespace
 
-void VideoReward::awake() { BindButtons(*this, {buClose, buWacthAds1, buWacthAds2, buWacthAds3, buWacthAds4}); }
+void VideoReward::awake() {
+    BindButtons(*this, {buClose, buWacthAds1, buWacthAds2, buWacthAds3, buWacthAds4});
+}
 
-void VideoReward::onEnable() { invokeRepeating("SetUp", kFirstSetUp, kSetUpEvery, [this] { SetUp(); }); }
+void VideoReward::onEnable() {
+    invokeRepeating("SetUp", kFirstSetUp, kSetUpEvery, [this] { SetUp(); });
+}
 
-void VideoReward::onDisable() { cancelInvoke("SetUp"); }
+void VideoReward::onDisable() {
+    cancelInvoke("SetUp");
+}
 
 std::array<nock::Button*, VideoReward::kGifts> VideoReward::GiftButtons() const {
     return {buWacthAds1.get(), buWacthAds2.get(), buWacthAds3.get(), buWacthAds4.get()};
@@ -48,7 +54,8 @@ void VideoReward::SetButton(nock::Button* button) {
     if (!button) return;
     if (button == buClose.get()) {
         TheSoundManager::PlaySound(SOUND::ui_click_next);
-        if (TheUiManager* ui = TheUiManager::Instance.get()) ui->HidePopup(TheUiManager::POP_UP::video_reward);
+        if (TheUiManager* ui = TheUiManager::Instance.get())
+            ui->HidePopup(TheUiManager::POP_UP::video_reward);
         return;
     }
     const auto buttons = GiftButtons();
@@ -64,7 +71,7 @@ void VideoReward::ButtonWatchAds(int index) {
     if (!VideoReady() || index != iIndex) return;
     TheSoundManager::PlaySound(SOUND::ui_click_next);
     static constexpr REWARED_VIDEO kGiftKinds[kGifts] = {REWARED_VIDEO::gift_1, REWARED_VIDEO::gift_2,
-                                                          REWARED_VIDEO::gift_3, REWARED_VIDEO::gift_4};
+                                                         REWARED_VIDEO::gift_3, REWARED_VIDEO::gift_4};
     if (VideoReady() && iIndex >= 1 && iIndex <= kGifts) {
         TheAdsManager::Instance->WatchRewardedVideo(kGiftKinds[iIndex - 1]);
         ++iIndex;

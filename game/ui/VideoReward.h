@@ -11,7 +11,7 @@ class Button;
 }
 
 class VideoReward : public nock::Component {
-public:
+  public:
     static constexpr int kGifts = 4;
     static constexpr float kFirstSetUp = 0.1f;  // game seconds
     static constexpr float kSetUpEvery = 1.0f;
@@ -29,6 +29,6 @@ public:
     void ButtonWatchAds(int index);
     void SetUp();
 
-private:
+  private:
     std::array<nock::Button*, kGifts> GiftButtons() const;
 };

@@ -43,7 +43,7 @@ struct OfflineData : PlayerRecordHost {
 };
 
 class AdsWorld : public ::testing::Test {
-protected:
+  protected:
     // `videoSeconds` is the stand-in video's length.
     void Build(float videoSeconds) {
         TheEventManager::ClearAll();
@@ -128,7 +128,7 @@ protected:
     CsjAdsManager* csj = nullptr;
     Counter updates, x2;
 
-private:
+  private:
     AdsSettings saved_;
 };
 

@@ -15,12 +15,12 @@ constexpr int kLook = static_cast<int>(AdActionType::LOOK_AD);
 constexpr int kComplete = static_cast<int>(AdActionType::LOOK_AD_COMPLETE);
 
 class Ads : public AdsWorld {
-protected:
+  protected:
     void SetUp() override { Build(0.0f); }
 };
 
 class AdsWithLongVideo : public AdsWorld {
-protected:
+  protected:
     void SetUp() override { Build(5.0f); }
 };
 
@@ -240,7 +240,8 @@ TEST_F(Ads, AnEmptyInterstitialSlotEndsInTheNetworksErrorAndNoCard) {
 
 TEST_F(AdsWithLongVideo, ATapStormOnTheWatchButtonStartsOneVideo) {
     StartUp();
-    Gameover* over = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::gameover)].objPopup->getComponent<Gameover>();
+    Gameover* over =
+        ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::gameover)].objPopup->getComponent<Gameover>();
     ui->ShowPopup(POP_UP::gameover);
     over->objRevive->setActive(true);  // offered: no battle here to ask about its enemies
     for (int i = 0; i < 4; ++i) over->buWatched->click();
@@ -265,8 +266,8 @@ TEST(AdsSettingsFile, TheShippedSettingsPayRewardsAndBadValuesAreRefused) {
     EXPECT_FALSE(shipped->strRewardSlotB.empty());
     EXPECT_GT(shipped->iFreeCoinAmount, 0);
 
-    for (const char* bad : {"[]", "{\"bShowAdsC\": \"yes\"}", "{\"fVideoSeconds\": -1}", "{\"iFreeCoinAmount\": -5}",
-                            "{\"fLoadSeconds\": 1e9}", "not json"}) {
+    for (const char* bad : {"[]", "{\"bShowAdsC\": \"yes\"}", "{\"fVideoSeconds\": -1}",
+                            "{\"iFreeCoinAmount\": -5}", "{\"fLoadSeconds\": 1e9}", "not json"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(AdsSettings::FromJson(bad, &error));
         EXPECT_FALSE(error.empty());

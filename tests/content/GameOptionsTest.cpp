@@ -117,7 +117,19 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--seed", "x"},
                       std::vector<const char*>{"--seed", "-1"},
                       std::vector<const char*>{"--seed", "18446744073709551616"},
+                      std::vector<const char*>{"--preview", "shop"},
+                      std::vector<const char*>{"--ad-seconds", "-1"},
+                      std::vector<const char*>{"--ad-load-seconds", "soon"},
                       std::vector<const char*>{"--no-such-flag"}));
+
+TEST(GameOptions, TheAdFlagsAndThePreviewLandInTheirFields) {
+    Parsed p = parse({"--preview", "video", "--ad-seconds", "0", "--ad-load-seconds", "0.5"});
+    ASSERT_FALSE(p.exit) << p.err;
+    EXPECT_EQ(p.opts.preview, "video");
+    EXPECT_EQ(p.opts.adSeconds, 0.0f);
+    EXPECT_EQ(p.opts.adLoadSeconds, 0.5f);
+    EXPECT_FALSE(parse({}).opts.adSeconds);
+}
 
 TEST(GameApp, HeadlessQuitAfterCountsRealTimeEvenWhileABattleIsPaused) {
     GameOptions o;

@@ -197,6 +197,25 @@ TEST_F(DataManagerFaultTest, AccountFileLostOrDamagedComesBackFromTheCopyWithout
     }
 }
 
+// Both account files deleted while the game runs: the next save writes them back from the
+// account in hand, so the next run is the same player and nobody is told to start afresh.
+TEST_F(DataManagerFaultTest, AccountFilesDeletedMidRunAreWrittenBackAtTheNextSave) {
+    startGame();
+    ASSERT_TRUE(loggedIn());
+    const std::string uid = data().THE_DATA_PLAYER.uid;
+    fs::remove(dir_.path() / LocalAccountProvider::kFileName);
+    fs::remove(dir_.path() / LocalAccountProvider::kCopyName);
+    data().THE_DATA_PLAYER.iCoin = 250;
+    data().SaveDataPlayer();
+    EXPECT_EQ(accountId(), uid);
+    engine_.reset();
+
+    startGame();
+    ASSERT_TRUE(loggedIn());
+    EXPECT_EQ(lastLoginUid(), uid);
+    EXPECT_FALSE(data().TakeFreshStartNotice());
+}
+
 // 400, 401 and 413 would be refused again: once retried for ever, with every later save held
 // behind them.
 TEST_F(DataManagerFaultTest, SaveRefusedForGoodIsLoggedOnceAndDropped) {
@@ -262,6 +281,8 @@ TEST_F(DataManagerFaultTest, LoginAnswerEdgeValues) {
         {"level 0", R"("{\"iCoin\":5,\"iCampaint_CurrentLevel\":0}")", false, 200},
         {"lowest level", R"("{\"iCoin\":5,\"iNightmare_CurrentLevel\":-2147483648}")", false, 200},
         {"negative coins", R"("{\"iCoin\":-1}")", false, 200},
+        {"another player's uid", R"("{\"iCoin\":9,\"uid\":\"someone-else\"}")", true, 9},
+        {"no uid", R"("{\"iCoin\":8,\"uid\":\"\"}")", true, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +293,7 @@ TEST_F(DataManagerFaultTest, LoginAnswerEdgeValues) {
         ASSERT_TRUE(runUntil([&] { return log.contains("loginCallback=="); }));
         EXPECT_EQ(data().canSave, c.loggedIn);
         EXPECT_EQ(data().THE_DATA_PLAYER.iCoin, c.coins);
+        EXPECT_EQ(data().THE_DATA_PLAYER.uid, accountId()) << "the account saves, whatever the record says";
         if (c.loggedIn && c.coins == 200) {
             EXPECT_TRUE(runUntil([&] { return server_->count(kUpdate) > updatesBefore; }))
                 << "the new record is stored";

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/platform/AssetFolder.h"
 
@@ -15,7 +18,10 @@ namespace fs = std::filesystem;
 
 struct AssetFolderTest : ::testing::Test {
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "nock_asset_folder";
+        // One folder per process and test: ctest runs these side by side, other checkouts too.
+        root = fs::path(::testing::TempDir()) /
+               ("nock_asset_folder_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "prefix" / "bin");
         fs::create_directories(root / "source" / "assets");

@@ -8,9 +8,9 @@
 #include "ads/AdsFixture.h"
 #include "audio/AudioTestKit.h"
 #include "engine/audio/AudioSource.h"
-#include "game/ads/AdNote.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdNote.h"
 #include "game/audio/MusicManager.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/TheLevel.h"
@@ -29,7 +29,7 @@ int Count(const ThePlayerData& record, SUPPORT s) {
 }
 
 class EndScreens : public AdsWorld {
-protected:
+  protected:
     void SetUp() override {
         Build(0.0f);
         engine.scenes().add("Gameplay", [this](nock::Engine&) { ++gameplayLoads; });
@@ -68,7 +68,8 @@ protected:
 
 TEST(VictoryCount, StepsOfTheBestGainAndOfTheGift) {
     EXPECT_EQ(Victory::BestGainSteps(7), std::vector<int>(10, 0)) << "a step of 0, ten times";
-    EXPECT_EQ(Victory::BestGainSteps(1000), (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+    EXPECT_EQ(Victory::BestGainSteps(1000),
+              (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
     EXPECT_EQ(Victory::BestGainSteps(0), std::vector<int>{});
     EXPECT_EQ(Victory::GiftSteps(7), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     std::vector<int> byTwo;
@@ -117,9 +118,9 @@ TEST_F(EndScreens, ContinueAndMenuAreGreyAndInertDuringTheCount) {
 TEST_F(EndScreens, ANewBestShowsTheBadgeAndCountsTheGainThenTheNewBest) {
     Record().iCampaint_HighScore = 2000;
     const std::vector<std::string> seen = WinAndWatch(3000, &Victory::txtBest);
-    EXPECT_EQ(seen, (std::vector<std::string>{"最佳: 2000", "最佳: 100", "最佳: 200", "最佳: 300", "最佳: 400",
-                                              "最佳: 500", "最佳: 600", "最佳: 700", "最佳: 800", "最佳: 900",
-                                              "最佳: 1000", "最佳: 3000"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"最佳: 2000", "最佳: 100", "最佳: 200", "最佳: 300",
+                                              "最佳: 400", "最佳: 500", "最佳: 600", "最佳: 700", "最佳: 800",
+                                              "最佳: 900", "最佳: 1000", "最佳: 3000"}));
     EXPECT_TRUE(DialogOf<Victory>(POP_UP::victory)->objHighscoreIcon->activeSelf());
     EXPECT_EQ(Record().HIGH_SCORE(), 3000);
 }
@@ -198,7 +199,8 @@ TEST_P(DoubleTheGift, TheVideoDoublesTheGiftOnlyWhenTheNoteIsConfirmed) {
     EXPECT_EQ(updates.posts - updatesBefore, GetParam().confirm ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Note, DoubleTheGift, ::testing::Values(DoubleCase{"confirm", true}, DoubleCase{"back", false}),
+INSTANTIATE_TEST_SUITE_P(Note, DoubleTheGift,
+                         ::testing::Values(DoubleCase{"confirm", true}, DoubleCase{"back", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- interstitials after the end screens
@@ -240,15 +242,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, InterstitialRule,
                                            InterstitialCase{"gameover_level4", POP_UP::gameover, 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EndScreens, ASecondPressDuringTheLoadAsksForNoSecondInterstitial) {
+    StartUp();
+    Record().SetCURRENT_LEVEL(5);
+    ui->ShowPopup(POP_UP::gameover);
+    Gameover* over = DialogOf<Gameover>(POP_UP::gameover);
+    over->buReplay->click();
+    over->buReplay->click();
+    over->buMenu->click();
+    Step(kLoad + 0.4f);
+    EXPECT_EQ(gameplayLoads, 1);
+    EXPECT_EQ(menuLoads, 0);
+    EXPECT_EQ(Reports().size(), 2u) << "one first look and one look";
+    EXPECT_TRUE(CardShowing());
+}
+
 // --- game over
 
 TEST_F(EndScreens, ReplayRestartsTheMusicBeforeTheLoad) {
     installAudio(engine, /*headless=*/true);
-    nock::Template tmpl{"Music", [](nock::GameObject& obj) {
-                            obj.addComponent<nock::AudioSource>()->setLoop(true);
-                            obj.addComponent<MusicManager>()->LIST_SOUND_TRACK.push_back(
-                                audiotest::toneClip("track", 2.0f));
-                        }};
+    nock::Template tmpl{
+        "Music", [](nock::GameObject& obj) {
+            obj.addComponent<nock::AudioSource>()->setLoop(true);
+            obj.addComponent<MusicManager>()->LIST_SOUND_TRACK.push_back(audiotest::toneClip("track", 2.0f));
+        }};
     MusicManager* music = engine.instantiate(tmpl)->getComponent<MusicManager>();
     ui->ShowPopup(POP_UP::gameover);
     EXPECT_FALSE(music->audioSource()->isPlaying());
@@ -281,7 +298,8 @@ TEST_P(Revive, TheContinueIsOfferedOnlyWithAVideoAndAnEnemyStanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Revive,
-                         ::testing::Values(ReviveCase{"ready_standing", true, true}, ReviveCase{"ready_all_dead", true, false},
+                         ::testing::Values(ReviveCase{"ready_standing", true, true},
+                                           ReviveCase{"ready_all_dead", true, false},
                                            ReviveCase{"no_video", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -292,7 +310,9 @@ TEST_F(EndScreens, TheBoardsGiftsAreTakenInOrderAndThereIsNoFifth) {
     VideoReward* board = DialogOf<VideoReward>(POP_UP::video_reward);
     nock::Button* gifts[] = {board->buWacthAds1.get(), board->buWacthAds2.get(), board->buWacthAds3.get(),
                              board->buWacthAds4.get()};
-    auto badge = [](nock::Button* b) { return b->gameObject().transform().find("Note")->gameObject().activeSelf(); };
+    auto badge = [](nock::Button* b) {
+        return b->gameObject().transform().find("Note")->gameObject().activeSelf();
+    };
     auto tint = [](nock::Button* b) { return b->gameObject().getComponent<nock::Image>()->color().a; };
     struct Grant {
         int arrows, freeze, hp, shield;

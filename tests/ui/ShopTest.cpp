@@ -1,10 +1,13 @@
 // The shop rows as the menu spawns them, against the real catalog: prices, locks, the buying
 // frame, the notes, equipping and taking off, and taps that pile up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "UiFixture.h"
 #include "engine/core/Engine.h"
@@ -30,6 +33,7 @@
 #include "game/ui/ShopTrackSupport.h"
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
+#include "tests/server/TempDir.h"
 
 namespace spine_test {
 namespace {
@@ -285,18 +289,51 @@ TEST_F(ShopRows, TheRayTurnsEveryFrame) {
     EXPECT_NEAR(row.track->objRay->transform().rotation(), 360.0f + row.track->vEuler.z, 1e-3f);
 }
 
-struct ShopRowsDebug : ShopRows {
+// With the real data manager; its login goes nowhere (nothing listens) and is refused.
+struct ShopRowsLogin : ShopRows {
     void SetUp() override {
-        setPersistentDataPath(std::filesystem::path(::testing::TempDir()) / "shop-debug");
+        setPersistentDataPath(folder.path());
         HttpHelper::baseUrl = "http://127.0.0.1:1/game";
         ShopRows::SetUp();
         data = engine.createObject("TheDataManager")->addComponent<TheDataManager>();
-        data->eMode = TheDataManager::MODE::Debug;
     }
+    bool WaitForTheLoginAnswer() {
+        for (int i = 0; i < 2000 && !data->bLoginAnswered; ++i) {
+            engine.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return data->bLoginAnswered;
+    }
+    nock::testing::TempDir folder;
     TheDataManager* data = nullptr;
 };
 
-TEST_F(ShopRowsDebug, ALockedItemCanBeBoughtAndKeepsItsLock) {
+TEST_F(ShopRowsLogin, PurchasesWaitForTheLoginAnswerWhichWouldUndoThem) {
+    const Item bow{KIND::weapon, static_cast<int>(WEAPON::weapon_2)};
+    AtLevel(UnlockOf(bow) + 1);
+    Record().iCoin = 100000;
+    Record().SetSupport(SUPPORT::shield, 0);
+    Row row = Spawn(bow);
+    ShopTrackSupport* support = shop_rows::SupportRow(engine, parent->transform(), SUPPORT::shield, {});
+    engine.step();
+    ASSERT_FALSE(data->bLoginAnswered);
+    row.Choose();
+    support->buBuy->click();
+    EXPECT_FALSE(row.FrameOpen());
+    EXPECT_FALSE(ui->isShowing());
+    EXPECT_EQ(Record().iCoin, 100000);
+    EXPECT_EQ(Record().GetSupport(SUPPORT::shield)->iValue, 0);
+
+    ASSERT_TRUE(WaitForTheLoginAnswer());
+    row.Choose();
+    EXPECT_TRUE(row.FrameOpen());
+    support->buBuy->click();
+    EXPECT_EQ(Record().GetSupport(SUPPORT::shield)->iValue, 1);
+}
+
+TEST_F(ShopRowsLogin, InDebugModeALockedItemCanBeBoughtAndKeepsItsLock) {
+    data->eMode = TheDataManager::MODE::Debug;
+    ASSERT_TRUE(WaitForTheLoginAnswer());
     const Item item{KIND::hat, static_cast<int>(HAT::hat_3)};
     AtLevel(1);
     Record().iCoin = PriceOf(item);
@@ -348,6 +385,8 @@ TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {
     EXPECT_EQ(popup->getComponentsInChildren<ShopTrackSupport>().size(), 4u);
     nock::Button* close =
         popup->transform().find("Panel")->find("buClose")->gameObject().getComponent<nock::Button>();
+    // No ad network here: no video, so no free-coin button.
+    EXPECT_FALSE(popup->transform().find("Panel")->find("buFreeCoin")->gameObject().activeSelf());
     close->click();
     EXPECT_FALSE(ui->isShowing(POP_UP::shop));
 }

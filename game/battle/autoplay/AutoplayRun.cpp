@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -92,14 +93,24 @@ void AutoplayRun::update() {
 
 void AutoplayRun::WaitLogin() {
     // The bot starts where a player does: at the menu, whose play buttons wait for the login.
+    // The answer comes in any case: the request's own time-out ends a wait on a silent server.
     MainCode_Menu* menu = MainCode_Menu::Instance.get();
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!menu || !ui || ui->bLoadingScene) return;
-    // Wall-clock seconds: the server answers in its own time however fast the headless clock runs.
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_;
-    const bool late = waited.count() > kLoginWait;
-    if (!menu->PlayReady() && !late) return;
-    if (!menu->PlayReady()) nock::logLine("autoplay: no answer from the game server; playing the local record");
+    if (!menu->PlayReady()) {
+        // Wall-clock seconds: the server answers in its own time however fast the headless clock runs.
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_;
+        if (!toldLate_ && waited.count() > kLoginWait) {
+            nock::logLine("autoplay: still waiting for the game server's login answer");
+            toldLate_ = true;
+        }
+        // Headless ticks cost nothing: without a pause the wait would burn through seconds of
+        // the virtual clock and move every later --screenshot-at moment within the battle.
+        std::this_thread::sleep_for(kLoginPoll);
+        return;
+    }
+    if (TheDataManager* data = TheDataManager::Instance.get(); data && !data->canSave)
+        if (popupTicks_ == 0) nock::logLine("autoplay: no record from the game server; playing the local one");
     if (++popupTicks_ <= kPopupSettleTicks) return;
     popupTicks_ = 0;
     SetUpRecord();
@@ -124,9 +135,7 @@ void AutoplayRun::PressPlay() {
     stage_ = Stage::WaitBattle;
     realStart_ = time().realtimeAsDouble();
     if (PressPopupButton(play)) return;
-    // No way to tap it (login still pending past the wait, or no canvas): press it directly.
-    nock::logLine("autoplay: the play button cannot be tapped; starting the battle directly");
-    if (play) play->setInteractable(true);
+    nock::logLine("autoplay: the play button cannot be tapped; pressing it directly");
     menu->SetButton(play);
 }
 

@@ -41,7 +41,8 @@ struct AutoplayOptions {
 
 class AutoplayRun : public nock::Component {
 public:
-    static constexpr double kLoginWait = 10.0;     // wall-clock seconds before playing without the server's record
+    static constexpr double kLoginWait = 10.0;     // wall-clock seconds before saying the login is slow
+    static constexpr std::chrono::milliseconds kLoginPoll{2};  // wall-clock pause per tick while waiting
     static constexpr int kPopupSettleTicks = 30;   // a popup's entrance before its button is pressed
     static constexpr double kButtonGiveUp = 3.0;   // real seconds before changing scene without it
 
@@ -93,6 +94,7 @@ private:
     double realStart_ = 0.0;
     std::chrono::steady_clock::time_point started_;
     int popupTicks_ = 0;
+    bool toldLate_ = false;
     int adTicks_ = 0;
     bool pressed_ = false;
     std::vector<BattleReport> reports_;

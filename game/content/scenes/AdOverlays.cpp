@@ -35,8 +35,8 @@ constexpr Color kCardText{0.15f, 0.16f, 0.20f, 1.0f};
 // A round play mark in a ring: the picture of "a video plays here".
 std::shared_ptr<const VectorArt> PlayMark() {
     art::ArtBuilder b("ui/ad_play");
-    b.plain(art::circle({0, 0}, 1.0f, 40), {1, 1, 1, 0.16f});
-    b.plain(art::arcBand({0, 0}, 0.86f, 0.96f, 0, 360, 40), {1, 1, 1, 0.85f});
+    b.plain(art::circle({0, 0}, 1.0f, 40), {1, 1, 1, 0.85f});
+    b.plain(art::circle({0, 0}, 0.88f, 40), {0.20f, 0.62f, 0.95f, 1.0f});
     b.plain({{-0.32f, -0.46f}, {0.52f, 0.0f}, {-0.32f, 0.46f}}, {1, 1, 1, 0.95f});
     return std::make_shared<const VectorArt>(std::move(b).build());
 }
@@ -69,10 +69,17 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     ads.imaProgress = Panel(engine, t, "Progress", {{0.5f, 0.5f}, {0, 190}, {728, 8}}, kAdAccent);
     ads.imaProgress->setRaycastTarget(false);
     ads.imaProgress->setFillAmount(0.0f);
-    ads.txtCountdown = Label(engine, t, "txtCountdown", "5", 34, {{1.0f, 0.0f}, {-230, 40}, {60, 60}}, kAdTag);
-    ads.txtVideoHint = Label(engine, t, "txtHint", "秒后获得奖励", 24, {{1.0f, 0.0f}, {-100, 40}, {200, 44}},
+    // The countdown pill, top right, with the close button under it.
+    Panel(engine, t, "Pill", {{1.0f, 0.0f}, {-40, 36}, {280, 52}}, {1, 1, 1, 0.12f})->setRaycastTarget(false);
+    ads.txtCountdown =
+        Label(engine, t, "txtCountdown", "5", 34, {{1.0f, 0.0f}, {-250, 36}, {64, 52}}, kAdTag);
+    ads.txtVideoHint = Label(engine, t, "txtHint", "秒后获得奖励", 24, {{1.0f, 0.0f}, {-50, 36}, {196, 52}},
                              kTextLight, TextAnchor::MiddleLeft);
-    ads.buCloseVideo = TextButton(engine, t, "buClose", "× 关闭", {{1.0f, 0.0f}, {-80, 100}, {140, 52}}, kAdCloseIdle, 26);
+    ads.buCloseVideo =
+        TextButton(engine, t, "buClose", "× 关闭", {{1.0f, 0.0f}, {-40, 104}, {150, 52}}, kAdCloseIdle, 26);
+    ads.txtVideoEarly =
+        Label(engine, t, "txtEarly", "提前关闭将不会获得奖励", 20, {{1.0f, 0.0f}, {-40, 162}, {260, 30}},
+              {0.6f, 0.64f, 0.7f, 1.0f}, TextAnchor::MiddleRight);
     ads.objVideo = video->ref();
 }
 
@@ -83,14 +90,16 @@ void BuildCard(Engine& engine, Transform& root, AdOverlays& ads) {
     Panel(engine, t, "Edge", {{0.5f, 0.5f}, {}, {588, 408}}, kAdAccent)->setRaycastTarget(false);
     Panel(engine, t, "Body", {{0.5f, 0.5f}, {}, {580, 400}}, kCardBack)->setRaycastTarget(false);
     TestTag(engine, t, {{0.5f, 0.5f}, {-150, -168}, {240, 40}});
-    auto* play = Panel(engine, t, "Picture", {{0.5f, 0.5f}, {0, -50}, {120, 120}}, kAdAccent);
+    auto* play = Panel(engine, t, "Picture", {{0.5f, 0.5f}, {0, -50}, {120, 120}}, {1, 1, 1, 1});
     play->setSprite(PlayMark());
     play->setPreserveAspect(true);
     play->setRaycastTarget(false);
-    Label(engine, t, "txtTitle", "插屏广告 · Interstitial", 34, {{0.5f, 0.5f}, {0, 44}, {520, 50}}, kCardText);
-    ads.txtCardNetwork = Label(engine, t, "txtNetwork", "本地测试网络", 22, {{0.5f, 0.5f}, {0, 86}, {520, 34}},
-                               {0.40f, 0.42f, 0.48f, 1.0f});
-    ads.buCloseCard = TextButton(engine, t, "buClose", "关闭", {{0.5f, 0.5f}, {0, 148}, {220, 56}}, kAdAccent, 28);
+    Label(engine, t, "txtTitle", "插屏广告 · Interstitial", 34, {{0.5f, 0.5f}, {0, 44}, {520, 50}},
+          kCardText);
+    ads.txtCardNetwork = Label(engine, t, "txtNetwork", "本地测试网络", 22,
+                               {{0.5f, 0.5f}, {0, 86}, {520, 34}}, {0.40f, 0.42f, 0.48f, 1.0f});
+    ads.buCloseCard =
+        TextButton(engine, t, "buClose", "关闭", {{0.5f, 0.5f}, {0, 148}, {220, 56}}, kAdAccent, 28);
     TextButton(engine, t, "buX", "×", {{0.5f, 0.5f}, {262, -172}, {44, 44}}, kAdCloseIdle, 24)
         ->onClick()
         .addListener([ref = ads.buCloseCard] {
@@ -145,7 +154,9 @@ void AdOverlays::awake() {
     });
 }
 
-void AdOverlays::onDestroy() { AdScreen::Unregister(this); }
+void AdOverlays::onDestroy() {
+    AdScreen::Unregister(this);
+}
 
 bool AdOverlays::IsShowing() const {
     const GameObject* video = objVideo.get();
@@ -194,12 +205,15 @@ void AdOverlays::update() {
 
 void AdOverlays::ShowCountdown() {
     const float left = SecondsLeft();
-    if (Text* t = txtCountdown.get()) t->setText(bComplete ? "OK" : std::to_string(static_cast<int>(std::ceil(left))));
+    if (Text* t = txtCountdown.get())
+        t->setText(bComplete ? "OK" : std::to_string(static_cast<int>(std::ceil(left))));
     if (Text* t = txtVideoHint.get()) t->setText(bComplete ? "奖励已获得" : "秒后获得奖励");
+    if (Text* t = txtVideoEarly.get()) t->setText(bComplete ? "可以关闭广告了" : "提前关闭将不会获得奖励");
     if (Image* bar = imaProgress.get())
         bar->setFillAmount(fVideoSeconds > 0.0f ? 1.0f - left / fVideoSeconds : 1.0f);
     if (Button* close = buCloseVideo.get())
-        if (auto* image = close->gameObject().getComponent<Image>()) image->setColor(bComplete ? kAdCloseDone : kAdCloseIdle);
+        if (auto* image = close->gameObject().getComponent<Image>())
+            image->setColor(bComplete ? kAdCloseDone : kAdCloseIdle);
 }
 
 void AdOverlays::PlayVideo(const std::string& network, float seconds, VideoEvents events) {
@@ -232,7 +246,8 @@ void AdOverlays::CloseVideo() {
     if (events.onClose) events.onClose();
 }
 
-void AdOverlays::ShowCard(const std::string& network, std::function<void()> onShow, std::function<void()> onClose) {
+void AdOverlays::ShowCard(const std::string& network, std::function<void()> onShow,
+                          std::function<void()> onClose) {
     GameObject* card = objCard.get();
     if (!card || card->activeSelf()) {
         if (onClose) onClose();
@@ -260,4 +275,6 @@ void AdOverlays::SetBanner(bool visible) {
     if (GameObject* banner = objBanner.get()) banner->setActive(visible);
 }
 
-GameObject* CreateAdOverlays(Engine& engine) { return engine.instantiate(Template{AdOverlays::kObjectName, BuildAdCanvas}); }
+GameObject* CreateAdOverlays(Engine& engine) {
+    return engine.instantiate(Template{AdOverlays::kObjectName, BuildAdCanvas});
+}

@@ -18,13 +18,13 @@ class Text;
 }  // namespace nock
 
 class AdOverlays : public nock::Component, public AdScreen {
-public:
+  public:
     static constexpr int kCanvasOrder = 30000;  // above the popup canvas
     static constexpr const char* kObjectName = "CanvasAds";
 
     nock::Ref<nock::Canvas> m_Canvas;
     nock::Ref<nock::GameObject> objVideo, objCard, objBanner;
-    nock::Ref<nock::Text> txtVideoNetwork, txtCountdown, txtVideoHint, txtCardNetwork;
+    nock::Ref<nock::Text> txtVideoNetwork, txtCountdown, txtVideoHint, txtVideoEarly, txtCardNetwork;
     nock::Ref<nock::Image> imaProgress;
     nock::Ref<nock::Button> buCloseVideo, buCloseCard;
 
@@ -34,7 +34,8 @@ public:
 
     // AdScreen
     void PlayVideo(const std::string& network, float seconds, VideoEvents events) override;
-    void ShowCard(const std::string& network, std::function<void()> onShow, std::function<void()> onClose) override;
+    void ShowCard(const std::string& network, std::function<void()> onShow,
+                  std::function<void()> onClose) override;
     void SetBanner(bool visible) override;
     bool IsShowing() const override;
     nock::Button* CloseButton() const override;
@@ -43,7 +44,7 @@ public:
     float SecondsLeft() const;
     bool VideoComplete() const { return bComplete; }
 
-private:
+  private:
     void CloseVideo();
     void CloseCard();
     void ShowCountdown();

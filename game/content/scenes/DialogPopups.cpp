@@ -100,7 +100,8 @@ void BuildAboutUsPopup(Engine& engine, GameObject& popup) {
     about->imaLogo = Picture(engine, body, "imaLogo", "ui/logo", {{0.5f, 0.0f}, {0, 128}, {112, 112}});
     Label(engine, body, "txtName", std::string(TheUiManager::kProductName) + "  v" + NOCK_VERSION, 30,
           {{0.5f, 0.0f}, {0, 250}, {560, 40}}, kTextGold);
-    about->txtContent = Label(engine, body, "txtContent", "", 26, {{0.5f, 0.0f}, {0, 294}, {560, 78}});
+    about->txtContent = Label(engine, body, "txtContent", "", 25, {{0.5f, 0.0f}, {0, 290}, {560, 86}});
+    about->txtContent->setWrap(true);  // the address is data: a long one breaks instead of spilling
     about->buLikeUs = TextButton(engine, body, "buLikeUs", "评价我们", {{0.5f, 0.0f}, {-130, 386}, {230, 56}},
                                  kButtonQuiet, 26);
     about->buMoregame = TextButton(engine, body, "buMoregame", "更多游戏",

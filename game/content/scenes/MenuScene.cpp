@@ -185,10 +185,10 @@ void ModeCard(Engine& engine, Transform& area, bool nightmare, MainCode_Menu& me
           kTextGold);
     Label(engine, t, "txtHint", nightmare ? "随机关卡，敌人更强" : "一关一关打败敌人", 22,
           {{0.5f, 0.0f}, {0, 110}, {340, 34}});
-    Text* level = Label(engine, t, "txtCurrentLevel", "等级 0", 40, {{0.5f, 0.0f}, {0, 190}, {340, 56}});
-    Text* best = Label(engine, t, "txtHighScore", "最佳分数 0", 30, {{0.5f, 0.0f}, {0, 250}, {340, 46}});
+    Text* level = Label(engine, t, "txtCurrentLevel", "等级 0", 40, {{0.5f, 0.0f}, {0, 172}, {340, 56}});
+    Text* best = Label(engine, t, "txtHighScore", "最佳分数 0", 30, {{0.5f, 0.0f}, {0, 230}, {340, 46}});
     Button* play = TextButton(engine, t, nightmare ? "buPlayMode_Nightmare" : "buPlayMode_Campain",
-                              "开始战斗", {{0.5f, 1.0f}, {0, -70}, {280, 84}},
+                              "开始战斗", {{0.5f, 1.0f}, {0, -56}, {280, 84}},
                               nightmare ? Color{0.72f, 0.18f, 0.20f, 1} : kButton, 36);
     if (nightmare) {
         menu.txtNightmare_CurrentLevel = level, menu.txtNightmare_HighScore = best,

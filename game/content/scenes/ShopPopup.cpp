@@ -17,6 +17,11 @@ void BuildShopPopup(Engine& engine, GameObject& popup) {
     for (int i = 0; i < 4; ++i)
         shop_rows::SupportRow(engine, body, kinds[i],
                               {{0.5f, 0.0f}, {-423.0f + 282.0f * static_cast<float>(i), 110}, {262, 370}});
-    popup.addComponent<Shop>()->buClose =
+    auto* shop = popup.addComponent<Shop>();
+    shop->buClose =
         TextButton(engine, body, "buClose", "关闭", {{1.0f, 0.0f}, {-90, 50}, {140, 56}}, kButtonQuiet);
+    Button* freeCoin = TextButton(engine, body, "buFreeCoin", "看视频领金币",
+                                  {{0.0f, 0.0f}, {40, 50}, {220, 56}}, Color{0.80f, 0.52f, 0.12f, 1}, 26);
+    freeCoin->gameObject().setActive(false);
+    shop->buFreeCoin = freeCoin;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The shop popup's content: the four support rows and the close button.
+// The shop popup's content: the four support rows, the close and the free-coin buttons.
 namespace nock {
 class Engine;
 class GameObject;
