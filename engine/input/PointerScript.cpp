@@ -32,9 +32,13 @@ std::optional<ScriptAction> parseLine(const std::string& text, int line, std::st
         error = "script line " + std::to_string(line) + ": " + what + " (\"" + text + "\")";
         return std::nullopt;
     };
-    if (!(in >> at) || at != "at") return fail("expected \"at SECONDS ACTION ...\"");
-    if (!(in >> a.at) || !std::isfinite(a.at) || a.at < 0) return fail("expected a time of 0 seconds or more");
-    if (!(in >> verb)) return fail("missing the action (tap, drag, down, move, up, key, shot, run, wait or quit)");
+    if (!(in >> at) || (at != "at" && at != "wait")) return fail("expected \"at SECONDS ACTION ...\" or \"wait NAME\"");
+    if (at == "wait") {
+        verb = at;  // a wait needs no time of its own: it begins after what comes before it
+    } else {
+        if (!(in >> a.at) || !std::isfinite(a.at) || a.at < 0) return fail("expected a time of 0 seconds or more");
+        if (!(in >> verb)) return fail("missing the action (tap, drag, down, move, up, key, shot, run, wait or quit)");
+    }
     using K = ScriptAction::Kind;
     double n[5];
     if (verb == "drag") {
@@ -79,17 +83,16 @@ std::optional<ScriptAction> parseLine(const std::string& text, int line, std::st
     return a;
 }
 
-// Sorts one stretch (the actions since the last wait) and checks that none comes after its wait.
-bool closeStretch(std::vector<ScriptAction>& actions, std::size_t begin, std::string& error) {
+// Sorts one stretch (the actions since the last wait); its closing wait, last in the file, begins
+// once every action before it has been played and every drag has ended.
+void closeStretch(std::vector<ScriptAction>& actions, std::size_t begin) {
     auto first = actions.begin() + static_cast<std::ptrdiff_t>(begin);
-    std::stable_sort(first, actions.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
-    for (auto it = first; it != actions.end(); ++it) {
-        if (it->kind != ScriptAction::Kind::Wait || it + 1 == actions.end()) continue;
-        error = "script line " + std::to_string((it + 1)->line) + ": timed after the wait of line " +
-                std::to_string(it->line) + ", which ends its stretch";
-        return false;
-    }
-    return true;
+    auto last = actions.end();
+    const bool waits = first != last && (last - 1)->kind == ScriptAction::Kind::Wait;
+    if (waits) --last;
+    std::stable_sort(first, last, [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+    if (!waits) return;
+    for (auto it = first; it != last; ++it) last->at = std::max(last->at, it->at + it->duration);
 }
 
 }  // namespace
@@ -115,10 +118,10 @@ std::optional<PointerScript> parsePointerScript(const std::string& text, std::st
         if (!a) return std::nullopt;
         script.actions.push_back(*a);
         if (a->kind != ScriptAction::Kind::Wait) continue;
-        if (!closeStretch(script.actions, stretch, error)) return std::nullopt;
+        closeStretch(script.actions, stretch);
         stretch = script.actions.size();
     }
-    if (!closeStretch(script.actions, stretch, error)) return std::nullopt;
+    closeStretch(script.actions, stretch);
     return script;
 }
 

@@ -10,17 +10,18 @@
 //   at 5.0 key Escape                    a key: Escape, Return or F11; "key Return alt" holds Alt
 //   at 5.5 shot menu.png                 saves the frame of this tick as a PNG (path as given)
 //   at 6.0 run NAME                      a command the program defines (the game: autoplay-battle)
-//   at 6.0 wait NAME 30                  holds the script until the program's condition NAME
-//                                        holds (or fails the run after 30 s; 60 s when left out)
+//   wait NAME 30                         once everything above has been played (drags ended),
+//                                        holds the script until the program's condition NAME
+//                                        holds; fails the run (exit code 1) after 30 s, 60 s
+//                                        when left out ("at T wait ..." begins no earlier than T)
 //   at 1.0 tap 640 600                   after a wait, times count from the moment it held
 //   at 2.0 quit                          ends the run (exit code 0)
 //
 // Times are seconds of real time (the virtual clock in headless runs) since the start or since
 // the last wait held, so a paused game (time scale 0) does not hold the script, and a screen that
 // comes late (a scene load, a server answer) does not shift what follows it. Actions between two
-// waits are sorted by time, file order kept for equal times; nothing may be timed after the wait
-// that ends its stretch. Points are reference pixels of the 1280x720 UI frame, origin top-left,
-// y down, mapped into the main camera's viewport when they are played.
+// waits are sorted by time, file order kept for equal times. Points are reference pixels of the
+// 1280x720 UI frame, origin top-left, y down, mapped into the main camera's viewport when played.
 #include <optional>
 #include <string>
 #include <vector>

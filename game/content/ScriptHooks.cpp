@@ -96,4 +96,7 @@ void InstallScriptHooks(nock::Engine& engine) {
         autoplay::AutoplayRun* run = autoplay::InstallAutoplay(engine, bot);
         handoff->bot = &run->gameObject();
     });
+    input->defineScriptCommand("autoplay-stop", [&engine, handoff] {
+        if (nock::GameObject* old = handoff->bot.get()) engine.destroy(old);
+    });
 }

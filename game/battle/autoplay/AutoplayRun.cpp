@@ -71,6 +71,7 @@ void AutoplayRun::onEnable() {
 }
 
 void AutoplayRun::onDisable() {
+    if (pilot_) pilot_->Pause();  // taken off the battle mid-aim: let the pointer go
     TheEventManager::OnNewArrow.remove(this, &AutoplayRun::HandleNewArrow);
     TheEventManager::OnWeaponHitBody.remove(this, &AutoplayRun::HandleHitBody);
     TheEventManager::OnWeaponHitHeadshot.remove(this, &AutoplayRun::HandleHitHeadshot);
