@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 
@@ -26,10 +29,21 @@ void Input::injectTap(Vec2 pixel) {
 void Input::playScript(PointerScript script) {
     script_ = std::move(script);
     nextAction_ = 0;
+    stretchStart_ = engine_.time().realtimeAsDouble();
+    waitingSince_.reset();
+    scriptStopped_ = false;
     drags_.clear();
 }
 
-bool Input::scriptFinished() const { return nextAction_ >= script_.actions.size() && drags_.empty(); }
+bool Input::scriptFinished() const {
+    return scriptStopped_ || (nextAction_ >= script_.actions.size() && drags_.empty());
+}
+
+void Input::defineScriptCondition(const std::string& name, std::function<bool()> holds, bool outside) {
+    conditions_[name] = {std::move(holds), outside};
+}
+
+void Input::defineScriptCommand(const std::string& name, std::function<void()> run) { commands_[name] = std::move(run); }
 
 Vec2 Input::referenceToScreen(Vec2 ref) const {
     RenderSystem* rs = engine_.service<RenderSystem>();
@@ -69,25 +83,18 @@ void Input::applyKeysAndWindow() {
 }
 
 void Input::playDueScript(double now) {
-    using K = ScriptAction::Kind;
-    using T = PointerEvent::Type;
-    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].at <= now + 1e-9) {
-        const ScriptAction& a = script_.actions[nextAction_++];
-        Vec2 p = referenceToScreen(a.from);
-        switch (a.kind) {
-            case K::Tap: injectTap(p); break;
-            case K::Down: inject({T::Down, p}); break;
-            case K::Move: inject({T::Move, p}); break;
-            case K::Up: inject({T::Up, p}); break;
-            case K::Drag:
-                inject({T::Down, p});
-                drags_.push_back({a});
-                break;
-        }
+    while (!scriptStopped_ && nextAction_ < script_.actions.size() &&
+           script_.actions[nextAction_].at <= now - stretchStart_ + 1e-9) {
+        const ScriptAction& a = script_.actions[nextAction_];
+        const bool go = a.kind == ScriptAction::Kind::Wait ? waitHolds(a, now) : playAction(a, now);
+        if (!go) break;  // a wait that does not hold yet holds the stretch after it too
+        ++nextAction_;
     }
+    if (scriptStopped_) return;
+    using T = PointerEvent::Type;
     for (auto it = drags_.begin(); it != drags_.end();) {
         const ScriptAction& a = it->action;
-        double t = a.duration > 0 ? std::clamp((now - a.at) / a.duration, 0.0, 1.0) : 1.0;
+        double t = a.duration > 0 ? std::clamp((now - it->start - a.at) / a.duration, 0.0, 1.0) : 1.0;
         inject({T::Move, referenceToScreen(Vec2::lerp(a.from, a.to, static_cast<float>(t)))});
         if (t >= 1.0) {
             inject({T::Up, referenceToScreen(a.to)});
@@ -96,6 +103,77 @@ void Input::playDueScript(double now) {
             ++it;
         }
     }
+}
+
+bool Input::waitHolds(const ScriptAction& a, double now) {
+    auto found = conditions_.find(a.name);
+    if (found == conditions_.end()) {
+        failScript(a, "no condition named \"" + a.name + "\"");
+        return false;
+    }
+    // A wait begins once the drags before it have ended: a tap must not race its own screen.
+    if (!drags_.empty()) return false;
+    if (!waitingSince_) waitingSince_ = now;
+    if (found->second.holds()) {
+        waitingSince_.reset();
+        stretchStart_ = now;
+        // However many ticks the answer took, the run goes on from the same generator state.
+        if (found->second.outside) engine_.random().seed(engine_.config().seed);
+        return true;
+    }
+    if (now - *waitingSince_ > a.timeout) {
+        failScript(a, "\"" + a.name + "\" did not hold within " + std::to_string(a.timeout) + " s");
+        return false;
+    }
+    if (found->second.outside && !engine_.time().wallClock())
+        std::this_thread::sleep_for(std::chrono::duration<double>(kOutsideWaitSleepSeconds));
+    return false;
+}
+
+bool Input::playAction(const ScriptAction& a, double now) {
+    using K = ScriptAction::Kind;
+    using T = PointerEvent::Type;
+    const Vec2 p = referenceToScreen(a.from);
+    switch (a.kind) {
+        case K::Tap: injectTap(p); return true;
+        case K::Down: inject({T::Down, p}); return true;
+        case K::Move: inject({T::Move, p}); return true;
+        case K::Up: inject({T::Up, p}); return true;
+        case K::Drag:
+            inject({T::Down, p});
+            drags_.push_back({a, stretchStart_});
+            return true;
+        case K::Key: {
+            Key key = a.name == "Return" ? Key::Return : a.name == "F11" ? Key::F11 : Key::Escape;
+            injectKey({key, a.alt});
+            return true;
+        }
+        case K::Shot:
+            if (RenderSystem* rs = engine_.service<RenderSystem>()) rs->screenshots().addAt(now, a.name);
+            return true;
+        case K::Run: {
+            auto found = commands_.find(a.name);
+            if (found == commands_.end()) {
+                failScript(a, "no command named \"" + a.name + "\"");
+                return false;
+            }
+            found->second();
+            return true;
+        }
+        case K::Quit:
+            logLine("script: quit at line " + std::to_string(a.line));
+            scriptStopped_ = true;
+            engine_.quit(0);
+            return false;
+        case K::Wait: return true;
+    }
+    return true;
+}
+
+void Input::failScript(const ScriptAction& a, const std::string& what) {
+    logLine("script line " + std::to_string(a.line) + ": " + what + "; stopping");
+    scriptStopped_ = true;
+    engine_.quit(1);
 }
 
 void Input::applyQueue() {

@@ -36,6 +36,9 @@ struct AutoplayOptions {
     int battles = 1;
     std::ostream* out = nullptr;  // the JSON lines; standard output when null
     bool quitWhenDone = true;
+    // Takes over the battle on screen instead of starting from the menu, and leaves the end
+    // popup to whoever handed it the battle (a script walking through the screens).
+    bool fromBattle = false;
     PilotSkill skill;
 };
 
@@ -54,6 +57,7 @@ public:
     void update() override;
 
     const std::vector<BattleReport>& Reports() const { return reports_; }
+    bool Done() const { return stage_ == Stage::Done; }
 
     void HandleNewArrow(Arrow* _arrow);
     void HandleHitBody(CharacterBase* _character, Arrow* _arrow);

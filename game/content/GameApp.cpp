@@ -13,6 +13,7 @@
 #include "game/content/DesktopHabits.h"
 #include "game/content/RunControl.h"
 #include "game/content/ScreenPreview.h"
+#include "game/content/ScriptHooks.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
@@ -72,6 +73,7 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
     }
+    InstallScriptHooks(engine);
     GameObject* habits = engine.createObject("DesktopHabits");
     habits->dontDestroyOnLoad();
     habits->addComponent<DesktopHabits>();
