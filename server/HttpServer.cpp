@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <future>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -162,13 +163,18 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     if (!state_->running) return;
     state_->running = false;
     auto state = state_;
-    net::post(state->io, [state] {
+    // Wait for the close: were the I/O threads stopped before it ran, the acceptor would stay
+    // open and the queued handler, holding the state, would keep it alive for good.
+    std::promise<void> closed;
+    net::post(state->io, [state, &closed] {
         beast::error_code ec;
         state->acceptor.close(ec);
         state->retry.cancel();
         state->shared->stopping = true;
         state->stopSessions();
+        closed.set_value();
     });
+    closed.get_future().wait();
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (state->shared->open > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
