@@ -190,6 +190,7 @@ void Input::readKey(const SDL_Keysym& key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: injectKey({Key::Return, alt}); break;
         case SDLK_F11: injectKey({Key::F11, alt}); break;
+        case SDLK_r: injectKey({Key::R, alt}); break;
         default: break;
     }
 }

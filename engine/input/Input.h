@@ -25,7 +25,7 @@ struct PointerEvent {
 };
 
 // The keys a desktop player expects to work; the rest are not read.
-enum class Key { Escape, Return, F11 };
+enum class Key { Escape, Return, F11, R };
 
 struct KeyEvent {
     Key key = Key::Escape;
