@@ -467,6 +467,8 @@ Key KeyOf(SDL_Keycode sym) {
         case SDLK_4:
         case SDLK_KP_4:
             return Key::Num4;
+        case SDLK_r:
+            return Key::R;
         default:
             return Key::Count;
     }

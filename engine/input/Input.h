@@ -47,6 +47,7 @@ enum class Key {
     Num2,
     Num3,
     Num4,
+    R,
     Count
 };
 
