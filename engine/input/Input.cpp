@@ -3,12 +3,28 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 
 namespace nock {
+namespace {
+
+std::optional<KeyEvent> keyOf(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyEvent{Key::Escape, alt};  // AC_BACK: a phone's back button
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyEvent{Key::Return, alt};
+        case SDLK_F11: return KeyEvent{Key::F11, alt};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
@@ -119,10 +135,9 @@ void Input::applyQueue() {
 
 void Input::pumpSdl() {
     RenderSystem* rs = engine_.service<RenderSystem>();
-    SDL_Window* win = rs && rs->target() ? rs->target()->window() : nullptr;
     ScreenSize out = rs ? rs->screenSize() : ScreenSize{};
-    int ww = out.w, wh = out.h;
-    if (win) SDL_GetWindowSize(win, &ww, &wh);
+    ScreenSize points = rs && rs->target() ? rs->target()->windowPoints() : out;
+    int ww = points.w, wh = points.h;
     float sx = ww > 0 ? static_cast<float>(out.w) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(out.h) / static_cast<float>(wh) : 1.0f;
     auto fromWindow = [&](int x, int y) { return Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
@@ -159,7 +174,8 @@ void Input::pumpSdl() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!ev.key.repeat) readKey(ev.key.keysym);
+                if (!ev.key.repeat)
+                    if (auto key = keyOf(ev.key.keysym)) injectKey(*key);
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
@@ -182,16 +198,5 @@ void Input::pumpSdl() {
     }
 }
 
-void Input::readKey(const SDL_Keysym& key) {
-    const bool alt = (key.mod & KMOD_ALT) != 0;
-    switch (key.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: injectKey({Key::Escape, alt}); break;  // AC_BACK: a phone's back button
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: injectKey({Key::Return, alt}); break;
-        case SDLK_F11: injectKey({Key::F11, alt}); break;
-        default: break;
-    }
-}
 
 }  // namespace nock

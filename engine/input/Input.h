@@ -12,8 +12,6 @@
 #include "engine/core/Math.h"
 #include "engine/input/PointerScript.h"
 
-struct SDL_Keysym;
-
 namespace nock {
 
 class Engine;
@@ -79,7 +77,6 @@ private:
     void playDueScript(double now);
     void applyQueue();
     void applyKeysAndWindow();
-    void readKey(const SDL_Keysym& key);
 
     Engine& engine_;
     std::deque<PointerEvent> queue_;
