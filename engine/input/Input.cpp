@@ -330,10 +330,9 @@ void Input::applyQueue() {
 void Input::pumpSdl() {
     if (!padsOpened_) openPads();
     RenderSystem* rs = engine_.service<RenderSystem>();
-    SDL_Window* win = rs && rs->target() ? rs->target()->window() : nullptr;
     ScreenSize out = rs ? rs->screenSize() : ScreenSize{};
-    int ww = out.w, wh = out.h;
-    if (win) SDL_GetWindowSize(win, &ww, &wh);
+    ScreenSize points = rs && rs->target() ? rs->target()->windowPoints() : out;
+    int ww = points.w, wh = points.h;
     float sx = ww > 0 ? static_cast<float>(out.w) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(out.h) / static_cast<float>(wh) : 1.0f;
     auto fromWindow = [&](int x, int y) {
