@@ -2,6 +2,7 @@
 // The primary pointer: the left mouse button or the first finger, as down / held / up per tick.
 // Real events (SDL), injected events and timed scripts all go through one queue, and a tick
 // takes at most one press or release from it, so a press and its release never share a tick.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,9 +13,11 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/PointerScript.h"
 
 struct SDL_Keysym;
+union SDL_Event;
 
 namespace nock {
 
@@ -27,18 +30,41 @@ struct PointerEvent {
 };
 
 // The keys a desktop player expects to work; the rest are not read.
-enum class Key { Escape, Return, F11 };
+enum class Key {
+    Escape,
+    Return,
+    F11,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    R,
+    Count
+};
 
 struct KeyEvent {
     Key key = Key::Escape;
-    bool alt = false;  // an Alt key was held
+    bool alt = false;       // an Alt key was held
+    bool released = false;  // the key went up (keysPressed lists only presses)
 };
+
+// What the player touched last, for wording hints to fit the hand on it.
+enum class InputDevice { Mouse, Touch, Keyboard, Gamepad };
 
 // What happened to the window (or, on a phone, to the app).
 enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Resized };
 
 class Input : public EngineSystem {
-public:
+  public:
     explicit Input(Engine& engine);
 
     bool pointerDown() const { return down_; }  // pressed this tick
@@ -70,6 +96,11 @@ public:
     // Keys pressed this tick (no auto-repeat), and window events of this tick, in order.
     const std::vector<KeyEvent>& keysPressed() const { return keys_; }
     bool keyPressed(Key key) const;
+    bool keyHeld(Key key) const { return key != Key::Count && keysHeld_[static_cast<std::size_t>(key)]; }
+    // The game controller read this tick (see Gamepad.h).
+    const PadState& pad() const { return pad_; }
+    void injectPad(PadEvent e) { pendingPad_.push_back(e); }
+    InputDevice lastDevice() const { return lastDevice_; }
     const std::vector<WindowEvent>& windowEvents() const { return windowEvents_; }
     bool windowMinimized() const { return minimized_; }
     bool windowFocused() const { return focused_; }
@@ -84,7 +115,7 @@ public:
     void beforeUpdate() override;
     int systemOrder() const override { return -100; }
 
-private:
+  private:
     void pumpSdl();
     void playDueScript(double now);
     // Plays one non-pointer action; false when the script must stop (it has failed or quit).
@@ -93,7 +124,10 @@ private:
     void failScript(const ScriptAction& a, const std::string& what);
     void applyQueue();
     void applyKeysAndWindow();
-    void readKey(const SDL_Keysym& key);
+    void applyPad();
+    void readKey(const SDL_Keysym& key, bool released);
+    bool readPadEvent(const SDL_Event& ev);  // true when it was a controller event
+    void openPads();
 
     Engine& engine_;
     std::deque<PointerEvent> queue_;
@@ -107,6 +141,11 @@ private:
     std::vector<WindowEvent> pendingWindow_, windowEvents_;
     bool minimized_ = false;
     bool focused_ = true;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keysHeld_{};
+    std::vector<PadEvent> pendingPad_;
+    PadState pad_;
+    bool padsOpened_ = false;
+    InputDevice lastDevice_ = InputDevice::Mouse;
 
     struct ActiveDrag {
         ScriptAction action;

@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "game/ads/AdScreen.h"
 #include "game/battle/MainCode_Gameplay.h"
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Victory.h"

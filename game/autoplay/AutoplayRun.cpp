@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 
 #include <chrono>
 #include <iostream>
@@ -145,7 +145,7 @@ void AutoplayRun::PressPlay() {
 void AutoplayRun::Reseed() {
     // The server answers in wall-clock time, so how many ticks went by before a battle varies
     // from run to run; starting each battle from the seed keeps --seed repeatable.
-    random().seed(engine().config().seed + reports_.size());
+    random().seed(engine().config().seed + static_cast<std::uint64_t>(battlesPlayed_));
 }
 
 void AutoplayRun::ChangeSceneByHand() {
@@ -189,7 +189,7 @@ void AutoplayRun::BeginBattle(MainCode_Gameplay& battle) {
     startTime_ = time().timeAsDouble();
     pilot_->Reset();
     stage_ = Stage::Playing;
-    nock::logLine("autoplay: battle " + std::to_string(reports_.size() + 1) + ", " + report_.mode + " level " +
+    nock::logLine("autoplay: battle " + std::to_string(battlesPlayed_ + 1) + ", " + report_.mode + " level " +
                   std::to_string(report_.level));
 }
 
@@ -259,11 +259,13 @@ void AutoplayRun::FinishBattle(const char* result) {
     report_.seconds = time().timeAsDouble() - startTime_;
     std::ostream& out = options_.out ? *options_.out : std::cout;
     out << report_.JsonLine() << '\n' << std::flush;
-    reports_.push_back(report_);
+    ++battlesPlayed_;
+    if (report_.result == "victory") ++victories_;
+    lastReport_ = report_;
     popupTicks_ = 0;
     pressed_ = false;
     stage_ = Stage::Ended;
-    if (static_cast<int>(reports_.size()) >= options_.battles) {
+    if (battlesPlayed_ >= options_.battles) {
         stage_ = Stage::Done;
         if (options_.quitWhenDone) engine().quit(0);
     }
