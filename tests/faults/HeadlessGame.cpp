@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "game/content/GameApp.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/core/TheEventManager.h"

@@ -14,9 +14,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/battle/autoplay/AutoplayPilot.h"
-#include "game/battle/autoplay/BattleReport.h"
-#include "game/battle/autoplay/PointerHand.h"
+#include "game/autoplay/AutoplayPilot.h"
+#include "game/autoplay/BattleReport.h"
+#include "game/autoplay/PointerHand.h"
 
 namespace nock {
 class Button;
@@ -36,6 +36,9 @@ struct AutoplayOptions {
     int battles = 1;
     std::ostream* out = nullptr;  // the JSON lines; standard output when null
     bool quitWhenDone = true;
+    // Takes over the battle on screen instead of starting from the menu, and leaves the end
+    // popup to whoever handed it the battle (a script walking through the screens).
+    bool fromBattle = false;
     PilotSkill skill;
 };
 
@@ -53,6 +56,7 @@ public:
     void onDisable() override;
     void update() override;
 
+    bool Done() const { return stage_ == Stage::Done; }
     // Counts, not the reports themselves: a run of thousands of battles keeps its memory flat.
     int BattlesPlayed() const { return battlesPlayed_; }
     int Victories() const { return victories_; }

@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 
 #include <chrono>
 #include <iostream>
@@ -49,6 +49,7 @@ T* PopupComponent(TheUiManager& ui, POP_UP kind) {
 
 AutoplayRun::AutoplayRun(AutoplayOptions options) : options_(std::move(options)) {
     if (options_.battles < 1) options_.battles = 1;
+    if (options_.fromBattle) stage_ = Stage::WaitBattle;
 }
 
 void AutoplayRun::awake() {
@@ -56,6 +57,7 @@ void AutoplayRun::awake() {
     pilot_ = std::make_unique<AutoplayPilot>(engine(), *hand_, engine().config().seed ^ 0x9e3779b97f4a7c15ull, options_.skill);
     realStart_ = time().realtimeAsDouble();
     started_ = std::chrono::steady_clock::now();
+    if (options_.fromBattle) Reseed();
 }
 
 void AutoplayRun::onEnable() {
@@ -69,6 +71,7 @@ void AutoplayRun::onEnable() {
 }
 
 void AutoplayRun::onDisable() {
+    if (pilot_) pilot_->Pause();  // taken off the battle mid-aim: let the pointer go
     TheEventManager::OnNewArrow.remove(this, &AutoplayRun::HandleNewArrow);
     TheEventManager::OnWeaponHitBody.remove(this, &AutoplayRun::HandleHitBody);
     TheEventManager::OnWeaponHitHeadshot.remove(this, &AutoplayRun::HandleHitHeadshot);
