@@ -11,13 +11,14 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtRaster.h"
 #include "engine/render/RenderSystem.h"
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "game/battle/replay/InstantReplay.h"
 #include "game/ads/AdsSettings.h"
 #include "game/content/DesktopHabits.h"
 #include "game/content/ReplayExport.h"
 #include "game/content/RunControl.h"
 #include "game/content/ScreenPreview.h"
+#include "game/content/ScriptHooks.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
@@ -77,6 +78,7 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
     }
+    InstallScriptHooks(engine);
     if (!opts.recordReplay.empty()) {
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("nock-replay-" + std::to_string(getpid()));
         std::error_code ec;
