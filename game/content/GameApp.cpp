@@ -128,8 +128,8 @@ int runGame(const GameOptions& opts) {
     // Sounds are made at the output's rate (nothing to resample), off the main thread, and kept
     // in the data folder's cache for the next start.
     Background& background = engine.setService(std::make_unique<Background>());
-    engine.setService(std::make_unique<SoundSetup>(
-        SoundSetup{audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background}));
+    engine.setService(std::make_unique<SoundSetup>(SoundSetup{
+        audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background, !audio.silent()}));
     art::ensureArtRegistered(engine.resources());
     engine.service<RenderSystem>()->setWindowIcon(engine.resources().find<const VectorArt>(kIconPicture));
     setUpGame(engine, opts);
