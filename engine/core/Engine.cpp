@@ -365,7 +365,7 @@ void Engine::flush() {
     }
 }
 
-void Engine::step() {
+void Engine::step(bool render) {
     time_.advanceTick();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     runStarts();
@@ -384,24 +384,8 @@ void Engine::step() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
     flush();
     if (prefs_.dirty()) prefs_.save();
+    if (!render) return;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-}
-
-int Engine::run() {
-    using clock = std::chrono::steady_clock;
-    flush();
-    const auto tick = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Time::kFixedDelta));
-    auto next = clock::now();
-    while (!quitRequested_) {
-        step();
-        if (!config_.wallClock) continue;
-        next += tick;
-        auto now = clock::now();
-        // Far behind (a stall, a debugger): drop the backlog instead of racing to catch up.
-        if (now - next > tick * 6) next = now;
-        else std::this_thread::sleep_until(next);
-    }
-    return exitCode_;
 }
 
 void Engine::quit(int exitCode) {

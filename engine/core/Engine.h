@@ -100,9 +100,13 @@ public:
     void removeSystem(EngineSystem* system);
 
     // --- the loop
-    void step();   // one tick
+    // One tick. A browser catching up after a slow frame runs several and draws only the last.
+    void step(bool render = true);
     void flush();  // deferred destroys and a pending scene load, now (start-up, tests)
-    int run();     // ticks until quit(); paced to 60 Hz on the wall clock
+    // Ticks until quit(), paced to 60 Hz on the wall clock (EngineRun.cpp). In a browser the page
+    // drives the frames instead (EngineRunWeb.cpp) and run() never returns: the engine and all
+    // it uses must then live on the heap or in statics, not on main()'s stack.
+    int run();
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
 

@@ -1,5 +1,6 @@
 #include "game/content/GameApp.h"
 
+#include <memory>
 #include <random>
 
 #include "engine/audio/AudioDevice.h"
@@ -10,8 +11,6 @@
 #include "game/content/RunControl.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
-#include "game/data/DataFolder.h"
-#include "game/data/GameServerLink.h"
 
 using namespace nock;
 
@@ -65,22 +64,19 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
 }
 
 int runGame(const GameOptions& opts) {
-    // Declared before the engine so it outlives it: the data manager's last save at quit still
-    // reaches the embedded server.
-    GameServerLink serverLink;
-    serverLink.open(opts.server, defaultDataFolder(opts.dataDir));
-    Engine engine(engineConfigFor(opts));
+    // On the heap: in a browser run() hands the loop to the page and never returns, and the
+    // stack it was called from is gone while the game runs.
+    auto engine = std::make_unique<Engine>(engineConfigFor(opts));
     logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") +
-            ", seed " + std::to_string(engine.config().seed));
+            ", seed " + std::to_string(engine->config().seed));
     std::string platformError;
-    if (!installPlatform(engine, platformOptionsFor(opts), platformError)) {
+    if (!installPlatform(*engine, platformOptionsFor(opts), platformError)) {
         logLine("nock: " + platformError);
         return 1;
     }
-    installAudio(engine, opts.headless);
-    setUpGame(engine, opts);
-    int code = engine.run();
-    finishPlatform(engine);
+    installAudio(*engine, opts.headless);
+    setUpGame(*engine, opts);
+    int code = engine->run();
+    finishPlatform(*engine);
     return code;
 }
-

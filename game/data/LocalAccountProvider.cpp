@@ -1,10 +1,10 @@
 #include "game/data/LocalAccountProvider.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,9 +14,10 @@
 
 namespace {
 
+// The system's own secure random source (getrandom on Linux, crypto.getRandomValues in a browser).
 std::optional<std::string> randomHex(int bytes) {
     std::vector<unsigned char> raw(static_cast<size_t>(bytes));
-    if (RAND_bytes(raw.data(), bytes) != 1) return std::nullopt;
+    if (bytes > 256 || ::getentropy(raw.data(), raw.size()) != 0) return std::nullopt;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned char b : raw) {
@@ -109,7 +110,13 @@ std::optional<LocalAccountProvider::Account> LocalAccountProvider::createAccount
         return std::nullopt;
     }
     // link() refuses to replace a file another process made meanwhile; that one then wins.
+    // File systems without hard links (a browser's, FAT) take a rename instead.
     if (::link(temp.c_str(), file_.c_str()) != 0) {
+        const bool noHardLinks = errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
+        if (noHardLinks && !std::filesystem::exists(file_, ec)) {
+            std::filesystem::rename(temp, file_, ec);
+            if (!ec) return Account{*id, *secret};
+        }
         std::filesystem::remove(temp, ec);
         return readAccount();
     }
