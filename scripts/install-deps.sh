@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei fontconfig libfontconfig-dev
+  fonts-wqy-microhei fontconfig libfontconfig-dev zlib1g-dev
 )
 
 missing=()
