@@ -15,23 +15,30 @@ Module['preRun'].push(function () {
   nockWatchStorage();
 });
 
-// One sync at a time; a change during a sync asks for one more after it.
-var nockSync = { running: false, again: false, count: 0 };
+// One sync at a time, started once the writes of this turn of the event loop are done (a file is
+// written under a temporary name and renamed: the sync should see the end result); a change
+// during a sync asks for one more after it.
+var nockSync = { scheduled: false, running: false, again: false, count: 0 };
 function nockSyncStorage() {
+  if (nockSync.scheduled) return;
   if (nockSync.running) {
     nockSync.again = true;
     return;
   }
-  nockSync.running = true;
-  FS.syncfs(false, function (err) {
-    if (err) console.error('nock: saving data failed', err);
-    nockSync.running = false;
-    nockSync.count++;
-    if (nockSync.again) {
-      nockSync.again = false;
-      nockSyncStorage();
-    }
-  });
+  nockSync.scheduled = true;
+  setTimeout(function () {
+    nockSync.scheduled = false;
+    nockSync.running = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.error('nock: saving data failed', err);
+      nockSync.running = false;
+      nockSync.count++;
+      if (nockSync.again) {
+        nockSync.again = false;
+        nockSyncStorage();
+      }
+    });
+  }, 0);
 }
 Module['nockSyncStorage'] = nockSyncStorage;
 Module['nockSyncCount'] = function () { return nockSync.count; };

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
@@ -43,6 +45,14 @@ public:
     // camera's viewport (or the whole screen without one).
     Vec2 referenceToScreen(Vec2 reference) const;
 
+    // One finger's touch, in screen pixels; SDL's finger events come through here. The first
+    // finger down is the primary pointer. A later finger that lifts near where it landed is a
+    // secondary tap, which only UI buttons take: a support tapped while the first finger aims.
+    void touch(PointerEvent::Type type, std::int64_t finger, Vec2 pixel);
+    // The secondary taps of this tick.
+    const std::vector<Vec2>& secondaryTaps() const { return secondaryTaps_; }
+    static constexpr float kMaxTapTravel = 32.0f;  // pixels
+
     // Reads SDL's mouse and touch events while a window exists (on by default).
     void setReadSdlEvents(bool on) { readSdl_ = on; }
 
@@ -63,6 +73,9 @@ private:
     Vec2 pos_;
     bool readSdl_ = true;
     std::optional<std::int64_t> finger_;  // the tracked touch
+    std::map<std::int64_t, Vec2> otherFingers_;  // where each later finger landed
+    std::vector<Vec2> pendingSecondary_;
+    std::vector<Vec2> secondaryTaps_;
 
     struct ActiveDrag {
         ScriptAction action;

@@ -1,0 +1,232 @@
+// The web build in a real browser: Debian's chromium, headless, driven through puppeteer-core.
+// Loads the page, waits for the game's first frame, shoots with touch (one finger, then one finger
+// aiming while a second taps), reads the game's own counters through window.nockTest, measures,
+// reloads to find the same player with the record the server kept, and opens the page offline.
+//   node browser-test.mjs URL OUT-DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+
+// puppeteer-core lives beside the build (scripts/test-web.sh installs it there).
+const require = createRequire(path.join(process.env.NOCK_NODE_DIR || process.cwd(), 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const url = process.argv[2];
+const outDir = process.argv[3];
+fs.mkdirSync(outDir, { recursive: true });
+const log = fs.createWriteStream(path.join(outDir, 'browser.log'));
+const figures = {};
+const failures = [];
+// The close button of a card in the middle of the 1280x720 frame (the tutorial's, on level 1).
+const CARD_CLOSE = [640, 530];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+function chromium() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium)');
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nock-chromium-'));
+const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', `--user-data-dir=${profile}`, '--window-size=1280,720',
+  // WebGL without a GPU: chromium's software GL, as a phone without drivers would still get.
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+const browser = await puppeteer.launch({
+  executablePath: chromium(), headless: true, args,
+  defaultViewport: { width: 1280, height: 720, hasTouch: true, isLandscape: true },
+});
+let exitCode = 1;
+try {
+  exitCode = await run(browser);
+} catch (e) {
+  console.log('FAIL ' + (e && e.stack || e));
+} finally {
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  log.end();
+}
+process.exit(exitCode);
+
+async function run(browser) {
+  const page = await browser.newPage();
+  const logins = [];
+  page.on('console', (m) => log.write(`[console.${m.type()}] ${m.text()}\n`));
+  page.on('pageerror', (e) => { log.write(`[pageerror] ${e.message}\n`); failures.push('page error: ' + e.message); });
+  page.on('response', async (r) => {
+    if (!r.url().endsWith('/game/api/user/login')) return;
+    try {
+      logins.push({ request: JSON.parse(r.request().postData() || '{}'), answer: JSON.parse(await r.text()) });
+    } catch (e) { log.write(`[login] unreadable: ${e}\n`); }
+  });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+
+  // ---------------------------------------------------------------- first visit
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.nockTest && (window.nockTest.firstFrameMs !== null || window.nockTest.error),
+    { timeout: 90000, polling: 50 });
+  const loadError = await page.evaluate(() => window.nockTest.error);
+  if (!check(!loadError, 'the page loads the game' + (loadError ? ': ' + loadError : ''))) return 1;
+  figures.firstFrameMs = Math.round(await page.evaluate(() => window.nockTest.firstFrameMs));
+  figures.downloadsDoneMs = Math.round(await page.evaluate(() => window.nockTest.loadedMs));
+  figures.firstFrameWallMs = Date.now() - t0;
+  figures.transferBytes = await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    return performance.getEntriesByType('resource').reduce((n, e) => n + (e.transferSize || 0), nav ? nav.transferSize : 0);
+  });
+  await page.screenshot({ path: path.join(outDir, '01-first-frame.png') });
+
+  await page.waitForFunction(() => window.nockTest.sample().loggedIn, { timeout: 20000, polling: 100 })
+    .catch(() => {});
+  const first = await page.evaluate(() => window.nockTest.sample());
+  check(first.loggedIn, 'the game logs in through the page\'s own origin');
+  check(logins.length >= 1 && logins[0].answer.resultCode === 200, 'the login answer is a success');
+  const uid = logins.length ? logins[0].request.uid : null;
+  check(typeof uid === 'string' && uid.length > 0, 'the login names a device account');
+
+  // The battle starts after its lead-in; a first tap enters fullscreen and starts the audio. It
+  // lands where level 1's tutorial card has its close button.
+  await sleep(2500);
+  await tap(cdp, ...CARD_CLOSE);
+  await sleep(800);
+  await page.screenshot({ path: path.join(outDir, '02-after-first-tap.png') });
+
+  // ---------------------------------------------------------------- one finger shoots
+  let shot = false;
+  for (let attempt = 0; attempt < 5 && !shot; ++attempt) {
+    const before = await page.evaluate(() => window.nockTest.sample());
+    await drag(cdp, { x: 560, y: 430 }, { x: 760, y: 300 });
+    shot = await arrowFlies(page, before, attempt === 0 ? '03-arrow-in-flight.png' : `03-arrow-retry-${attempt}.png`);
+    if (!shot) {
+      await page.screenshot({ path: path.join(outDir, `03-no-shot-${attempt}.png`) });
+      await tap(cdp, ...CARD_CLOSE);  // a card in the way: close it and try again
+      await sleep(1200);
+    }
+  }
+  check(shot, 'a finger dragged on the field shoots an arrow that flies');
+
+  // ---------------------------------------------------------------- two fingers
+  {
+    const before = await page.evaluate(() => window.nockTest.sample());
+    await touch(cdp, 'touchStart', [{ x: 560, y: 430, id: 1 }]);
+    for (let i = 1; i <= 5; ++i) await touch(cdp, 'touchMove', [{ x: 560 + 30 * i, y: 430 - 20 * i, id: 1 }]);
+    // A second finger lands and lifts far from the first while it aims.
+    await touch(cdp, 'touchStart', [{ x: 710, y: 330, id: 1 }, { x: 1150, y: 650, id: 2 }]);
+    await sleep(60);
+    await touch(cdp, 'touchEnd', [{ x: 710, y: 330, id: 1 }]);
+    for (let i = 1; i <= 3; ++i) await touch(cdp, 'touchMove', [{ x: 710 + 15 * i, y: 330 - 10 * i, id: 1 }]);
+    await sleep(120);
+    await touch(cdp, 'touchEnd', []);
+    const ok = await arrowFlies(page, before, '04-two-finger-shot.png');
+    check(ok, 'a second finger tapping while the first aims does not break the shot');
+  }
+
+  // ---------------------------------------------------------------- figures
+  {
+    const a = await page.evaluate(() => ({ t: performance.now(), f: window.nockTest.frames() }));
+    // Keep shooting meanwhile, so the battle is busy.
+    for (let i = 0; i < 4; ++i) {
+      await drag(cdp, { x: 560, y: 430 }, { x: 780 - 20 * i, y: 320 + 10 * i });
+      await sleep(900);
+    }
+    const b = await page.evaluate(() => ({ t: performance.now(), f: window.nockTest.frames() }));
+    const seconds = (b.t - a.t) / 1000;
+    figures.framesPerSecond = +((b.f.frames - a.f.frames) / seconds).toFixed(1);
+    figures.ticksPerSecond = +((b.f.ticks - a.f.ticks) / seconds).toFixed(1);
+    check(Math.abs(figures.ticksPerSecond - 60) < 6, `the game runs 60 ticks per real second (${figures.ticksPerSecond})`);
+    const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    figures.jsHeapUsedMB = +(metrics.JSHeapUsedSize / 1048576).toFixed(1);
+    figures.wasmMemoryMB = +(await page.evaluate(() => Module.HEAPU8.length / 1048576)).toFixed(1);
+    await page.screenshot({ path: path.join(outDir, '05-battle.png') });
+  }
+
+  // ---------------------------------------------------------------- reload: the same player
+  await page.waitForFunction(() => window.nockTest.storageSyncs() > 0, { timeout: 10000 }).catch(() => {});
+  check(await page.evaluate(() => window.nockTest.storageSyncs() > 0), 'the account was written to the browser\'s storage');
+  const loginsBefore = logins.length;
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.nockTest && window.nockTest.firstFrameMs !== null, { timeout: 60000, polling: 50 });
+  await page.waitForFunction(() => window.nockTest.sample().loggedIn, { timeout: 20000, polling: 100 }).catch(() => {});
+  figures.reloadFirstFrameMs = Math.round(await page.evaluate(() => window.nockTest.firstFrameMs));
+  const again = logins[loginsBefore];
+  check(again && again.request.uid === uid, 'after a reload the game logs in as the same player');
+  let kept = null;
+  try { kept = again && JSON.parse(again.answer.data.gameinfo); } catch { kept = null; }
+  check(kept && typeof kept === 'object', 'the server answers that player with the record it kept');
+  const shown = JSON.parse((await page.evaluate(() => window.nockTest.sample())).record || '{}');
+  const same = kept && Object.keys(kept).length > 0 &&
+    Object.keys(kept).filter((k) => typeof kept[k] !== 'object').every((k) => shown[k] === kept[k]);
+  check(same, 'the game holds the record that came back from the server');
+  await page.screenshot({ path: path.join(outDir, '06-after-reload.png') });
+
+  // ---------------------------------------------------------------- offline
+  const controlled = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return !!navigator.serviceWorker.controller;
+  });
+  check(controlled, 'the service worker keeps the site');
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'domcontentloaded' }).catch((e) => log.write(`[offline] ${e}\n`));
+  const offline = await page.waitForFunction(() => window.nockTest && window.nockTest.firstFrameMs !== null,
+    { timeout: 60000, polling: 50 }).then(() => true, () => false);
+  check(offline, 'the game opens without a network after the first visit');
+  await page.screenshot({ path: path.join(outDir, '07-offline.png') });
+  await page.setOfflineMode(false);
+
+  console.log('figures ' + JSON.stringify(figures));
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  if (failures.length) console.log(`${failures.length} check(s) failed`);
+  return failures.length ? 1 : 0;
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id ?? 1, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(cdp, x, y) {
+  await touch(cdp, 'touchStart', [{ x, y }]);
+  await sleep(60);
+  await touch(cdp, 'touchEnd', []);
+}
+
+async function drag(cdp, from, to) {
+  await touch(cdp, 'touchStart', [from]);
+  const steps = 12;
+  for (let i = 1; i <= steps; ++i) {
+    await touch(cdp, 'touchMove', [{ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps }]);
+    await sleep(25);
+  }
+  await sleep(150);
+  await touch(cdp, 'touchEnd', []);
+}
+
+// True once a new shot was taken and one of the player's arrows is in the air.
+async function arrowFlies(page, before, screenshot) {
+  const deadline = Date.now() + 3000;
+  while (Date.now() < deadline) {
+    const now = await page.evaluate(() => window.nockTest.sample());
+    if (now.shots > before.shots && now.playerArrowsFlying > 0) {
+      await page.screenshot({ path: path.join(outDir, screenshot) });
+      return true;
+    }
+    await sleep(30);
+  }
+  return false;
+}
