@@ -42,7 +42,9 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nock-chromium-'));
 const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', `--user-data-dir=${profile}`, '--window-size=1280,720',
   // WebGL without a GPU: chromium's software GL, as a phone without drivers would still get.
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  // A phone's rule for sound: nothing plays before the player touches the page.
+  '--autoplay-policy=user-gesture-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 
 const browser = await puppeteer.launch({
@@ -102,8 +104,18 @@ async function run(browser) {
   // The battle starts after its lead-in; a first tap enters fullscreen and starts the audio. It
   // lands where level 1's tutorial card has its close button.
   await sleep(2500);
+  // Headless chromium lets sound play without a gesture whatever the flag says; a phone does not.
+  // Hold the sound as a phone would, so the first tap has to start it.
+  const audioBefore = await page.evaluate(async () => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx) await ctx.suspend();
+    return ctx && ctx.state;
+  });
   await tap(cdp, ...CARD_CLOSE);
   await sleep(800);
+  const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audioBefore !== 'running' && audioAfter === 'running', `the sound starts on the first tap (${audioBefore} -> ${audioAfter})`);
+  check(await page.evaluate(() => !!document.fullscreenElement), 'the first tap enters fullscreen');
   await page.screenshot({ path: path.join(outDir, '02-after-first-tap.png') });
 
   // ---------------------------------------------------------------- one finger shoots
@@ -188,10 +200,56 @@ async function run(browser) {
   await page.screenshot({ path: path.join(outDir, '07-offline.png') });
   await page.setOfflineMode(false);
 
+  await phone(browser);
+
   console.log('figures ' + JSON.stringify(figures));
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   if (failures.length) console.log(`${failures.length} check(s) failed`);
   return failures.length ? 1 : 0;
+}
+
+// A new device on a slow line: the loading bar, a phone held sideways, then upright.
+async function phone(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', (e) => failures.push('page error on the phone: ' + e.message));
+  const sideways = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await page.setViewport(sideways);
+  const bar = await page.waitForFunction(() => {
+    const w = parseFloat(document.getElementById('fill').style.width || '0');
+    return w > 5 && w < 95 && window.nockTest.firstFrameMs === null;
+  }, { timeout: 20000, polling: 20 }).then(() => true, () => false);
+  await page.screenshot({ path: path.join(outDir, '08-phone-loading.png') });
+  check(bar, 'the page shows a loading bar while the game downloads');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.waitForFunction(() => window.nockTest.firstFrameMs !== null, { timeout: 60000, polling: 50 });
+
+  // Turned upright and back: asked to turn, then the frame fills the screen's height again.
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await sleep(800);
+  const upright = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none');
+  await page.screenshot({ path: path.join(outDir, '09-phone-portrait.png') });
+  check(upright, 'a phone held upright is asked to turn sideways');
+  await page.setViewport(sideways);
+  await sleep(1500);
+  const fit = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { css: [Math.round(r.width), Math.round(r.height)], pixels: [c.width, c.height],
+             view: [innerWidth, innerHeight], rotate: getComputedStyle(document.getElementById('rotate')).display };
+  });
+  await page.screenshot({ path: path.join(outDir, '10-phone-landscape.png') });
+  const fills = Math.abs(fit.css[1] - fit.view[1]) <= 1 || Math.abs(fit.css[0] - fit.view[0]) <= 1;
+  const wide = Math.abs(fit.css[0] / fit.css[1] - 16 / 9) < 0.01;
+  const sharp = Math.abs(fit.pixels[0] - fit.css[0] * 2) <= 2 && Math.abs(fit.pixels[1] - fit.css[1] * 2) <= 2;
+  check(fit.rotate === 'none' && fills && wide && sharp,
+        `sideways the 16:9 frame fills the phone's screen at its pixel density (${JSON.stringify(fit)})`);
+  await context.close();
 }
 
 async function touch(cdp, type, points) {
