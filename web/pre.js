@@ -10,9 +10,11 @@ Module['preRun'].push(function () {
   addRunDependency('nock-storage');
   FS.syncfs(true, function (err) {
     if (err) console.error('nock: reading the saved data failed', err);
+    // Only now: the files the read-back itself writes must not start a write-out, which would
+    // find the folder half filled and remove the rest from IndexedDB.
+    nockWatchStorage();
     removeRunDependency('nock-storage');
   });
-  nockWatchStorage();
 });
 
 // One sync at a time, started once the writes of this turn of the event loop are done (a file is

@@ -197,6 +197,11 @@ async function run(browser) {
   const offline = await page.waitForFunction(() => window.nockTest && window.nockTest.firstFrameMs !== null,
     { timeout: 60000, polling: 50 }).then(() => true, () => false);
   check(offline, 'the game opens without a network after the first visit');
+  // Two reloads later the browser's storage still holds the same device account.
+  const stored = await page.evaluate(() => {
+    try { return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/nock-data/account.json'))).id; } catch (e) { return null; }
+  });
+  check(stored === uid, 'the device account stays in the browser\'s storage across reloads');
   await page.screenshot({ path: path.join(outDir, '07-offline.png') });
   await page.setOfflineMode(false);
 
