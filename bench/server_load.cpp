@@ -5,8 +5,10 @@
 //
 //   bench_server_load [--benchmark_filter=...]      (NOCK_BENCH_SECONDS=3: longer rounds)
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <curl/curl.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -133,25 +135,78 @@ Databases& databases() {
     return d;
 }
 
+// One kept-alive connection to the server, as a game client holds.
+class Client {
+  public:
+    Client(int port, const std::string& secret) : base_("http://127.0.0.1:" + std::to_string(port)) {
+        curl_ = curl_easy_init();
+        headers_ = curl_slist_append(headers_, "Content-Type: application/json");
+        headers_ = curl_slist_append(headers_, "Expect:");
+        if (!secret.empty())
+            headers_ = curl_slist_append(headers_, ("Authorization: Bearer " + secret).c_str());
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(curl_, CURLOPT_TCP_NODELAY, 1L);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 30000L);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
+    }
+    ~Client() {
+        curl_slist_free_all(headers_);
+        curl_easy_cleanup(curl_);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // The HTTP status, or 0 when no answer came.
+    long post(const std::string& path, const std::string& body) {
+        answer_.clear();
+        const std::string url = base_ + path;
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        if (curl_easy_perform(curl_) != CURLE_OK) return 0;
+        long status = 0;
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+  private:
+    static size_t collect(char* data, size_t size, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, size * n);
+        return size * n;
+    }
+    std::string base_;
+    CURL* curl_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    std::string answer_;
+};
+
 // ---- nock-server as its own process -------------------------------------------------------
 
 class ServerProcess {
   public:
-    ServerProcess(const std::string& db, int threads) {
+    ServerProcess(const std::string& db, int threads, const std::vector<std::string>& flags = {}) {
         const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "nock-server";
         if (!fs::exists(exe)) return;
         port_ = freePort();
         std::vector<std::string> args = {
             exe.string(),           "--listen", "127.0.0.1:" + std::to_string(port_), "--db", db, "--threads",
             std::to_string(threads)};
+        args.insert(args.end(), flags.begin(), flags.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        // Its log line per refused request would drown the report.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &quiet, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&quiet);
         // Ready once it answers.
-        httplib::Client probe("127.0.0.1", port_);
+        Client probe(port_, "");
         for (int i = 0; i < 500 && pid_ > 0; ++i) {
-            if (probe.Post("/game/api/none", "{}", "application/json")) return;
+            if (probe.post("/healthz", "") != 0) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
@@ -212,17 +267,12 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
         *error = "nock-server not found next to this program";
         return {};
     }
-    std::vector<std::unique_ptr<httplib::Client>> conns;
+    std::vector<std::unique_ptr<Client>> conns;
     std::vector<std::string> uids;
     for (int c = 0; c < clients; ++c) {
-        auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        client->set_default_headers({{"Authorization", "Bearer secret-" + std::to_string(c)}});
+        auto client = std::make_unique<Client>(server.port(), "secret-" + std::to_string(c));
         const std::string uid = "server-" + std::to_string(c);
-        auto r =
-            client->Post("/game/api/user/login", LoginUserEntity{1, 1, uid}.ToJson(), "application/json");
-        if (!r || r->status != 200) {
+        if (client->post("/game/api/user/login", LoginUserEntity{1, 1, uid}.ToJson()) != 200) {
             *error = "login failed";
             return {};
         }
@@ -231,8 +281,7 @@ LoadResult serverLoad(const std::string& db, int clients, std::string* error) {
     }
     return runLoad(clients, loadSeconds(), [&](int w, int n) {
         const std::string body = UpdateUserEntity{uids[w], recordText(uids[w], n)}.ToJson();
-        auto r = conns[w]->Post("/game/api/user/updateGameinfo", body, "application/json");
-        return r && r->status == 200;
+        return conns[w]->post("/game/api/user/updateGameinfo", body) == 200;
     });
 }
 
@@ -294,7 +343,147 @@ void BM_Saves(benchmark::State& state, Backend backend) {
     }
 }
 
+// ---- honest clients under pressure --------------------------------------------------------
+
+// A raw connection for clients that misbehave; it sends bytes and drops whatever comes back.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    bool send(const std::string& bytes) {
+        return fd_ >= 0 &&
+               ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Reads what the server answers within a second; false once it has closed the connection.
+    bool drain() {
+        pollfd p{fd_, POLLIN, 0};
+        if (fd_ < 0 || poll(&p, 1, 1000) <= 0) return fd_ >= 0;
+        char buf[4096];
+        return recv(fd_, buf, sizeof buf, 0) > 0;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+enum class Pressure { Flood, Slow };
+
+const char* name(Pressure p) {
+    return p == Pressure::Flood ? "flood" : "slow";
+}
+
+std::vector<std::string> badRequests() {
+    const std::string login = "POST /game/api/user/login HTTP/1.1\r\nHost: x\r\n";
+    const std::string uid(60000, 'u');
+    return {
+        login + "Content-Length: 7\r\n\r\n{\"uid\":",
+        login + "Content-Length: " + std::to_string(uid.size() + 8) + "\r\n\r\n{\"uid\":\"" + uid + "\"}",
+        login + "Content-Length: 104857600\r\n\r\n",
+        login + std::string(9000, 'h') + "\r\n\r\n",
+        "NOT HTTP\r\n\r\n",
+        login + "\r\n{}",
+        login + "Transfer-Encoding: chunked\r\n\r\n20000\r\n" + std::string(0x20000, 'c'),
+    };
+}
+
+// The saves of `clients` honest players while one client floods the server with bad requests,
+// or while 64 connections dribble their headers a byte at a time beside 64 idle ones.
+LoadResult pressuredLoad(const std::string& db, int clients, Pressure pressure, long* misbehaved,
+                         std::string* error) {
+    ServerProcess server(db, 8, {"--max-new-ids-per-minute", "0"});
+    if (!server.running()) {
+        *error = "nock-server not found next to this program";
+        return {};
+    }
+    std::vector<std::unique_ptr<Client>> conns;
+    std::vector<std::string> uids;
+    for (int c = 0; c < clients; ++c) {
+        conns.push_back(std::make_unique<Client>(server.port(), "secret-" + std::to_string(c)));
+        uids.push_back("pressed-" + std::to_string(c));
+        if (conns.back()->post("/game/api/user/login", LoginUserEntity{1, 1, uids.back()}.ToJson()) != 200) {
+            *error = "login failed";
+            return {};
+        }
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread bad([&] {
+        if (pressure == Pressure::Flood) {
+            const auto requests = badRequests();
+            auto conn = std::make_unique<RawConnection>(server.port());
+            for (size_t i = 0; !stop; ++i) {
+                const bool alive = conn->send(requests[i % requests.size()]) && conn->drain();
+                ++sent;
+                if (!alive) conn = std::make_unique<RawConnection>(server.port());
+            }
+            return;
+        }
+        std::vector<std::unique_ptr<RawConnection>> idle, slow;
+        for (int i = 0; i < 64; ++i) {
+            idle.push_back(std::make_unique<RawConnection>(server.port()));
+            slow.push_back(std::make_unique<RawConnection>(server.port()));
+            slow.back()->send("POST /game/api/user/login HTTP/1.1\r\n");
+        }
+        while (!stop) {
+            for (auto& c : slow) sent += c->send("X");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    LoadResult result = runLoad(clients, loadSeconds(), [&](int w, int n) {
+        return conns[w]->post("/game/api/user/updateGameinfo",
+                              UpdateUserEntity{uids[w], recordText(uids[w], n)}.ToJson()) == 200;
+    });
+    stop = true;
+    bad.join();
+    *misbehaved = sent;
+    return result;
+}
+
+void BM_Pressure(benchmark::State& state, Pressure pressure) {
+    const int clients = static_cast<int>(state.range(0));
+    const std::string db = databases().spec(Backend::Sqlite);
+    for (auto _ : state) {
+        long misbehaved = 0;
+        std::string error;
+        const LoadResult r = pressuredLoad(db, clients, pressure, &misbehaved, &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        const double total = static_cast<double>(r.latenciesMs.size());
+        state.counters["honest_saves_per_s"] = total / r.seconds;
+        state.counters["honest_p99_ms"] = percentile(r.latenciesMs, 0.99);
+        state.counters["honest_success"] = total > 0 ? (total - r.failures) / total : 0;
+        state.counters[pressure == Pressure::Flood ? "bad_requests_per_s" : "slow_bytes_per_s"] =
+            static_cast<double>(misbehaved) / r.seconds;
+    }
+}
+
 void registerAll() {
+    for (Pressure p : {Pressure::Flood, Pressure::Slow}) {
+        const std::string label = std::string("pressure/") + name(p);
+        benchmark::RegisterBenchmark(label.c_str(), BM_Pressure, p)
+            ->ArgName("clients")
+            ->Arg(64)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    }
     for (Backend b : {Backend::Sqlite, Backend::Postgres}) {
         const std::string label = std::string("saves/") + name(b);
         benchmark::RegisterBenchmark(label.c_str(), BM_Saves, b)

@@ -5,10 +5,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libboost-dev
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev zlib1g-dev
+  dpkg-dev file
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -15,8 +15,9 @@ bool EmbeddedServer::start(const std::string& dataDir) {
         const std::string file = (std::filesystem::path(dataDir) / kDatabaseFile).string();
         ServerOptions options;
         options.threads = 2;
-        // The game's own client keeps one connection; quitting should not wait long for it.
-        options.keepAliveSeconds = 1;
+        options.ioThreads = 1;
+        // Quitting should not wait long for a save still under way.
+        options.stopGrace = std::chrono::seconds(2);
         auto server = std::make_unique<GameServer>(openStorage("sqlite:" + file), options);
         if (!server->start("127.0.0.1", 0)) {
             error_ = "cannot bind a loopback port";

@@ -1,32 +1,74 @@
 #include "server/GameServer.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cctype>
-#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "server/Beast.h"
 
 namespace nock::server {
 namespace {
 
-void send(httplib::Response& res, const Reply& reply) {
-    res.status = reply.status;
-    res.set_content(reply.body, "application/json");
+using nlohmann::ordered_json;
+
+struct Route {
+    const char* path;  // after the base path
+    const char* endpoint;
+    Reply (GameServer::*op)(const HttpRequest&);
+};
+
+std::string utcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return text;
 }
 
-const char* reasonFor(int status) {
-    switch (status) {
-        case 404:
-            return "no such endpoint";
-        case 405:
-            return "method not allowed";
-        case 413:
+// The path without its query, cut short: it comes from the client and goes into the log.
+std::string pathOf(const std::string& target) {
+    return target.substr(0, std::min(target.find('?'), size_t{200}));
+}
+
+std::string messageOf(const std::string& body) {
+    const auto j = ordered_json::parse(body, nullptr, false);
+    return j.is_object() && j.contains("message") && j["message"].is_string()
+               ? j["message"].get<std::string>()
+               : "";
+}
+
+HttpAnswer answerOf(const Reply& reply) {
+    return HttpAnswer{reply.status, reply.body, "application/json", reply.retryAfterSeconds};
+}
+
+const char* messageFor(Refusal why) {
+    switch (why) {
+        case Refusal::HeaderTimeout:
+            return "request header not received in time";
+        case Refusal::BodyTimeout:
+            return "request body not received in time";
+        case Refusal::HeaderTooLarge:
+            return "request header over 8 KiB";
+        case Refusal::TooManyHeaderFields:
+            return "more than 100 header fields";
+        case Refusal::BodyTooLarge:
             return "body over 64 KiB";
-        case 400:
-            return "bad request";
-        default:
-            return "request failed";
+        case Refusal::LengthRequired:
+            return "a POST needs Content-Length or chunked encoding";
+        case Refusal::MalformedRequest:
+            return "malformed HTTP request";
+        case Refusal::TooManyConnections:
+            return "server busy; try again";
     }
+    return "refused";
 }
 
 }  // namespace
@@ -40,85 +82,132 @@ bool validBasePath(const std::string& path) {
 
 GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
     : storage_(std::move(storage)),
-      service_(*storage_),
       options_(std::move(options)),
-      http_(std::make_unique<httplib::Server>()) {
+      service_(*storage_, {}, options_.service),
+      workers_(
+          std::make_unique<boost::asio::thread_pool>(static_cast<size_t>(std::max(1, options_.threads)))) {
     if (!validBasePath(options_.basePath)) options_.basePath = "/game";
-    const int threads = std::max(1, options_.threads);
-    // httplib owns and deletes the queue it gets from this factory.
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };  // NOLINT
-    http_->set_payload_max_length(kMaxBodyBytes);
-    http_->set_tcp_nodelay(true);  // answers are small; do not let them wait for an ACK
-    http_->set_keep_alive_timeout(options_.keepAliveSeconds);
-    http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        // Our own answers already carry JSON; give the library's bare errors one too.
-        if (res.body.empty()) send(res, GameService::error(res.status, reasonFor(res.status)));
-    });
-    http_->set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
-            send(res, GameService::error(500, "internal error"));
-        });
-    route("/api/user/login", &GameServer::login);
-    route("/api/user/updateGameinfo", &GameServer::update);
-    route("/api/game/add", &GameServer::gameAction);
-    route("/api/ad/add", &GameServer::adAction);
+    storage_->setActionsKept(options_.actionsKept);
+    http_ = std::make_unique<HttpServer>(static_cast<HttpHandler&>(*this), options_.http, options_.ioThreads);
 }
 
 GameServer::~GameServer() {
     stop();
-}
-
-void GameServer::route(const std::string& path,
-                       Reply (GameServer::*op)(const std::string&, const std::string&, const std::string&)) {
-    http_->Post(options_.basePath + path, [this, op](const httplib::Request& req, httplib::Response& res) {
-        if (req.body.size() > kMaxBodyBytes) {
-            send(res, GameService::error(413, reasonFor(413)));
-            return;
-        }
-        send(res, (this->*op)(req.body, req.get_header_value("Authorization"), req.remote_addr));
-    });
-}
-
-Reply GameServer::login(const std::string& body, const std::string& auth, const std::string& addr) {
-    return service_.login(body, auth, addr);
-}
-
-Reply GameServer::update(const std::string& body, const std::string& auth, const std::string&) {
-    return service_.updateGameinfo(body, auth);
-}
-
-Reply GameServer::gameAction(const std::string& body, const std::string& auth, const std::string&) {
-    return service_.addGameAction(body, auth);
-}
-
-Reply GameServer::adAction(const std::string& body, const std::string& auth, const std::string&) {
-    return service_.addAdAction(body, auth);
+    // Sessions still queued on the I/O context call back into this object as they go.
+    http_.reset();
 }
 
 bool GameServer::bind(const std::string& host, int port) {
-    if (port == 0) {
-        port_ = http_->bind_to_any_port(host);
-    } else {
-        port_ = http_->bind_to_port(host, port) ? port : -1;
-    }
-    return port_ > 0;
+    return http_->bind(host, port);
 }
 
-bool GameServer::serve() {
-    return http_->listen_after_bind();
+void GameServer::start() {
+    http_->start();
 }
 
 bool GameServer::start(const std::string& host, int port) {
-    if (thread_.joinable() || !bind(host, port)) return false;
-    thread_ = std::thread([this] { serve(); });
-    // stop() only reaches a server that has begun listening, so wait for that moment.
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!bind(host, port)) return false;
+    start();
     return true;
 }
 
 void GameServer::stop() {
-    http_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (stopped_) return;
+    stopped_ = true;
+    http_->stop(options_.stopGrace);
+    workers_->join();
+}
+
+void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> reply) {
+    static constexpr Route kRoutes[] = {
+        {"/api/user/login", "login", &GameServer::login},
+        {"/api/user/updateGameinfo", "updateGameinfo", &GameServer::update},
+        {"/api/game/add", "gameAction", &GameServer::gameAction},
+        {"/api/ad/add", "adAction", &GameServer::adAction},
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    const bool get = request.method == "GET";
+    if (path == "/healthz") {
+        if (get) return onWorker(std::move(request), "healthz", &GameServer::health, std::move(reply));
+        return finish(request, "healthz", GameService::error(405, "method not allowed"), started, reply);
+    }
+    if (path == "/metrics") {
+        if (!get)
+            return finish(request, "metrics", GameService::error(405, "method not allowed"), started, reply);
+        metrics_.countRequest("metrics", 200, 0);
+        return reply(HttpAnswer{200, metrics_.render(), "text/plain; version=0.0.4", 0});
+    }
+    for (const Route& route : kRoutes) {
+        if (path != options_.basePath + route.path) continue;
+        if (request.method != "POST") {
+            return finish(request, route.endpoint, GameService::error(405, "method not allowed"), started,
+                          reply);
+        }
+        return onWorker(std::move(request), route.endpoint, route.op, std::move(reply));
+    }
+    finish(request, "other", GameService::error(404, "no such endpoint"), started, reply);
+}
+
+void GameServer::onWorker(HttpRequest request, const char* endpoint, Operation op,
+                          std::function<void(HttpAnswer)> reply) {
+    const auto started = std::chrono::steady_clock::now();
+    boost::asio::post(
+        *workers_, [this, request = std::move(request), endpoint, op, reply = std::move(reply), started] {
+            Reply answer;
+            try {
+                answer = (this->*op)(request);
+            } catch (const std::exception& e) {
+                logLine(ordered_json{{"time", utcNow()}, {"event", "error"}, {"what", e.what()}}.dump());
+                answer = GameService::error(500, "internal error");
+            }
+            finish(request, endpoint, answer, started, reply);
+        });
+}
+
+void GameServer::finish(const HttpRequest& request, const char* endpoint, const Reply& reply,
+                        std::chrono::steady_clock::time_point started,
+                        const std::function<void(HttpAnswer)>& done) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    metrics_.countRequest(endpoint, reply.status, seconds);
+    if (reply.status == 429) metrics_.countRefusal(std::string(endpoint) == "login" ? "new_ids" : "actions");
+    if (reply.status >= 400) {
+        ordered_json line{{"time", utcNow()},
+                          {"event", reply.status == 429 ? "refused" : "failed"},
+                          {"status", reply.status},
+                          {"endpoint", endpoint},
+                          {"remote", request.remoteAddress},
+                          {"method", request.method.substr(0, 16)},
+                          {"path", pathOf(request.target)},
+                          {"message", messageOf(reply.body)}};
+        logLine(line.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    }
+    done(answerOf(reply));
+}
+
+HttpAnswer GameServer::refused(const RefusalInfo& info) {
+    metrics_.countRefusal(toString(info.why));
+    ordered_json line{{"time", utcNow()},
+                      {"event", "refused"},
+                      {"status", info.status},
+                      {"limit", toString(info.why)},
+                      {"remote", info.remoteAddress},
+                      {"method", info.method.substr(0, 16)},
+                      {"path", pathOf(info.target)}};
+    logLine(line.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    return info.status ? answerOf(GameService::error(info.status, messageFor(info.why))) : HttpAnswer{};
+}
+
+Reply GameServer::health(const HttpRequest&) {
+    if (storage_->reachable()) return Reply{200, R"({"status":"ok"})"};
+    return Reply{503, R"({"status":"database unreachable"})"};
+}
+
+void GameServer::logLine(const std::string& line) {
+    if (options_.log) return options_.log(line);
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::cerr << line << '\n';
 }
 
 }  // namespace nock::server

@@ -1,62 +1,84 @@
 #pragma once
-// The HTTP face of the game server: the four POST endpoints under a base path, served by
-// cpp-httplib's worker pool. Used by nock-server and, on loopback, inside the game itself.
+// The HTTP face of the game server: the four POST endpoints under a base path, GET /healthz and
+// GET /metrics, on the event-driven HTTP layer. Database work runs on a pool of workers of its
+// own, so a slow query never holds up the I/O threads that serve every other connection.
+// Used by nock-server and, on loopback, inside the game itself.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/GameService.h"
+#include "server/HttpServer.h"
+#include "server/Metrics.h"
 #include "server/Storage.h"
 
-namespace httplib {
-class Server;
+namespace boost::asio {
+class thread_pool;
 }
 
 namespace nock::server {
 
-constexpr size_t kMaxBodyBytes = size_t{64} << 10;
-
 struct ServerOptions {
     std::string basePath = "/game";
-    int threads = 8;
-    // Idle keep-alive connections hold a worker; stopping waits for them at most this long.
-    int keepAliveSeconds = 5;
+    int threads = 8;    // database workers, and the connections a backend may keep
+    int ioThreads = 2;  // threads that serve the network; connections do not hold them
+    HttpLimits http;
+    ServiceLimits service;
+    int64_t actionsKept = 1000;  // per player and kind; older action rows are dropped
+    // After stop() is asked, requests already read may finish for this long.
+    std::chrono::milliseconds stopGrace{10000};
+    // Receives one JSON line per refused or failed request; stderr when empty.
+    std::function<void(const std::string&)> log;
 };
 
-class GameServer {
+class GameServer final : private HttpHandler {
   public:
     GameServer(std::unique_ptr<Storage> storage, ServerOptions options = {});
-    ~GameServer();
+    ~GameServer() override;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
     // Binds host:port (port 0 picks a free one); false when the address cannot be bound.
     bool bind(const std::string& host, int port);
-    int port() const { return port_; }
-    // Serves on the calling thread until stop().
-    bool serve();
-    // bind() and serve() on a thread of the server's own.
+    int port() const { return http_->port(); }
+    // Serves on threads of the server's own until stop().
+    void start();
+    // bind() and start().
     bool start(const std::string& host, int port);
-    // Stops serving and waits for the workers; safe to call twice.
+    // Stops accepting, lets requests already read finish, then ends; safe to call twice.
     void stop();
 
     Storage& storage() { return *storage_; }
+    Metrics& metrics() { return metrics_; }
 
   private:
-    void route(const std::string& path,
-               Reply (GameServer::*op)(const std::string&, const std::string&, const std::string&));
-    Reply login(const std::string& body, const std::string& auth, const std::string& addr);
-    Reply update(const std::string& body, const std::string& auth, const std::string& addr);
-    Reply gameAction(const std::string& body, const std::string& auth, const std::string& addr);
-    Reply adAction(const std::string& body, const std::string& auth, const std::string& addr);
+    using Operation = Reply (GameServer::*)(const HttpRequest&);
+
+    void handle(HttpRequest request, std::function<void(HttpAnswer)> reply) override;
+    HttpAnswer refused(const RefusalInfo& info) override;
+    void openConnectionsChanged(int open) override { metrics_.setOpenConnections(open); }
+
+    // Runs op on a worker and answers from there.
+    void onWorker(HttpRequest request, const char* endpoint, Operation op,
+                  std::function<void(HttpAnswer)> reply);
+    void finish(const HttpRequest& request, const char* endpoint, const Reply& reply,
+                std::chrono::steady_clock::time_point started, const std::function<void(HttpAnswer)>& done);
+    Reply login(const HttpRequest& r) { return service_.login(r.body, r.authorization, r.remoteAddress); }
+    Reply update(const HttpRequest& r) { return service_.updateGameinfo(r.body, r.authorization); }
+    Reply gameAction(const HttpRequest& r) { return service_.addGameAction(r.body, r.authorization); }
+    Reply adAction(const HttpRequest& r) { return service_.addAdAction(r.body, r.authorization); }
+    Reply health(const HttpRequest&);
+    void logLine(const std::string& line);
 
     std::unique_ptr<Storage> storage_;
-    GameService service_;
     ServerOptions options_;
-    std::unique_ptr<httplib::Server> http_;
-    std::thread thread_;
-    int port_ = -1;
+    GameService service_;
+    Metrics metrics_;
+    std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::unique_ptr<HttpServer> http_;
+    bool stopped_ = false;
 };
 
 // True for "" or a path like "/game" or "/a/b-c_d": safe to use inside a route pattern.

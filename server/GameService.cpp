@@ -16,6 +16,11 @@ struct Unauthorized {
     std::string message;
 };
 
+struct TooMany {
+    std::string message;
+    int retryAfterSeconds = 0;
+};
+
 int64_t systemNowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -36,8 +41,12 @@ std::string secretHash(const std::string& authorization) {
 
 }  // namespace
 
-GameService::GameService(Storage& storage, Clock clock)
-    : storage_(storage), clock_(clock ? std::move(clock) : Clock(systemNowMs)) {}
+GameService::GameService(Storage& storage, Clock clock, ServiceLimits limits)
+    : storage_(storage),
+      clock_(clock ? std::move(clock) : Clock(systemNowMs)),
+      limits_(limits),
+      actions_(limits.actionsPerPlayerPerMinute),
+      newIds_(limits.newIdsPerAddressPerMinute) {}
 
 Reply GameService::error(int status, const std::string& message) {
     ordered_json j;
@@ -53,6 +62,10 @@ Reply GameService::guarded(const std::function<Reply()>& op) {
         return error(400, e.what());
     } catch (const Unauthorized& e) {
         return error(401, e.message);
+    } catch (const TooMany& e) {
+        Reply r = error(429, e.message);
+        r.retryAfterSeconds = e.retryAfterSeconds;
+        return r;
     } catch (const StorageError& e) {
         std::cerr << "nock-server: storage failure: " << e.what() << '\n';
         return error(500, "storage failure");
@@ -71,15 +84,41 @@ std::optional<GameService::Binding> GameService::rememberedBinding(const std::st
     return Binding{player->id, player->tokenHash};
 }
 
-void GameService::remember(const PlayerRow& player) {
+size_t GameService::costOf(const std::string& uid, const std::string& tokenHash) {
+    // The strings plus the map node and bucket around them, roughly.
+    return uid.size() + tokenHash.size() + sizeof(Binding) + 96;
+}
+
+size_t GameService::rememberedBytes() {
     std::lock_guard lock(bindingsMutex_);
-    if (bindings_.size() >= kMaxRemembered) bindings_.clear();
-    bindings_[player.uid] = Binding{player.id, player.tokenHash};
+    return bindingsBytes_;
+}
+
+void GameService::remember(const PlayerRow& player) {
+    const size_t cost = costOf(player.uid, player.tokenHash);
+    std::lock_guard lock(bindingsMutex_);
+    if (bindings_.count(player.uid)) return;
+    if (bindingsBytes_ + cost > limits_.rememberedBytes) {
+        bindings_.clear();
+        bindingsBytes_ = 0;
+    }
+    if (cost > limits_.rememberedBytes) return;
+    bindings_.emplace(player.uid, Binding{player.id, player.tokenHash});
+    bindingsBytes_ += cost;
 }
 
 void GameService::forget(const std::string& uid) {
     std::lock_guard lock(bindingsMutex_);
-    bindings_.erase(uid);
+    const auto it = bindings_.find(uid);
+    if (it == bindings_.end()) return;
+    bindingsBytes_ -= costOf(it->first, it->second.tokenHash);
+    bindings_.erase(it);
+}
+
+void GameService::countAction(int64_t playerId) {
+    if (const int wait = actions_.acquire(std::to_string(playerId), clock_())) {
+        throw TooMany{"too many actions; try again later", wait};
+    }
 }
 
 int64_t GameService::authorize(const std::string& uid, const std::string& authorization) {
@@ -95,6 +134,12 @@ Reply GameService::login(const std::string& body, const std::string& authorizati
     return guarded([&] {
         const LoginRequest req = readLoginRequest(body);
         const std::string hash = secretHash(authorization);
+        if (!rememberedBinding(req.uid)) {
+            // A new id: each address may make only so many a minute.
+            if (const int wait = newIds_.acquire(addressBucket(remoteAddr), clock_())) {
+                throw TooMany{"too many new players from this address; try again later", wait};
+            }
+        }
         const PlayerRow player = storage_.findOrCreatePlayer(req.uid, hash, remoteAddr, clock_());
         remember(player);
         if (!sameHash(player.tokenHash, hash)) {
@@ -133,6 +178,7 @@ Reply GameService::addGameAction(const std::string& body, const std::string& aut
     return guarded([&] {
         const ActionRequest req = readGameActionRequest(body);
         const int64_t playerId = authorize(req.uid, authorization);
+        countAction(playerId);
         storage_.addGameAction(playerId, req.type, req.text, clock_());
         return ok();
     });
@@ -142,6 +188,7 @@ Reply GameService::addAdAction(const std::string& body, const std::string& autho
     return guarded([&] {
         const ActionRequest req = readAdActionRequest(body);
         const int64_t playerId = authorize(req.uid, authorization);
+        countAction(playerId);
         storage_.addAdAction(playerId, req.type, req.text, clock_());
         return ok();
     });

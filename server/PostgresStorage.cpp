@@ -31,6 +31,12 @@ void prepareStatements(pqxx::connection& c) {
               "SELECT player_id, type, ad_id, created_at FROM ad_actions "
               "WHERE player_id = $1 ORDER BY id");
     c.prepare("player_count", "SELECT COUNT(*) FROM players");
+    // Everything older than the newest $2 rows of the player goes.
+    for (const std::string table : {"game_actions", "ad_actions"}) {
+        c.prepare("trim_" + table, "DELETE FROM " + table +
+                                       " WHERE player_id = $1 AND id <= (SELECT id FROM " + table +
+                                       " WHERE player_id = $1 ORDER BY id DESC LIMIT 1 OFFSET $2)");
+    }
 }
 
 // Single statements run outside an explicit transaction: one round trip each, committed (and
@@ -154,18 +160,27 @@ bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gamein
     return updated;
 }
 
-void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) {
+void PostgresStorage::addAction(const std::string& table, int64_t playerId, int type, const std::string& text,
+                                int64_t nowMs) {
     withConnection([&](Connection& c) {
-        pqxx::nontransaction tx(c);
-        tx.exec_prepared("add_game_action", playerId, type, details, nowMs);
+        if (actionsKept_ <= 0) {
+            pqxx::nontransaction tx(c);
+            tx.exec_prepared("add_" + table.substr(0, table.size() - 1), playerId, type, text, nowMs);
+            return;
+        }
+        pqxx::work tx(c);
+        tx.exec_prepared("add_" + table.substr(0, table.size() - 1), playerId, type, text, nowMs);
+        tx.exec_prepared("trim_" + table, playerId, actionsKept_);
+        tx.commit();
     });
 }
 
+void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) {
+    addAction("game_actions", playerId, type, details, nowMs);
+}
+
 void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) {
-    withConnection([&](Connection& c) {
-        pqxx::nontransaction tx(c);
-        tx.exec_prepared("add_ad_action", playerId, type, adId, nowMs);
-    });
+    addAction("ad_actions", playerId, type, adId, nowMs);
 }
 
 std::vector<ActionRow> PostgresStorage::actions(const char* statement, int64_t playerId) {
@@ -192,6 +207,18 @@ int64_t PostgresStorage::playerCount() {
         n = tx.exec_prepared1("player_count")[0].as<int64_t>();
     });
     return n;
+}
+
+bool PostgresStorage::reachable() {
+    try {
+        withConnection([](Connection& c) {
+            pqxx::nontransaction tx(c);
+            tx.exec("SELECT 1");
+        });
+        return true;
+    } catch (const StorageError&) {
+        return false;
+    }
 }
 
 }  // namespace nock::server

@@ -30,6 +30,7 @@ class PostgresStorage final : public Storage {
     std::vector<ActionRow> gameActions(int64_t playerId) override;
     std::vector<ActionRow> adActions(int64_t playerId) override;
     int64_t playerCount() override;
+    bool reachable() override;
 
   private:
     using Connection = pqxx::connection;
@@ -40,6 +41,8 @@ class PostgresStorage final : public Storage {
     void release(std::unique_ptr<Connection> c);
     std::unique_ptr<Connection> connect();
     std::vector<ActionRow> actions(const char* statement, int64_t playerId);
+    void addAction(const std::string& table, int64_t playerId, int type, const std::string& text,
+                   int64_t nowMs);
 
     std::string url_;
     std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "server/Requests.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,9 @@ namespace {
 using nlohmann::json;
 
 json parseObject(const std::string& text, const char* what) {
+    // The parser takes a NUL byte for the end of its input and would accept whatever follows; a
+    // NUL has no place in JSON text, so it is refused before parsing.
+    if (text.find('\0') != std::string::npos) throw BadRequest(std::string(what) + " holds a NUL byte");
     if (jsonDepth(text) > kMaxJsonDepth) {
         throw BadRequest(std::string(what) + " is nested deeper than " + std::to_string(kMaxJsonDepth));
     }
@@ -35,9 +39,22 @@ std::string textField(const json& body, const char* key) {
     return s;
 }
 
+std::string boundedTextField(const json& body, const char* key, size_t maxBytes) {
+    std::string s = textField(body, key);
+    if (s.size() > maxBytes) {
+        throw BadRequest(std::string("field ") + key + " is longer than " + std::to_string(maxBytes) +
+                         " bytes");
+    }
+    return s;
+}
+
 std::string uidField(const json& body) {
     std::string uid = textField(body, "uid");
     if (uid.empty()) throw BadRequest("field uid is empty");
+    if (!validUid(uid)) {
+        throw BadRequest("field uid must be 1 to " + std::to_string(kMaxUidBytes) +
+                         " letters, digits or -_.:@");
+    }
     return uid;
 }
 
@@ -53,10 +70,18 @@ int intField(const json& body, const char* key) {
 
 ActionRequest readAction(const std::string& body, const char* textKey) {
     const json j = parseObject(body, "body");
-    return ActionRequest{uidField(j), intField(j, "type"), textField(j, textKey)};
+    return ActionRequest{uidField(j), intField(j, "type"), boundedTextField(j, textKey, kMaxActionTextBytes)};
 }
 
 }  // namespace
+
+bool validUid(std::string_view uid) {
+    if (uid.empty() || uid.size() > kMaxUidBytes) return false;
+    return std::all_of(uid.begin(), uid.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c == '.' || c == ':' || c == '@';
+    });
+}
 
 int jsonDepth(std::string_view text) {
     int depth = 0;
@@ -90,7 +115,7 @@ LoginRequest readLoginRequest(const std::string& body) {
 
 UpdateRequest readUpdateRequest(const std::string& body) {
     const json j = parseObject(body, "body");
-    UpdateRequest r{uidField(j), textField(j, "gameinfo")};
+    UpdateRequest r{uidField(j), boundedTextField(j, "gameinfo", kMaxBodyBytes)};
     parseObject(r.gameinfo, "gameinfo");
     return r;
 }

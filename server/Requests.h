@@ -1,7 +1,7 @@
 #pragma once
 // The four request bodies as the server reads them. Reading checks everything before anything
-// is stored: valid JSON, a bounded nesting depth, every field present with its type, and a
-// gameinfo that is itself a JSON object.
+// is stored: exactly one JSON value, a bounded nesting depth, every field present with its type
+// and within its size, and a gameinfo that is itself a JSON object.
 
 #include <stdexcept>
 #include <string>
@@ -10,6 +10,9 @@
 namespace nock::server {
 
 constexpr int kMaxJsonDepth = 32;
+constexpr size_t kMaxBodyBytes = size_t{64} << 10;
+constexpr size_t kMaxUidBytes = 128;
+constexpr size_t kMaxActionTextBytes = 1024;  // details of a game action, adId of an ad action
 
 struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -36,6 +39,9 @@ struct ActionRequest {
 // Deepest nesting of arrays and objects, ignoring brackets inside strings. Runs before parsing,
 // so a hostile body cannot drive the parser deep.
 int jsonDepth(std::string_view text);
+
+// 1 to kMaxUidBytes of letters, digits and "-_.:@": an id fit for logs, keys and paths.
+bool validUid(std::string_view uid);
 
 // Each throws BadRequest with a short reason.
 LoginRequest readLoginRequest(const std::string& body);

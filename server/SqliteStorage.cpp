@@ -125,26 +125,38 @@ bool SqliteStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo
     return sqlite3_changes(db_) > 0;
 }
 
-void SqliteStorage::addAction(const char* sql, int64_t playerId, int type, const std::string& text,
-                              int64_t nowMs) {
+void SqliteStorage::addAction(const char* table, const char* textColumn, int64_t playerId, int type,
+                              const std::string& text, int64_t nowMs) {
+    const std::string t = table;
+    const std::string insert =
+        "INSERT INTO " + t + " (player_id, type, " + textColumn + ", created_at) VALUES (?1, ?2, ?3, ?4)";
+    // Everything older than the newest actionsKept_ rows of this player goes, in the same commit.
+    const std::string trim = "DELETE FROM " + t + " WHERE player_id = ?1 AND id <= (SELECT id FROM " + t +
+                             " WHERE player_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)";
     std::lock_guard lock(mutex_);
-    Statement s(db_, sql);
-    s.bind(1, playerId).bind(2, static_cast<int64_t>(type)).bind(3, text).bind(4, nowMs);
-    s.step();
+    execAll(db_, "BEGIN IMMEDIATE");
+    try {
+        Statement s(db_, insert.c_str());
+        s.bind(1, playerId).bind(2, static_cast<int64_t>(type)).bind(3, text).bind(4, nowMs);
+        s.step();
+        if (actionsKept_ > 0) {
+            Statement d(db_, trim.c_str());
+            d.bind(1, playerId).bind(2, actionsKept_);
+            d.step();
+        }
+        execAll(db_, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SqliteStorage::addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) {
-    addAction(
-        "INSERT INTO game_actions (player_id, type, details, created_at) "
-        "VALUES (?1, ?2, ?3, ?4)",
-        playerId, type, details, nowMs);
+    addAction("game_actions", "details", playerId, type, details, nowMs);
 }
 
 void SqliteStorage::addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) {
-    addAction(
-        "INSERT INTO ad_actions (player_id, type, ad_id, created_at) "
-        "VALUES (?1, ?2, ?3, ?4)",
-        playerId, type, adId, nowMs);
+    addAction("ad_actions", "ad_id", playerId, type, adId, nowMs);
 }
 
 std::vector<ActionRow> SqliteStorage::actions(const char* sql, int64_t playerId) {
@@ -177,6 +189,20 @@ int64_t SqliteStorage::playerCount() {
     Statement s(db_, "SELECT COUNT(*) FROM players");
     s.step();
     return s.integer(0);
+}
+
+}  // namespace nock::server
+
+namespace nock::server {
+
+bool SqliteStorage::reachable() {
+    try {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT COUNT(*) FROM sqlite_master");
+        return s.step();
+    } catch (const StorageError&) {
+        return false;
+    }
 }
 
 }  // namespace nock::server

@@ -26,10 +26,12 @@ class SqliteStorage final : public Storage {
     std::vector<ActionRow> gameActions(int64_t playerId) override;
     std::vector<ActionRow> adActions(int64_t playerId) override;
     int64_t playerCount() override;
+    bool reachable() override;
 
   private:
     std::optional<PlayerRow> findPlayerLocked(const std::string& uid);
-    void addAction(const char* sql, int64_t playerId, int type, const std::string& text, int64_t nowMs);
+    void addAction(const char* table, const char* textColumn, int64_t playerId, int type,
+                   const std::string& text, int64_t nowMs);
     std::vector<ActionRow> actions(const char* sql, int64_t playerId);
 
     std::mutex mutex_;

@@ -51,6 +51,15 @@ class Storage {
     virtual std::vector<ActionRow> gameActions(int64_t playerId) = 0;
     virtual std::vector<ActionRow> adActions(int64_t playerId) = 0;
     virtual int64_t playerCount() = 0;
+    // True while the database answers a trivial query.
+    virtual bool reachable() = 0;
+
+    // From now on each player keeps only its newest n game actions and newest n ad actions, so
+    // what one player can make the database hold is bounded; 0 keeps everything. Set before use.
+    void setActionsKept(int64_t n) { actionsKept_ = n < 0 ? 0 : n; }
+
+  protected:
+    int64_t actionsKept_ = 0;
 };
 
 // "sqlite:FILE" or a "postgresql://" (or "postgres://") connection URL. poolSize is the number of

@@ -26,7 +26,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Floats, so that sounds summed over full scale are still whole when the limiter sees them.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -38,13 +39,19 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
 }
 
 MixerAudioDevice::MixerAudioDevice(int frequency, unsigned short format, int channels)
-    : frequency_(frequency), format_(format), outChannels_(channels) {
+    : frequency_(frequency), format_(format), outChannels_(channels), limiter_(frequency, channels) {
     Mix_AllocateChannels(kInitialChannels);
     Mix_ReserveChannels(1);  // the music channel is never picked for a one-shot
     channelVoice_.assign(kInitialChannels, 0);
+    // A mix in any other format has been clamped already; limiting it would only bend it further.
+    if (format_ == AUDIO_F32SYS) {
+        Mix_SetPostMix(&MixerAudioDevice::limitMix, this);
+        limiting_ = true;
+    }
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [clip, converted] : chunks_) Mix_FreeChunk(converted.chunk);
     Mix_CloseAudio();
@@ -72,6 +79,12 @@ Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const AudioClip>& cl
     converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), bytes);
     if (!converted.chunk) return nullptr;
     return chunks_.emplace(clip.get(), std::move(converted)).first->second.chunk;
+}
+
+void MixerAudioDevice::limitMix(void* self, unsigned char* stream, int bytes) {
+    auto* device = static_cast<MixerAudioDevice*>(self);
+    const auto frameBytes = sizeof(float) * static_cast<std::size_t>(std::max(1, device->outChannels_));
+    device->limiter_.process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / frameBytes);
 }
 
 int MixerAudioDevice::freeChannel(bool loop) {

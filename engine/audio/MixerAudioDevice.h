@@ -1,12 +1,14 @@
 #pragma once
 // Sound through SDL_mixer. Channels are added whenever all are busy, so overlapping one-shots never
-// cut each other off; channel 0 is kept for looping tracks (the music).
+// cut each other off; channel 0 is kept for looping tracks (the music). The mix is made in floats,
+// which SDL sums without clamping, and a soft limiter brings it under full scale afterwards.
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoftLimiter.h"
 
 struct Mix_Chunk;
 
@@ -27,6 +29,8 @@ class MixerAudioDevice : public AudioDevice {
     bool silent() const override { return false; }
 
     int channelCount() const { return static_cast<int>(channelVoice_.size()); }
+    // True when the limiter runs on the mix (the device gave float output).
+    bool limiting() const { return limiting_; }
 
   private:
     struct Converted {
@@ -39,6 +43,7 @@ class MixerAudioDevice : public AudioDevice {
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
     int freeChannel(bool loop);
     int channelOf(VoiceId voice) const;
+    static void limitMix(void* self, unsigned char* stream, int bytes);
 
     int frequency_;
     unsigned short format_;
@@ -46,6 +51,8 @@ class MixerAudioDevice : public AudioDevice {
     std::unordered_map<const AudioClip*, Converted> chunks_;
     std::vector<VoiceId> channelVoice_;  // who plays on each mixer channel
     VoiceId nextVoice_ = 1;
+    SoftLimiter limiter_;  // touched only on SDL's audio thread once the mix runs
+    bool limiting_ = false;
 };
 
 }  // namespace nock

@@ -2,6 +2,7 @@
 // Base of every behaviour. The engine calls the steps; a component is owned by its object.
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -15,6 +16,9 @@ class Time;
 class Random;
 class Collider2D;   // engine/physics
 class Collision2D;  // engine/physics
+
+// The per-tick steps a component type overrides; the engine calls only those.
+enum ComponentSteps : unsigned char { kNoSteps = 0, kUpdateStep = 1, kLateUpdateStep = 2 };
 
 class Component : public Tracked {
 public:
@@ -66,6 +70,17 @@ public:
 
     Ref<Component> ref() { return Ref<Component>(this); }
 
+    // Which of update and lateUpdate T overrides (anywhere below Component), worked out where the
+    // component is added, so that the other 90 % of components cost the tick nothing.
+    template <class T>
+    static constexpr unsigned char stepsOf() {
+        unsigned char steps = kNoSteps;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) steps |= kUpdateStep;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) steps |= kLateUpdateStep;
+        return steps;
+    }
+    unsigned char steps() const { return steps_; }
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -80,6 +95,7 @@ private:
     bool queuedForStart_ = false;
     bool destroyQueued_ = false;
     bool dead_ = false;  // onDestroy delivered; memory goes at the end of the flush
+    unsigned char steps_ = kUpdateStep | kLateUpdateStep;
     int routineCount_ = 0;
     int invokeCount_ = 0;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
@@ -165,7 +163,8 @@ void Engine::runStarts() {
             c->queuedForStart_ = false;
             if (c->dead_ || c->started_ || !c->on_) continue;
             c->started_ = true;
-            updaters_.push_back(c);
+            if (c->steps_ & kUpdateStep) updaters_.push_back(c);
+            if (c->steps_ & kLateUpdateStep) lateUpdaters_.push_back(c);
             c->start();
         }
         startBatch_.clear();
@@ -296,6 +295,7 @@ void Engine::compactUpdaters() {
     if (!updatersDirty_) return;
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     std::erase_if(startQueue_, dead);
     updatersDirty_ = false;
 }
@@ -365,7 +365,12 @@ void Engine::flush() {
     }
 }
 
-void Engine::step(bool render) {
+void Engine::step() {
+    tick();
+    render();
+}
+
+void Engine::tick() {
     time_.advanceTick();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     runStarts();
@@ -377,14 +382,16 @@ void Engine::step(bool render) {
     invokes_->tick();
     if (float dt = time_.deltaTime(); dt > 0.0f)
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (c->on_) c->lateUpdate();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateUpdate();
     flush();
     if (prefs_.dirty()) prefs_.save();
-    if (!render) return;
+}
+
+void Engine::render() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 }
 

@@ -100,12 +100,14 @@ public:
     void removeSystem(EngineSystem* system);
 
     // --- the loop
-    // One tick. A browser catching up after a slow frame runs several and draws only the last.
-    void step(bool render = true);
+    void step();   // one tick, then a drawn frame
+    void tick();   // one tick of the simulation, nothing drawn
+    void render(); // draws the current state
     void flush();  // deferred destroys and a pending scene load, now (start-up, tests)
-    // Ticks until quit(), paced to 60 Hz on the wall clock (EngineRun.cpp). In a browser the page
-    // drives the frames instead (EngineRunWeb.cpp) and run() never returns: the engine and all
-    // it uses must then live on the heap or in statics, not on main()'s stack.
+    // Until quit(). On the wall clock: as many fixed ticks as the real time since the last frame
+    // calls for (catch-up capped), then one drawn frame; on the virtual clock one step at a time
+    // (EngineRun.cpp). In a browser the page drives the frames (EngineRunWeb.cpp) and run() never
+    // returns: the engine and all it uses must then live on the heap or in statics.
     int run();
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
@@ -129,7 +131,7 @@ private:
     void putService(std::size_t slot, ServicePtr ptr, EngineSystem* system);
     void sortSystems();
 
-    // object lifecycle (Engine.cpp / Lifecycle.cpp)
+    // object lifecycle (Engine.cpp)
     GameObject* newObject(std::string name, Transform* parent);
     void beginBuild();
     void endBuild();
@@ -159,7 +161,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> updaters_;  // started components, in start order
+    std::vector<Component*> updaters_;      // started components with an update, in start order
+    std::vector<Component*> lateUpdaters_;  // and those with a lateUpdate
     std::vector<Component*> startQueue_;
     std::vector<Component*> startBatch_;  // reused buffer
     std::vector<GameObject*> destroyQueue_;

@@ -1,28 +1,32 @@
-// The desktop loop: the engine owns the thread and sleeps between ticks. (A browser drives the
-// frames itself: EngineRunWeb.cpp.)
+// The desktop loop: the engine owns the thread and sleeps until the next tick is due. (A browser
+// drives the frames itself: EngineRunWeb.cpp.)
 #include <chrono>
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FixedStepClock.h"
 
 namespace nock {
 
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     flush();
-    const auto tick =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Time::kFixedDelta));
-    auto next = clock::now();
+    if (!config_.wallClock) {
+        while (!quitRequested_) step();
+        return exitCode_;
+    }
+    FixedStepClock pace(Time::kFixedDelta);
+    auto last = clock::now();
     while (!quitRequested_) {
-        step();
-        if (!config_.wallClock) continue;
-        next += tick;
-        auto now = clock::now();
-        // Far behind (a stall, a debugger): drop the backlog instead of racing to catch up.
-        if (now - next > tick * 6)
-            next = now;
-        else
-            std::this_thread::sleep_until(next);
+        const auto now = clock::now();
+        const int due = pace.ticksFor(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (due == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pace.secondsToNextTick()));
+            continue;
+        }
+        for (int i = 0; i < due && !quitRequested_; ++i) tick();
+        render();
     }
     return exitCode_;
 }

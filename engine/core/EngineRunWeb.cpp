@@ -31,8 +31,10 @@ void frame(void* arg) {
     auto& loop = *static_cast<BrowserLoop*>(arg);
     Engine& engine = *loop.engine;
     const int ticks = loop.pacer.ticksFor(emscripten_get_now() / 1000.0);
-    for (int i = 0; i < ticks && !engine.quitRequested(); ++i) engine.step(i + 1 == ticks);
-    if (ticks > 0) tellPage(engine);
+    for (int i = 0; i < ticks && !engine.quitRequested(); ++i) engine.tick();
+    if (ticks == 0) return;  // the display runs faster than the game: nothing new to draw
+    engine.render();
+    tellPage(engine);
     if (engine.quitRequested()) emscripten_cancel_main_loop();
 }
 

@@ -34,6 +34,7 @@ public:
     T* addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->steps_ = Component::stepsOf<T>();
         attach(std::move(owned));
         return raw;
     }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace nock {
@@ -43,22 +45,48 @@ void Preferences::open(fs::path file) {
     if (!fs::exists(file_, ec)) return;
 
     std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        logLine("prefs: cannot read " + file_.string() + "; using defaults");
+        return;
+    }
     std::stringstream text;
     text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        setAside(file_, "unreadable preferences");
-        return;
+    std::string fault;
+    if (readText(text.str(), &fault)) return;
+    setAside(file_, "unreadable preferences (" + fault + ")");
+}
+
+bool Preferences::readText(std::string_view text, std::string* error) {
+    values_.clear();
+    dirty_ = false;
+    auto doc = parseJsonText(text, error);
+    if (doc.is_discarded()) return false;
+    if (!doc.is_object()) {
+        if (error) *error = "not a JSON object";
+        return false;
     }
     for (auto& [key, v] : doc.items()) {
         if (v.is_string()) {
             values_[key] = v.get<std::string>();
-        } else if (v.is_number_integer()) {
-            auto n = v.get<long long>();
-            if (n >= INT_MIN && n <= INT_MAX) values_[key] = static_cast<int>(n);
+        } else if (v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT_MAX
+                                          : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                                v.get<std::int64_t>() <= INT_MAX) {
+            values_[key] = static_cast<int>(v.get<std::int64_t>());
+        } else {
+            // Never written by us (a number beyond 32 bits, a fraction, a list): dropped on the next save.
+            logLine("prefs: \"" + key + "\" holds " +
+                    v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                    ", which is neither text nor a 32-bit integer; ignored");
         }
-        // Anything else was never written by us; it is dropped on the next save.
     }
+    return true;
+}
+
+std::string Preferences::toText() const {
+    nlohmann::json doc = nlohmann::json::object();
+    // Not a structured binding: clang before 16 cannot capture one in the lambda.
+    for (const auto& entry : values_) std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 int Preferences::getInt(std::string_view key, int def) const {
@@ -110,11 +138,7 @@ void Preferences::deleteAll() {
 bool Preferences::save() {
     if (file_.empty()) dirty_ = false;  // in memory only
     if (!dirty_) return true;
-    nlohmann::json doc = nlohmann::json::object();
-    // Not a structured binding: clang before 16 cannot capture one in the lambda.
-    for (const auto& entry : values_)
-        std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
-    std::string text = doc.dump(2) + "\n";
+    const std::string text = toText();
 
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);

@@ -26,6 +26,13 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
+    // Replaces every value by those of a file's text; false (values empty, the reason in *error)
+    // when the text is not a JSON object. Values of another kind than text or a 32-bit integer
+    // are left out and logged.
+    bool readText(std::string_view text, std::string* error = nullptr);
+    // The file's text for the current values.
+    std::string toText() const;
+
     // Writes when something changed since the last save; false when writing failed.
     bool save();
     bool dirty() const { return dirty_; }

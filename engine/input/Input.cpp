@@ -43,6 +43,29 @@ void Input::beforeUpdate() {
     if (readSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) pumpSdl();
     playDueScript(engine_.time().realtimeAsDouble());
     applyQueue();
+    applyKeysAndWindow();
+}
+
+bool Input::keyPressed(Key key) const {
+    for (const KeyEvent& e : keys_)
+        if (e.key == key) return true;
+    return false;
+}
+
+void Input::applyKeysAndWindow() {
+    keys_.swap(pendingKeys_);
+    pendingKeys_.clear();
+    windowEvents_.swap(pendingWindow_);
+    pendingWindow_.clear();
+    for (WindowEvent e : windowEvents_) {
+        switch (e) {
+            case WindowEvent::FocusLost: focused_ = false; break;
+            case WindowEvent::FocusGained: focused_ = true; break;
+            case WindowEvent::Minimized: minimized_ = true; break;
+            case WindowEvent::Restored: minimized_ = false; break;
+            case WindowEvent::Resized: break;
+        }
+    }
 }
 
 void Input::playDueScript(double now) {
@@ -128,6 +151,7 @@ void Input::pumpSdl() {
     auto fromWindow = [&](int x, int y) { return Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}; };
     auto fromTouch = [&](float x, float y) { return Vec2{x * static_cast<float>(out.w), y * static_cast<float>(out.h)}; };
     using T = PointerEvent::Type;
+    using W = WindowEvent;
 
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -145,8 +169,39 @@ void Input::pumpSdl() {
             case SDL_FINGERDOWN: touch(T::Down, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y)); break;
             case SDL_FINGERMOTION: touch(T::Move, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y)); break;
             case SDL_FINGERUP: touch(T::Up, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y)); break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) readKey(ev.key.keysym);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: injectWindowEvent(W::FocusLost); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: injectWindowEvent(W::FocusGained); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: injectWindowEvent(W::Minimized); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: injectWindowEvent(W::Restored); break;
+                    case SDL_WINDOWEVENT_HIDDEN: injectWindowEvent(W::Minimized); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: injectWindowEvent(W::Resized); break;
+                    default: break;
+                }
+                break;
+            // A phone sends the app to the background instead.
+            case SDL_APP_WILLENTERBACKGROUND: injectWindowEvent(W::Minimized); break;
+            case SDL_APP_DIDENTERFOREGROUND: injectWindowEvent(W::Restored); break;
             default: break;
         }
+    }
+}
+
+void Input::readKey(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: injectKey({Key::Escape, alt}); break;  // AC_BACK: a phone's back button
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: injectKey({Key::Return, alt}); break;
+        case SDLK_F11: injectKey({Key::F11, alt}); break;
+        default: break;
     }
 }
 

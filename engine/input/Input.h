@@ -13,6 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/input/PointerScript.h"
 
+struct SDL_Keysym;
+
 namespace nock {
 
 class Engine;
@@ -22,6 +24,17 @@ struct PointerEvent {
     Type type = Type::Move;
     Vec2 pixel;  // screen pixels, origin top-left
 };
+
+// The keys a desktop player expects to work; the rest are not read.
+enum class Key { Escape, Return, F11 };
+
+struct KeyEvent {
+    Key key = Key::Escape;
+    bool alt = false;  // an Alt key was held
+};
+
+// What happened to the window (or, on a phone, to the app).
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Resized };
 
 class Input : public EngineSystem {
 public:
@@ -52,6 +65,15 @@ public:
     // The secondary taps of this tick.
     const std::vector<Vec2>& secondaryTaps() const { return secondaryTaps_; }
     static constexpr float kMaxTapTravel = 32.0f;  // pixels
+    // Keys pressed this tick (no auto-repeat), and window events of this tick, in order.
+    const std::vector<KeyEvent>& keysPressed() const { return keys_; }
+    bool keyPressed(Key key) const;
+    const std::vector<WindowEvent>& windowEvents() const { return windowEvents_; }
+    bool windowMinimized() const { return minimized_; }
+    bool windowFocused() const { return focused_; }
+    // Synthetic keys and window events: seen at the next tick's input step, like real ones.
+    void injectKey(KeyEvent e) { pendingKeys_.push_back(e); }
+    void injectWindowEvent(WindowEvent e) { pendingWindow_.push_back(e); }
 
     // Reads SDL's mouse and touch events while a window exists (on by default).
     void setReadSdlEvents(bool on) { readSdl_ = on; }
@@ -64,6 +86,8 @@ private:
     void pumpSdl();
     void playDueScript(double now);
     void applyQueue();
+    void applyKeysAndWindow();
+    void readKey(const SDL_Keysym& key);
 
     Engine& engine_;
     std::deque<PointerEvent> queue_;
@@ -76,6 +100,10 @@ private:
     std::map<std::int64_t, Vec2> otherFingers_;  // where each later finger landed
     std::vector<Vec2> pendingSecondary_;
     std::vector<Vec2> secondaryTaps_;
+    std::vector<KeyEvent> pendingKeys_, keys_;
+    std::vector<WindowEvent> pendingWindow_, windowEvents_;
+    bool minimized_ = false;
+    bool focused_ = true;
 
     struct ActiveDrag {
         ScriptAction action;

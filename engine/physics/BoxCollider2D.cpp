@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 namespace nock {

@@ -1,5 +1,7 @@
 #include "engine/physics/CircleCollider2D.h"
 
+#include <box2d/box2d.h>
+
 namespace nock {
 
 CircleCollider2D::CircleCollider2D(float radius, Vec2 offset) : radius_(radius) { setOffset(offset); }

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,13 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace nock {
+
+Collider2D* Collider2D::of(const b2Fixture* f) {
+    // Box2D 2.4 has no const accessor for fixture data.
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+b2Body* Collider2D::body() const { return fixtures_.empty() ? nullptr : fixtures_.front()->GetBody(); }
 
 // ---------------------------------------------------------------- shapes
 
@@ -90,6 +99,12 @@ void Collider2D::setTrigger(bool trigger) {
     // Made anew rather than flipped in place, so that overlaps under way end as what they began as
     // and start again as what they are now.
     if (!fixtures_.empty()) rebuild();
+}
+
+void Collider2D::setPassGroup(const void* group) {
+    if (group == passGroup_) return;
+    passGroup_ = group;
+    refilterBody(body());
 }
 
 void Collider2D::setFriction(float f) {

@@ -2,13 +2,12 @@
 // Base of the shape components. A collider puts its fixtures on the Rigidbody2D of its own object
 // or of the nearest parent that has one; with none it gets a static body of its own. Its object's
 // layer decides what it meets (see Physics2D::ignoreLayerCollision).
-#include <box2d/box2d.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Box2DFwd.h"
 #include "engine/physics/PhysicsPose.h"
 
 namespace nock {
@@ -30,6 +29,14 @@ public:
     float bounciness() const { return bounciness_; }
     void setBounciness(float b);
 
+    // Colliders that share a pass group (any non-null key, e.g. the shooter of a volley) never meet:
+    // Box2D makes no contact between them and no trigger overlap is reported.
+    const void* passGroup() const { return passGroup_; }
+    void setPassGroup(const void* group);
+    static bool sharePassGroup(const Collider2D& a, const Collider2D& b) {
+        return a.passGroup_ != nullptr && a.passGroup_ == b.passGroup_;
+    }
+
     // The body this collider moves with; null while it is static.
     Rigidbody2D* attachedRigidbody() const { return attached_; }
     bool overlapPoint(Vec2 worldPoint) const;
@@ -38,15 +45,12 @@ public:
     void refresh();
 
     // --- for the physics
-    static Collider2D* of(const b2Fixture* f) {
-        // Box2D 2.4 has no const accessor for fixture data.
-        return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-    }
+    static Collider2D* of(const b2Fixture* f);
     std::uint32_t colliderId() const { return id_; }
     int physicsLayer() const { return layer_; }
     int fixtureCount() const { return static_cast<int>(fixtures_.size()); }
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
-    b2Body* body() const { return fixtures_.empty() ? nullptr : fixtures_.front()->GetBody(); }
+    b2Body* body() const;
     b2Body* staticBody() const { return staticBody_; }
     bool refreshLayer();          // picks up a changed object layer; true when it changed
     bool pushStaticTransform();   // a static collider follows its moved transform
@@ -94,6 +98,7 @@ private:
     Pose2 staticPose_;  // where its own static body stands
     PoseWatch staticWatch_;
     Vec2 offset_{};
+    const void* passGroup_ = nullptr;
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;
     std::uint32_t id_ = 0;

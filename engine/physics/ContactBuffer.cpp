@@ -1,5 +1,7 @@
 #include "engine/physics/ContactBuffer.h"
 
+#include <box2d/box2d.h>
+
 #include "engine/physics/Box2DMath.h"
 #include "engine/physics/Collider2D.h"
 

@@ -1,5 +1,7 @@
 #include "engine/physics/HingeJoint2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"

@@ -2,11 +2,10 @@
 // A revolute joint between this object's Rigidbody2D and `connectedBody` (or a fixed point of the
 // world when there is none). It exists while the component is enabled and active: disabling it
 // lets the two bodies part, enabling it joins them where they stand.
-#include <box2d/box2d.h>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Box2DFwd.h"
 
 namespace nock {
 

@@ -1,5 +1,7 @@
 #include "engine/physics/KinematicOverlaps.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 
 #include "engine/physics/Collider2D.h"
@@ -27,6 +29,7 @@ bool qualifiesForManualOverlap(const Collider2D& a, const Collider2D& b, const L
     if (ta == b2_staticBody && tb == b2_staticBody) return false;
     if (!a.isTrigger() && !b.isTrigger()) return false;
     if (!layers.collides(a.physicsLayer(), b.physicsLayer())) return false;
+    if (Collider2D::sharePassGroup(a, b)) return false;
     return jointAllowsContact(ba, bb);
 }
 

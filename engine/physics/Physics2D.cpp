@@ -1,5 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DMath.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactBuffer.h"
+#include "engine/physics/KinematicOverlaps.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -29,7 +33,7 @@ public:
         const Collider2D* a = Collider2D::of(fa);
         const Collider2D* b = Collider2D::of(fb);
         if (a == nullptr || b == nullptr) return b2ContactFilter::ShouldCollide(fa, fb);
-        return layers_.collides(a->physicsLayer(), b->physicsLayer());
+        return layers_.collides(a->physicsLayer(), b->physicsLayer()) && !Collider2D::sharePassGroup(*a, *b);
     }
 
 private:
@@ -48,10 +52,12 @@ public:
 };
 
 Physics2D::Physics2D()
-    : filter_(std::make_unique<Filter>(layers_)),
+    : buffer_(std::make_unique<ContactBuffer>()),
+      overlaps_(std::make_unique<KinematicOverlaps>()),
+      filter_(std::make_unique<Filter>(layers_)),
       goodbyes_(std::make_unique<Goodbyes>()),
       world_(std::make_unique<b2World>(toB2(kDefaultGravity))) {
-    world_->SetContactListener(&buffer_);
+    world_->SetContactListener(buffer_.get());
     world_->SetContactFilter(filter_.get());
     world_->SetDestructionListener(goodbyes_.get());
     active_.reserve(256);
@@ -64,6 +70,10 @@ Physics2D::~Physics2D() {
     world_->SetDestructionListener(nullptr);
     world_->SetContactListener(nullptr);
 }
+
+std::size_t Physics2D::pendingContacts() const { return buffer_->events().size(); }
+
+void Physics2D::bodyTypeChanging(b2Body* body) { overlaps_->endPairsOf(body, *buffer_); }
 
 Physics2D& Physics2D::of(Engine& engine) {
     if (Physics2D* p = engine.service<Physics2D>()) return *p;
@@ -209,7 +219,7 @@ void Physics2D::step(float dt) {
     syncIn();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     noteAwakeKinematics();
-    overlaps_.update(*world_, changed_, layers_, buffer_);
+    overlaps_->update(*world_, changed_, layers_, *buffer_);
     changed_.clear();
     syncOut();
 }
@@ -269,7 +279,7 @@ void Physics2D::syncOut() {
 void Physics2D::deliverContacts() {
     // Answers may switch, disable or spawn colliders; a collider that loses its fixtures
     // clears its pending events, so each event is read again before each side.
-    auto& events = buffer_.events();
+    auto& events = buffer_->events();
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (!events[i].live()) continue;
         ContactEvent e = events[i];
@@ -277,7 +287,7 @@ void Physics2D::deliverContacts() {
         if (!events[i].live()) continue;
         deliverSide(e, false);
     }
-    buffer_.clear();
+    buffer_->clear();
 }
 
 namespace {
@@ -427,15 +437,15 @@ void Physics2D::noteChanged(b2Body* body) {
 }
 
 void Physics2D::forgetCollider(const Collider2D& c) {
-    buffer_.forget(&c);
-    overlaps_.forget(&c);
+    buffer_->forget(&c);
+    overlaps_->forget(&c);
     const std::uint64_t id = c.colliderId();
     std::erase_if(inside_, [&](std::uint64_t k) { return (k >> 32) == id || (k & 0xFFFFFFFFu) == id; });
 }
 
 void Physics2D::colliderSwitchedOff(const Collider2D& c) {
-    buffer_.forget(&c, true);
-    overlaps_.endPairsOf(&c, buffer_);
+    buffer_->forget(&c, true);
+    overlaps_->endPairsOf(&c, *buffer_);
 }
 
 }  // namespace nock

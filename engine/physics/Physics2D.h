@@ -2,8 +2,6 @@
 // The one Box2D world of an Engine, as a service hooked into the tick: bodies follow their
 // transforms in, the world steps on scaled time, contacts are buffered during the step and handed
 // to the components after it, dynamic bodies' poses go back to their transforms.
-#include <box2d/box2d.h>
-
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -11,14 +9,16 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ContactBuffer.h"
-#include "engine/physics/KinematicOverlaps.h"
+#include "engine/physics/Box2DFwd.h"
 #include "engine/physics/LayerMatrix.h"
 
 namespace nock {
 
 class Engine;
 class Collider2D;
+class ContactBuffer;
+class KinematicOverlaps;
+struct ContactEvent;
 class Rigidbody2D;
 class HingeJoint2D;
 
@@ -76,7 +76,7 @@ public:
 
     b2World& world() { return *world_; }
     const b2World& world() const { return *world_; }
-    std::size_t pendingContacts() const { return buffer_.events().size(); }
+    std::size_t pendingContacts() const;
 
     // --- for the physics components
     std::uint32_t nextColliderId() { return ++lastColliderId_; }
@@ -90,7 +90,7 @@ public:
     // The body's overlaps among non-dynamic bodies are looked at again after the next step.
     void noteChanged(b2Body* body);
     // Called before a body's type changes.
-    void bodyTypeChanging(b2Body* body) { overlaps_.endPairsOf(body, buffer_); }
+    void bodyTypeChanging(b2Body* body);
     // A collider is going away: nothing pending may point at it any more.
     void forgetCollider(const Collider2D& c);
     // A collider lost its fixtures but lives on: its overlaps end (exits still to be delivered).
@@ -112,8 +112,8 @@ private:
     bool markInside(const Collider2D& self, const Collider2D& other, bool inside);
 
     LayerMatrix layers_;
-    ContactBuffer buffer_;
-    KinematicOverlaps overlaps_;
+    std::unique_ptr<ContactBuffer> buffer_;
+    std::unique_ptr<KinematicOverlaps> overlaps_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<Goodbyes> goodbyes_;
     std::unique_ptr<b2World> world_;  // after its listeners, so it goes before them

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsPose.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -2,9 +2,8 @@
 // A transform's place as a Box2D body sees it: world position and the angle of its drawn x axis.
 // The angle comes from the world matrix, so a mirrored parent (negative scale) turns it the way
 // the picture turns.
-#include <box2d/box2d.h>
-
 #include "engine/core/Math.h"
+#include "engine/physics/Box2DFwd.h"
 
 namespace nock {
 

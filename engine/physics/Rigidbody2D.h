@@ -2,13 +2,12 @@
 // A Box2D body for its object. Colliders on the object and on children without a body of their
 // own attach to it. The body exists from awake to destruction; it is switched off while the
 // object is inactive.
-#include <box2d/box2d.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Box2DFwd.h"
 #include "engine/physics/PhysicsPose.h"
 
 namespace nock {

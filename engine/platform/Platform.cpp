@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiEventSystem.h"
@@ -57,6 +58,7 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
         input.playScript(std::move(*script));
     }
     engine.setService(std::make_unique<UiEventSystem>(engine));
+    engine.setService(std::make_unique<DesktopWindow>(engine, o.fullscreen));
     if (o.recordUrls || o.headless) engine.setService<UrlOpener>(std::make_unique<RecordingUrlOpener>());
     else engine.setService<UrlOpener>(std::make_unique<SdlUrlOpener>());
     if (o.quitAfterLastScreenshot && rs.screenshots().hasTimed())

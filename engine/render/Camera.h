@@ -17,8 +17,18 @@ public:
     float orthographicSize() const { return halfHeight_; }
     void setOrthographicSize(float halfHeight) { halfHeight_ = halfHeight > 0 ? halfHeight : halfHeight_; }
 
-    const Viewport& viewport() const { return viewport_; }
-    void setViewport(const Viewport& vp) { viewport_ = vp; }
+    // The normalised viewport for the screen as it is now.
+    Viewport viewport() const;
+    // A fixed viewport; ends a kept aspect.
+    void setViewport(const Viewport& vp) {
+        viewport_ = vp;
+        aspect_ = 0.0f;
+    }
+    // Keeps the viewport at the largest centred box of this width:height for whatever size the
+    // screen has at each frame, so a resized window or a turned phone keeps the world inside the
+    // band. 0: the viewport stands as set.
+    void setFixedAspect(float aspect) { aspect_ = aspect > 0.0f ? aspect : 0.0f; }
+    float fixedAspect() const { return aspect_; }
 
     Color backgroundColor() const { return background_; }
     void setBackgroundColor(Color c) { background_ = c; }
@@ -50,6 +60,7 @@ public:
 private:
     float halfHeight_ = 5.0f;
     Viewport viewport_{};
+    float aspect_ = 0.0f;
     Color background_{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClear clear_ = CameraClear::SolidColor;
     int depth_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the render system draws: things in the world (seen through a camera, sorted by order)
 // and overlays on top of a camera's view (UI canvases).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Transform.h"
@@ -28,6 +29,8 @@ public:
     virtual int sortingOrder() const = 0;
     virtual GameObject& drawableObject() const = 0;  // its layer decides which cameras see it
     virtual void draw(DrawContext& ctx) = 0;
+
+    std::size_t renderSlot = SIZE_MAX;  // its place in the render system's list, while registered
 };
 
 class OverlayDrawable {
@@ -37,6 +40,8 @@ public:
     // The camera whose viewport the overlay fills; null: the whole screen, after every camera.
     virtual Camera* overlayCamera() const = 0;
     virtual void drawOverlay(DrawContext& ctx) = 0;
+
+    std::size_t renderSlot = SIZE_MAX;  // its place in the render system's list, while registered
 };
 
 }  // namespace nock

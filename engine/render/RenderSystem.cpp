@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/ArtRaster.h"
 #include "engine/render/Camera.h"
 
 namespace nock {
@@ -19,7 +20,15 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     auto t = RenderTarget::openWindow(o, error);
     if (!t) return false;
     target_ = std::move(t);
+    setWindowIcon(icon_);
     return true;
+}
+
+void RenderSystem::setWindowIcon(std::shared_ptr<const VectorArt> art) {
+    icon_ = std::move(art);
+    if (!icon_ || !target_ || !target_->isWindow()) return;
+    constexpr int kIconPixels = 64;
+    if (SurfacePtr icon = rasterizeArt(*icon_, kIconPixels, 2)) target_->setIcon(icon.get());
 }
 
 bool RenderSystem::openOffscreen(std::string& error) {
@@ -65,28 +74,51 @@ void RenderSystem::addCamera(Camera* c) {
 
 void RenderSystem::removeCamera(Camera* c) { std::erase(cameras_, c); }
 
-void RenderSystem::addDrawable(WorldDrawable* d) {
-    removeDrawable(d);
-    drawables_.push_back({d, seq_++});
+namespace {
+
+// Registration in constant time: each drawable knows its slot, and a removal moves the last entry
+// into it. Drawing sorts by order and sequence anyway, so the list's own order is free.
+template <class Entries, class T>
+void addEntry(Entries& entries, T* item, std::uint64_t seq) {
+    if (item->renderSlot < entries.size()) {
+        entries[item->renderSlot].seq = seq;  // enabled again: it goes on top of its order
+        return;
+    }
+    item->renderSlot = entries.size();
+    entries.push_back({item, seq});
 }
+
+template <class Entries, class T>
+void removeEntry(Entries& entries, T* item, T* (*itemOf)(const typename Entries::value_type&)) {
+    const std::size_t slot = item->renderSlot;
+    if (slot >= entries.size() || itemOf(entries[slot]) != item) return;
+    entries[slot] = entries.back();
+    itemOf(entries[slot])->renderSlot = slot;
+    entries.pop_back();
+    item->renderSlot = SIZE_MAX;
+}
+
+}  // namespace
+
+void RenderSystem::addDrawable(WorldDrawable* d) { addEntry(drawables_, d, seq_++); }
 
 void RenderSystem::removeDrawable(WorldDrawable* d) {
-    std::erase_if(drawables_, [d](const Entry& e) { return e.drawable == d; });
+    removeEntry<std::vector<Entry>, WorldDrawable>(drawables_, d, [](const Entry& e) { return e.drawable; });
 }
 
-void RenderSystem::addOverlay(OverlayDrawable* o) {
-    removeOverlay(o);
-    overlays_.push_back({o, seq_++});
-}
+void RenderSystem::addOverlay(OverlayDrawable* o) { addEntry(overlays_, o, seq_++); }
 
 void RenderSystem::removeOverlay(OverlayDrawable* o) {
-    std::erase_if(overlays_, [o](const OverlayEntry& e) { return e.overlay == o; });
+    removeEntry<std::vector<OverlayEntry>, OverlayDrawable>(overlays_, o,
+                                                            [](const OverlayEntry& e) { return e.overlay; });
 }
 
 std::vector<WorldDrawable*> RenderSystem::drawables() const {
+    std::vector<Entry> byAge = drawables_;
+    std::sort(byAge.begin(), byAge.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
     std::vector<WorldDrawable*> out;
-    out.reserve(drawables_.size());
-    for (const Entry& e : drawables_) out.push_back(e.drawable);
+    out.reserve(byAge.size());
+    for (const Entry& e : byAge) out.push_back(e.drawable);
     return out;
 }
 
@@ -94,8 +126,9 @@ std::vector<OverlayDrawable*> RenderSystem::overlaysInDrawOrder() const {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     std::vector<OverlayEntry> sorted = overlays_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
-        return a.overlay->overlayOrder() < b.overlay->overlayOrder();
+    std::sort(sorted.begin(), sorted.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
+        const int oa = a.overlay->overlayOrder(), ob = b.overlay->overlayOrder();
+        return oa != ob ? oa < ob : a.seq < b.seq;
     });
     std::vector<OverlayDrawable*> out;
     for (Camera* c : cams)
@@ -171,6 +204,7 @@ void RenderSystem::saveShots(const std::vector<std::string>& paths) {
 }
 
 void RenderSystem::render() {
+    if (suspended_) return;
     std::vector<std::string> due = shots_.takeDue(engine_.time().realtimeAsDouble());
     bool window = target_ && target_->isWindow();
     if (!window && due.empty()) return;  // headless: nothing to show, nothing to spend

@@ -38,6 +38,12 @@ public:
     ScreenSize screenSize() const;
     void setScreenSize(ScreenSize size);  // headless frames; ignored once a window is open
 
+    // While suspended (a minimised window) no frame is drawn; due screenshots wait for the next one.
+    void setSuspended(bool on) { suspended_ = on; }
+    bool suspended() const { return suspended_; }
+    // The window's icon, drawn from a picture; kept for a window opened later.
+    void setWindowIcon(std::shared_ptr<const VectorArt> art);
+
     ScreenshotSchedule& screenshots() { return shots_; }
     // Saves the at-exit screenshots (the game calls it when the run ends).
     void captureAtExit();
@@ -105,6 +111,8 @@ private:
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;
+    bool suspended_ = false;
+    std::shared_ptr<const VectorArt> icon_;
     Random effectsRandom_;
 };
 

@@ -72,6 +72,19 @@ ScreenSize RenderTarget::size() const {
     return {w, h};
 }
 
+bool RenderTarget::setFullscreen(bool on) {
+    if (!window_) return false;
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool RenderTarget::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void RenderTarget::setIcon(SDL_Surface* icon) {
+    if (window_ && icon) SDL_SetWindowIcon(window_, icon);
+}
+
 void RenderTarget::beginFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -33,6 +33,11 @@ public:
     bool isWindow() const { return window_ != nullptr; }
     ScreenSize size() const;  // output pixels (follows window resizes)
 
+    // Desktop-sized full screen or the window again; false when there is no window or SDL refuses.
+    bool setFullscreen(bool on);
+    bool isFullscreen() const;
+    void setIcon(SDL_Surface* icon);
+
     void beginFrame();  // clears everything black
     void present();
     // Reads the frame back (call before present) and writes it as PNG.

@@ -175,7 +175,10 @@ void Arrow::Init(CharacterBase* _from) {
     _ownerKnown = _from != nullptr;
     _ownerWasPlayer = _from && _from->IsPlayer();
     _ownerDamage = _from ? _from->DAMAGE : 0;
+    // One shooter's shots pass each other by, so the physics need not even make their contacts.
+    if (nock::Collider2D* c = _thisCollider2D.get()) c->setPassGroup(_from);
     _pushFrame = -1;
+    ++_launch;
     _lastClash.reset();
     if (_from && !_from->IsPlayer()) {
         fTimeBezier = 0.0f;
@@ -328,13 +331,13 @@ void Arrow::HitWeapon(Arrow* _other) {
     // One clash per pair. The other arrow hears the same contact (unless this one's switch to a
     // solid collider cut its delivery short), and that switch while they overlap begins the
     // contact again on the next step; so whichever hears it first settles it for both.
-    if (_lastClash.get() == _other) return;
-    _lastClash = _other;
+    if (ClashedWith(*_other)) return;
+    RememberClash(*_other);
     SetPhysicArrow(true);
     AddAntiForce(1.0f);
     const bool otherIsArrow = !_other->IsFireball();
     if (otherIsArrow) {
-        _other->_lastClash = this;
+        _other->RememberClash(*this);
         _other->SetPhysicArrow(true);
         _other->AddAntiForce(1.0f);
     }
@@ -343,6 +346,15 @@ void Arrow::HitWeapon(Arrow* _other) {
     const bool playerOnEnemy = OwnerIsPlayer() && _other->OwnerIsEnemy();
     const bool enemyOnPlayer = otherIsArrow && OwnerIsEnemy() && _other->OwnerIsPlayer();
     if (playerOnEnemy || enemyOnPlayer) Score(TheEnumManager::SCORE::hit_weapon);
+}
+
+bool Arrow::ClashedWith(const Arrow& _other) const {
+    return _lastClash.get() == &_other && _lastClashLaunch == _other._launch;
+}
+
+void Arrow::RememberClash(Arrow& _other) {
+    _lastClash = &_other;
+    _lastClashLaunch = _other._launch;
 }
 
 void Arrow::HitPlayerShield() {

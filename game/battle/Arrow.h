@@ -153,5 +153,11 @@ class Arrow : public nock::Component {
     int _ownerDamage = 0;
     std::int64_t _pushFrame = -1;  // frame of the last push made while contacts were delivered
     nock::Vec2 _pendingPush;
-    nock::Ref<Arrow> _lastClash;  // the arrow this one clashed with since its launch
+    // A clash belongs to one flight of each arrow: a pooled arrow that is launched again may
+    // clash anew with an arrow that still remembers its earlier flight.
+    std::uint32_t _launch = 0;           // counts launches (Init)
+    nock::Ref<Arrow> _lastClash;         // the arrow this one clashed with since its launch ...
+    std::uint32_t _lastClashLaunch = 0;  // ... and that arrow's launch at the time
+    bool ClashedWith(const Arrow& _other) const;
+    void RememberClash(Arrow& _other);
 };

@@ -15,6 +15,7 @@
 #include "game/battle/Character.h"
 #include "game/battle/CharacterSorting.h"
 #include "game/battle/Fireball.h"
+#include "game/battle/HudLayout.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/presentation/AnimationManager.h"
 #include "game/battle/presentation/CharacterOutfit.h"
@@ -349,9 +350,42 @@ void CharacterBase::SetEffectBoss() {
         if (nock::Transform* anchor = tranFreezePos.get()) ring->transform().setParent(anchor, false);
         ring->transform().setLocalPosition({});
         ring->setActive(true);
+        objEffectBoss = ring;
     }
     nock::Transform* tran = m_tran.get();
     (tran ? *tran : transform()).setLocalScale({kBossScale, kBossScale});
+}
+
+namespace {
+// The world box of every picture under `_object`; empty when there is none.
+nock::Rect PicturesOf(const nock::GameObject* _object) {
+    nock::Rect box;
+    if (!_object || !_object->activeInHierarchy()) return box;
+    for (const nock::SpriteRenderer* picture : _object->getComponentsInChildren<nock::SpriteRenderer>())
+        box = nock::Rect::unite(box, picture->worldBounds());
+    return box;
+}
+}  // namespace
+
+void CharacterBase::MeasureHudMarks() {
+    _hudMarks = {};
+    // Only a boss, half as tall again, reaches that high from the enemies' areas.
+    if (!IsBoss) return;
+    const nock::Transform* fill = m_TranHP.get();
+    const nock::Transform* bar = fill && fill->parent() ? fill->parent() : fill;
+    const nock::Rect marks =
+        nock::Rect::unite(PicturesOf(bar ? &bar->gameObject() : nullptr), PicturesOf(objEffectBoss.get()));
+    if (marks.empty()) return;
+    const nock::Vec2 feet = CURRENT_POS();
+    _hudMarks = {marks.x - feet.x, marks.y - feet.y, marks.w, marks.h};
+}
+
+nock::Vec2 CharacterBase::KeptUnderHud(nock::Vec2 _feet) const {
+    if (_hudMarks.empty()) return _feet;
+    const float left = _feet.x + _hudMarks.x;
+    const float ceiling = HudLayout::CeilingOver(left, left + _hudMarks.w) - kHudMargin;
+    const float over = _feet.y + _hudMarks.bottom() - ceiling;
+    return over > 0.0f ? nock::Vec2{_feet.x, _feet.y - over} : _feet;
 }
 
 nock::Vec2 CharacterBase::GetStartingPos() {
@@ -399,6 +433,8 @@ void CharacterBase::InitEnemyStats(const WeaponData* _weapon) {
     DEFENSE_SHIELD = SHIELD ? SHIELD->iConfig_BaseDefense : 0;
     if (DATA) SetORIGINAL_HP(IsBoss ? DATA->BASE_HP_BOSS() : DATA->BASE_HP());
     if (IsBoss) SetEffectBoss();
+    MeasureHudMarks();
+    SetCURRENT_POS(KeptUnderHud(CURRENT_POS()));
     ATTACK_SPEED = DATA ? DATA->GetAttackSpeed() : 0.0f;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Rect.h"
 #include "game/core/TheEnumManager.h"
 
 namespace nock {
@@ -36,6 +37,7 @@ class CharacterBase : public nock::Component {
     static constexpr float kFreezeFireballTime = 3.0f;
     static constexpr float kDestroyDelay = 2.0f;
     static constexpr float kBossScale = 1.5f;
+    static constexpr float kHudMargin = 0.15f;  // world units kept clear under the HUD's panels
     // Blood from a fighter's own wounds always sprays this way; y is set to -90 before each use.
     static constexpr nock::Vec2 kBloodAngles{-33.0f, -90.0f};
 
@@ -76,6 +78,8 @@ class CharacterBase : public nock::Component {
     nock::Ref<nock::Transform> tranEffectBlood;
     nock::Vec2 _pos;  // last offset GetRotation aimed along
     nock::Ref<nock::GameObject> objFreeze;
+    nock::Ref<nock::GameObject> objEffectBoss;  // a boss's ring and badge
+    nock::Rect _hudMarks;  // a boss's bar and badge around its feet; empty for the others
 
     // --- properties
     nock::Vec2 CURRENT_POS() const;
@@ -134,6 +138,11 @@ class CharacterBase : public nock::Component {
     bool PlayerShielded() const;
     // The freeze of the support and the freeze fireball, up to the timer.
     void Freeze();
+    // `_feet`, lowered where a boss's health bar or badge would reach under the HUD's top panels
+    // (a boss stands half as tall again and may appear high on the field); others as they are.
+    nock::Vec2 KeptUnderHud(nock::Vec2 _feet) const;
+    // Notes where a boss's bar and badge are drawn, around its feet, for KeptUnderHud.
+    void MeasureHudMarks();
     // Takes a copy of a pooled effect, or nullptr when there is no such pool.
     nock::GameObject* TakeFromPool(TheEnumManager::POOL _pool) const;
     // Enemies' shared set-up: items and stats of the enemy column, then the attack timer.

@@ -89,6 +89,11 @@ void EnemyArcher::Init() {
     const WeaponData* weapon = DATA ? DATA->GetWeapon(random()) : nullptr;
     DAMAGE = weapon ? (IsBoss ? weapon->DAMAGE_FOR_BOSS() : weapon->DAMAGE_FOR_ENEMY()) : 0;
     InitEnemyStats(weapon);
+    // Grown to a boss's size it may have been brought lower; so are the way-points it walks,
+    // and the smoke it appeared in goes with it.
+    for (nock::Vec2& point : LIST_PATH) point = KeptUnderHud(point);
+    if (!LIST_PATH.empty()) vTargetPos = LIST_PATH[static_cast<std::size_t>(iIndexPos)];
+    if (nock::GameObject* smoke = _objSmock.get()) smoke->transform().setPosition(CURRENT_POS());
     StartAttacking();
     if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->Init();
 }
@@ -103,7 +108,9 @@ void EnemyArcher::Move() {
         return;
     const nock::Vec2 here = CURRENT_POS();
     if ((here - vTargetPos).sqrLength() < kArrived) return;
-    const nock::Vec2 next = CharacterMath::MoveTowards(here, vTargetPos, time().deltaTime() * fMovingSpeed);
+    // Between two way-points a boss is kept under the HUD too: the panels end at different heights.
+    const nock::Vec2 next =
+        KeptUnderHud(CharacterMath::MoveTowards(here, vTargetPos, time().deltaTime() * fMovingSpeed));
     SetCURRENT_POS(next);
     // "Reaching" is the same near-equality as standing there: a step that ends a hair short of
     // the way-point would otherwise leave the archer stuck on it for good.

@@ -100,7 +100,7 @@ nock::Vec2 EnemyMagic::GetTargetPos() {
 void EnemyMagic::ChangePos() {
     if (isDie() || IsFreezeActived) return;
     ShowSmoke();
-    SetCURRENT_POS(GetStartingPos());
+    SetCURRENT_POS(KeptUnderHud(GetStartingPos()));
     ShowSmoke();
     TheSoundManager::PlaySound(SOUND::sfx_enemy_appear);
 }

@@ -48,14 +48,24 @@ const SupportData* TheSupportManager::UnitSupport::Data() const {
     return entry ? &entry->_supportData : nullptr;
 }
 
-void TheSupportManager::UnitSupport::Init(std::function<void()> onPress) {
+int TheSupportManager::UnitSupport::Owned() const {
     const SupportData* data = Data();
+    return data ? data->GetCurrentValue() : 0;
+}
+
+void TheSupportManager::UnitSupport::Init(std::function<void()> onPress) {
     // Without a catalog entry there is no duration to cool down by: the button stays empty.
-    if (!data) nock::logLine(std::string("TheSupportManager: no catalog entry for ") + std::string(toString(eSupport)));
-    iValue = data ? data->GetCurrentValue() : 0;
+    if (!Data())
+        nock::logLine(std::string("TheSupportManager: no catalog entry for ") +
+                      std::string(toString(eSupport)));
     if (nock::Button* button = buActive.get()) button->onClick().addListener(std::move(onPress));
-    ShowInfo();
+    Refresh();
     fCountTime = fTimeDelay;
+}
+
+void TheSupportManager::UnitSupport::Refresh() {
+    iValue = Owned();
+    ShowInfo();
 }
 
 void TheSupportManager::UnitSupport::ShowInfo() {
@@ -79,7 +89,7 @@ void TheSupportManager::UnitSupport::Update(float deltaTime) {
 bool TheSupportManager::UnitSupport::IsReady() const {
     Character* player = Character::Instance.get();
     if (!player || player->isDie()) return false;
-    if (iValue < 1 || fCountTime > 0.0f) return false;
+    if (Owned() < 1 || fCountTime > 0.0f) return false;
     if (eSupport == SUPPORT::more_hp && player->FACTOR_HP() == 1.0f) return false;
     return true;
 }
@@ -87,15 +97,16 @@ bool TheSupportManager::UnitSupport::IsReady() const {
 void TheSupportManager::UnitSupport::Active() {
     if (!BattlePlaying()) return;
     const SupportData* data = Data();
+    // Whatever changed the record since the label was drawn, the press spends from the record.
+    Refresh();
     if (!IsReady() || !data) {
         nock::logLine(kRefusedLog);
         return;
     }
     fTimeDelay = data->fProccessTime;
     fCountTime = data->fProccessTime;
-    iValue -= 1;
-    ShowInfo();
-    data->SetValue(iValue);
+    data->SetValue(iValue - 1);
+    Refresh();
     TheSoundManager::PlaySound(SoundOf(eSupport));
     TheEventManager::PostSupportEvent_OnActivedSupport(eSupport);
 }
@@ -103,6 +114,18 @@ void TheSupportManager::UnitSupport::Active() {
 void TheSupportManager::awake() { Instance.claim(*this); }
 
 void TheSupportManager::onDestroy() { Instance.release(*this); }
+
+void TheSupportManager::onEnable() {
+    TheEventManager::OnUpdateInfo.add(this, &TheSupportManager::HandleUpdateInfo);
+}
+
+void TheSupportManager::onDisable() {
+    TheEventManager::OnUpdateInfo.remove(this, &TheSupportManager::HandleUpdateInfo);
+}
+
+void TheSupportManager::HandleUpdateInfo() {
+    for (UnitSupport& unit : LIST_SUPPORT) unit.Refresh();
+}
 
 void TheSupportManager::start() {
     for (std::size_t i = 0; i < LIST_SUPPORT.size(); ++i) LIST_SUPPORT[i].Init([this, i] { LIST_SUPPORT[i].Active(); });

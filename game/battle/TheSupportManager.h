@@ -4,6 +4,9 @@
 // saves), plays the support's sound and announces it on the bus, where the fighters carry the
 // effect out. After a use the button stays dark for as long as the effect lasts.
 //
+// The player record holds the one true count: the server's answer or a gift may change it while
+// the battle runs, so a press reads it at that moment and the label follows it on OnUpdateInfo.
+//
 // The scene fills LIST_SUPPORT, one entry per button, before the manager starts:
 //
 //   auto* supports = obj->addComponent<TheSupportManager>();
@@ -40,7 +43,7 @@ public:
                     nock::Ref<nock::Image> overlay);
 
         TheEnumManager::SUPPORT eSupport = TheEnumManager::SUPPORT::supper_arrow;
-        int iValue = 0;
+        int iValue = 0;  // the record's count as last read, for the label and the overlay
         nock::Ref<nock::Button> buActive;
         nock::Ref<nock::Text> txtValue;
         nock::Ref<nock::Image> imaBlack;
@@ -50,6 +53,8 @@ public:
         // Reads the owned count, binds the button to `onPress`, shows the count and starts the
         // opening cooldown.
         void Init(std::function<void()> onPress);
+        // Reads the owned count from the record again and shows it.
+        void Refresh();
         void ShowInfo();
         // One frame of `deltaTime` game seconds.
         void Update(float deltaTime);
@@ -58,6 +63,7 @@ public:
 
     private:
         const SupportData* Data() const;
+        int Owned() const;  // the record's count now
     };
 
     std::vector<UnitSupport> LIST_SUPPORT;
@@ -65,7 +71,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
+
+    void HandleUpdateInfo();
 
     // The button of `support`, or null when the scene has none.
     UnitSupport* GetUnit(TheEnumManager::SUPPORT support);

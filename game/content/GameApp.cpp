@@ -7,14 +7,24 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ArtRaster.h"
+#include "engine/render/RenderSystem.h"
 #include "game/battle/autoplay/AutoplayRun.h"
+#include "game/ads/AdsSettings.h"
+#include "game/content/DesktopHabits.h"
 #include "game/content/RunControl.h"
+#include "game/content/ScreenPreview.h"
+#include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
+#include "game/data/GameAssets.h"
 
 using namespace nock;
 
 namespace {
+
+// The game's emblem is its icon, in the window and in the desktop's menus.
+constexpr const char* kIconPicture = "ui/logo";
 
 // The window or headless renderer, input (and --script), UI routing, links and screenshots.
 PlatformOptions platformOptionsFor(const GameOptions& opts) {
@@ -45,6 +55,14 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         ctl->dontDestroyOnLoad();
         ctl->addComponent<RunControl>(*opts.quitAfter);
     }
+    AdsSettings& ads = AdsSettings::Active();
+    if (opts.adSeconds) ads.fVideoSeconds = *opts.adSeconds;
+    if (opts.adLoadSeconds) ads.fLoadSeconds = *opts.adLoadSeconds;
+    if (!opts.preview.empty()) {
+        GameObject* preview = engine.createObject("ScreenPreview");
+        preview->dontDestroyOnLoad();
+        preview->addComponent<ScreenPreview>(opts.preview);
+    }
     if (opts.autoplay) {
         autoplay::AutoplayOptions bot;
         bot.mode = opts.mode;
@@ -52,29 +70,43 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
     }
+    GameObject* habits = engine.createObject("DesktopHabits");
+    habits->dontDestroyOnLoad();
+    habits->addComponent<DesktopHabits>();
     if (!opts.scene.empty()) {
         registerTestScene(engine);
         engine.scenes().load(opts.scene);
         return kTestSceneName;
     }
-    // The start-up scene makes the long-lived managers and goes straight into a battle.
+    // The start-up scene makes the long-lived managers and opens the menu.
     RegisterGameScenes(engine);
     engine.scenes().load(kStartupScene);
     return kStartupScene;
+}
+
+int writeIcon(const std::string& path, int size) {
+    const art::ArtLibrary library;
+    std::string error;
+    if (const auto logo = library.find(kIconPicture); logo && saveArtPng(*logo, size, path, error)) return 0;
+    logLine("nock: " + (error.empty() ? std::string("no icon picture") : error));
+    return 1;
 }
 
 int runGame(const GameOptions& opts) {
     // On the heap: in a browser run() hands the loop to the page and never returns, and the
     // stack it was called from is gone while the game runs.
     auto engine = std::make_unique<Engine>(engineConfigFor(opts));
-    logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") +
-            ", seed " + std::to_string(engine->config().seed));
+    logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") + ", seed " +
+            std::to_string(engine->config().seed));
+    logLine("assets: " + GameAssetsDir());
     std::string platformError;
     if (!installPlatform(*engine, platformOptionsFor(opts), platformError)) {
         logLine("nock: " + platformError);
         return 1;
     }
     installAudio(*engine, opts.headless);
+    art::ensureArtRegistered(engine->resources());
+    engine->service<RenderSystem>()->setWindowIcon(engine->resources().find<const VectorArt>(kIconPicture));
     setUpGame(*engine, opts);
     int code = engine->run();
     finishPlatform(*engine);

@@ -1,9 +1,11 @@
 #include "game/content/GameOptions.h"
 
+#include "game/content/ScreenPreview.h"
 #include "game/content/TestScene.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <map>
 #include <ostream>
 
 namespace {
@@ -51,7 +53,11 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--data-dir", opts.dataDir, "Folder for preferences and local data");
     app.add_flag("--headless", opts.headless, "Run without a window, as fast as possible");
     app.add_flag("--autoplay", opts.autoplay, "Let the bot play the battles");
-    app.add_option("--mode", opts.mode, "Game mode")->check(CLI::IsMember({"campain", "nightmare"}));
+    // "campaign" is the word players type; "campain" is how the record spells the mode.
+    app.add_option("--mode", opts.mode, "Game mode: campaign (or campain) or nightmare")
+        ->transform(CLI::Transformer(std::map<std::string, std::string>{{"campaign", "campain"}}))
+        ->check(CLI::IsMember({"campain", "nightmare"}))
+        ->option_text("campaign|nightmare");
     app.add_option("--level", opts.level, "Level to play")->check(CLI::Range(1, 100000));
     app.add_option("--battles", opts.battles, "Battles to play with --autoplay")->check(CLI::Range(1, 1000000));
     std::string seed;
@@ -63,18 +69,28 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_option("--script", opts.script, "File of timed pointer input");
     app.add_option("--screenshot", opts.screenshot, "Save a PNG of the last frame to FILE");
     std::vector<std::string> shots;
-    app.add_option("--screenshot-at", shots, "SECONDS:FILE - save a PNG at that game time (repeatable)")
+    app.add_option("--screenshot-at", shots,
+                   "SECONDS:FILE - save a PNG after SECONDS of real time, as --quit-after counts (repeatable)")
         ->allow_extra_args(false)  // one SECONDS:FILE per flag; repeat the flag for more
         ->take_all()
         ->check([](const std::string& s) {
             ScreenshotAt shot;
             return parseScreenshotAt(s, shot) ? std::string() : "expected SECONDS:FILE, got " + s;
         });
-    app.add_option("--quit-after", opts.quitAfter, "Quit after SECONDS of game time")
+    app.add_option("--quit-after", opts.quitAfter,
+                   "Quit after SECONDS of real time: the wall clock in a window, the virtual clock (1/60 s "
+                   "per tick) with --headless; a paused battle does not stop it")
         ->check(CLI::NonNegativeNumber);
-    app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen");
+    app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
+    app.add_option("--write-icon", opts.writeIcon, "Save the game's icon as a 256x256 PNG to FILE and exit");
     app.add_option("--scene", opts.scene, "Open a named scene instead of the game (TestScene: the art gallery)")
         ->check(CLI::IsMember({kTestSceneName}));
+    app.add_option("--preview", opts.preview, "Open an end screen or ad over the battle once logged in")
+        ->check(CLI::IsMember(ScreenPreview::Names()));
+    app.add_option("--ad-seconds", opts.adSeconds, "Length of the stand-in rewarded videos (default 5)")
+        ->check(CLI::Range(0.0f, 600.0f));
+    app.add_option("--ad-load-seconds", opts.adLoadSeconds, "Simulated load time of the stand-in ads (default 1)")
+        ->check(CLI::Range(0.0f, 600.0f));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 1280x720)")
         ->check([](const std::string& s) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ScreenshotAt {
-    double seconds = 0.0;  // game time
+    double seconds = 0.0;  // real time (the virtual clock in headless runs)
     std::string file;
 };
 
@@ -17,18 +17,22 @@ struct GameOptions {
     std::string dataDir;         // --data-dir DIR; empty: the user's folders
     bool headless = false;       // --headless
     bool autoplay = false;       // --autoplay
-    std::string mode;            // --mode campain|nightmare; empty: the record's own
+    std::string mode;            // --mode campain|nightmare ("campaign" is read as campain); empty: the record's own
     std::optional<int> level;    // --level N
     std::optional<int> battles;  // --battles K
     std::optional<std::uint64_t> seed;   // --seed S
     std::string script;                  // --script FILE
     std::string screenshot;              // --screenshot FILE
     std::vector<ScreenshotAt> screenshotAt;  // --screenshot-at SECONDS:FILE (repeatable)
-    std::optional<double> quitAfter;         // --quit-after SECONDS (game time)
+    std::optional<double> quitAfter;         // --quit-after SECONDS (real time, virtual when headless)
     bool fullscreen = false;                 // --fullscreen
     int windowWidth = 1280;                  // --window WxH
     int windowHeight = 720;
     std::string scene;                       // --scene NAME; empty: the game itself
+    std::string preview;                     // --preview NAME: an end screen or ad over the battle
+    std::optional<float> adSeconds;          // --ad-seconds S: length of the stand-in videos
+    std::optional<float> adLoadSeconds;      // --ad-load-seconds S: their simulated loads
+    std::string writeIcon;                   // --write-icon FILE: only draw the icon
 };
 
 // Fills `out` from the command line. Returns an exit code when the program should stop at once

@@ -4,8 +4,9 @@
 //   TheEventManager::OnGameWin.add(this, &MainCode_Gameplay::HandleGameWin);
 //   TheEventManager::OnGameWin.remove(this, &MainCode_Gameplay::HandleGameWin);
 //
-// The list is replaced as a whole on every change and a post walks the list it started with, so
-// handlers that subscribe or unsubscribe during a post only affect the next post.
+// A post walks the list it started with, so handlers that subscribe or unsubscribe during a post
+// only affect the next post: a change made while a post holds the list copies it first, any other
+// change edits it in place (pooled arrows subscribe and unsubscribe all the time).
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -22,9 +23,7 @@ public:
     template <class C, class Method>
         requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, C*, Args...>
     void add(C* object, Method method) {
-        auto next = std::make_shared<List>(*current());
-        next->push_back(Registration::make(object, method));
-        _list = std::move(next);
+        writable().push_back(Registration::make(object, method));
     }
 
     // Removes the most recent registration of this object and method; does nothing when none.
@@ -35,9 +34,9 @@ public:
         const List& list = *current();
         auto found = std::find_if(list.rbegin(), list.rend(), [&](const Registration& r) { return r.key == key; });
         if (found == list.rend()) return;
-        auto next = std::make_shared<List>(list);
-        next->erase(next->begin() + (std::distance(found, list.rend()) - 1));
-        _list = std::move(next);
+        const auto index = std::distance(found, list.rend()) - 1;
+        List& edited = writable();
+        edited.erase(edited.begin() + index);
     }
 
     // Calls every handler of the list as it stands now, in subscription order.
@@ -91,8 +90,17 @@ private:
 
     std::shared_ptr<const List> current() const {
         static const std::shared_ptr<const List> empty = std::make_shared<const List>();
-        return _list ? _list : empty;
+        return _list ? std::shared_ptr<const List>(_list) : empty;
     }
 
-    std::shared_ptr<const List> _list;
+    // The list to change: a copy while a post still walks the current one.
+    List& writable() {
+        if (!_list)
+            _list = std::make_shared<List>();
+        else if (_list.use_count() > 1)
+            _list = std::make_shared<List>(*_list);
+        return *_list;
+    }
+
+    std::shared_ptr<List> _list;
 };

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonText.h"
+
+#include "game/data/GameAssets.h"
 
 using Json = nlohmann::json;
 
@@ -131,6 +134,8 @@ private:
     std::string& _error;
     std::set<std::string> _seen;
 };
+
+constexpr int kMaxFindLimit = 1000;
 
 std::string label(const std::string& list, std::size_t i) {
     return list + "[" + std::to_string(i) + "]";
@@ -272,6 +277,9 @@ private:
         f.take("iBaseHp", c.iBaseHp);
         f.maybe("MAX_FIND", c._maxFind);
         if (f.ok() && (c.iBaseHp < 0 || c._maxFind < 0)) f.fail("iBaseHp and MAX_FIND must not be negative");
+        // Every enemy's outfit draws up to MAX_FIND + 1 times, three draws per enemy.
+        if (f.ok() && c._maxFind > kMaxFindLimit)
+            f.fail("MAX_FIND must be " + std::to_string(kMaxFindLimit) + " or less");
     }
 
     // Exactly one record per member of E (skipping `none`), read through keyOf.
@@ -334,9 +342,9 @@ private:
 std::unique_ptr<Catalog> Catalog::FromJson(std::string_view text, std::string* error) {
     std::string fault;
     std::unique_ptr<Catalog> catalog;
-    const Json root = Json::parse(text, nullptr, false);
+    const Json root = nock::parseJsonText<Json>(text, &fault);
     if (root.is_discarded()) {
-        fault = "catalog: not valid JSON";
+        fault = "catalog: " + fault;
     } else {
         catalog = CatalogLoader(fault).load(root);
     }
@@ -356,7 +364,7 @@ std::unique_ptr<Catalog> Catalog::LoadFile(const std::string& path, std::string*
 }
 
 std::string Catalog::DefaultPath() {
-    return std::string(NOCK_ASSETS_DIR) + "/catalog.json";
+    return GameAssetsDir() + "/catalog.json";
 }
 
 namespace {

@@ -11,7 +11,8 @@
 // Rules: exactly one record per WEAPON, per numbered SHIELD / HAT / ARMOR, per SUPPORT and per
 // KIND_OF_CHARACTER; `none` has no record; every kind a character lists has a record; an enemy's
 // weapon, hat and shield lists are not empty; every support entry has its data; a character has
-// a template (only enemy archers may have several); no negative amounts; support times above 0.
+// a template (only enemy archers may have several); no negative amounts; support times above 0;
+// MAX_FIND at most 1000. Nesting deeper than the shared JSON limit is refused before it is read.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ public:
     // nullptr (and the fault in *error) when the text is refused.
     static std::unique_ptr<Catalog> FromJson(std::string_view text, std::string* error = nullptr);
     static std::unique_ptr<Catalog> LoadFile(const std::string& path, std::string* error = nullptr);
-    static std::string DefaultPath();  // the build's assets/catalog.json
+    static std::string DefaultPath();  // catalog.json in the game's asset folder
 
     // First record with that key, or nullptr.
     const WeaponData* GetWeapon(TheEnumManager::WEAPON kind) const;

@@ -44,22 +44,38 @@ void HttpHelper::Start(Engine& engine, const std::string& methodName, const std:
     }
 }
 
-void HttpHelper::Finish(const HttpResponse& response, const Callback& callback) {
+bool HttpHelper::WorthRetrying(long status) {
+    return status == 0 || status == 408 || status == 429 || status >= 500;
+}
+
+void HttpHelper::Finish(const HttpResponse& response, const AnswerCallback& callback) {
     if (response.ok) {
-        if (callback) callback(response.body);
+        if (callback) callback(Answer{response.body, response.status});
         return;
     }
     logLine(response.error + "\n" + response.body);
-    if (callback) callback(std::nullopt);
+    if (callback) callback(Answer{std::nullopt, response.status});
+}
+
+HttpHelper::AnswerCallback HttpHelper::TextOnly(Callback callback) {
+    return [callback = std::move(callback)](const Answer& answer) {
+        if (callback) callback(answer.text);
+    };
 }
 
 Routine HttpHelper::PostRequest(std::string methodName, std::string jsonString, Callback callback) {
+    return PostRequestForAnswer(std::move(methodName), std::move(jsonString), TextOnly(std::move(callback)));
+}
+
+Routine HttpHelper::PostRequestForAnswer(std::string methodName, std::string jsonString,
+                                         AnswerCallback callback) {
     // The routine lives on the caller's object and must not touch this helper later: a scene
     // change may take the helper away while the answer is on its way.
     return Post(engine(), std::move(methodName), std::move(jsonString), std::move(callback));
 }
 
-Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString, Callback callback) {
+Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jsonString,
+                         AnswerCallback callback) {
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     Start(engine, methodName, jsonString, [answer](const HttpResponse& r) { *answer = r; });
     // The frame holds `answer` for as long as the condition can be asked.
@@ -70,5 +86,5 @@ Routine HttpHelper::Post(Engine& engine, std::string methodName, std::string jso
 void HttpHelper::PostNow(Engine& engine, const std::string& methodName, const std::string& jsonString,
                          Callback callback) {
     Start(engine, methodName, jsonString,
-          [callback = std::move(callback)](const HttpResponse& r) { Finish(r, callback); });
+          [callback = TextOnly(std::move(callback))](const HttpResponse& r) { Finish(r, callback); });
 }

@@ -17,6 +17,17 @@ class HttpHelper : public nock::Component {
   public:
     // The answer text, or nothing after a network error or an HTTP error status.
     using Callback = std::function<void(const std::optional<std::string>& text)>;
+    // The same answer with the HTTP status (0: no answer at all), for callers that decide
+    // whether sending again can help.
+    struct Answer {
+        std::optional<std::string> text;
+        long status = 0;
+    };
+    using AnswerCallback = std::function<void(const Answer& answer)>;
+
+    // Whether a request that failed with this status may succeed later: no answer (refused,
+    // reset, timed out), 408, 429 and 5xx. Any other refusal would be refused again.
+    static bool WorthRetrying(long status);
 
     // The server's base URL, a setting: --server, or the embedded server's loopback address.
     static inline std::string baseUrl = "http://127.0.0.1:8082/game";
@@ -32,6 +43,8 @@ class HttpHelper : public nock::Component {
     // caller starts it on one of its own objects; when that object goes first, the callback never
     // runs (the request may still have reached the server).
     nock::Routine PostRequest(std::string methodName, std::string jsonString, Callback callback);
+    nock::Routine PostRequestForAnswer(std::string methodName, std::string jsonString,
+                                       AnswerCallback callback);
 
     // The same request outside any routine, answered from the client's poll or drain: for the
     // last save while the game shuts down.
@@ -42,9 +55,10 @@ class HttpHelper : public nock::Component {
 
   private:
     static nock::Routine Post(nock::Engine& engine, std::string methodName, std::string jsonString,
-                              Callback callback);
+                              AnswerCallback callback);
+    static AnswerCallback TextOnly(Callback callback);
     // Logs the request lines and starts it; `done` receives the answer.
     static void Start(nock::Engine& engine, const std::string& methodName, const std::string& jsonString,
                       std::function<void(const nock::HttpResponse&)> done);
-    static void Finish(const nock::HttpResponse& response, const Callback& callback);
+    static void Finish(const nock::HttpResponse& response, const AnswerCallback& callback);
 };

@@ -1,10 +1,13 @@
 #include "game/data/InfoGame.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonText.h"
+
+#include "game/data/GameAssets.h"
 
 namespace {
 template <class Info, class Visit>
@@ -28,13 +31,13 @@ void visitFields(Info& info, Visit&& v) {
 }  // namespace
 
 std::optional<InfoGame> InfoGame::FromJson(std::string_view text, std::string* error) {
-    const auto root = nlohmann::json::parse(text, nullptr, false);
+    std::string fault;
+    const auto root = nock::parseJsonText(text, &fault);
     if (root.is_discarded() || !root.is_object()) {
-        if (error) *error = "game info: not a JSON object";
+        if (error) *error = "game info: " + (fault.empty() ? std::string("not a JSON object") : fault);
         return std::nullopt;
     }
     InfoGame info;
-    std::string fault;
     visitFields(info, [&](const char* key, std::string& value) {
         const auto found = root.find(key);
         if (found == root.end() || !fault.empty()) return;
@@ -63,5 +66,5 @@ std::optional<InfoGame> InfoGame::LoadFile(const std::string& path, std::string*
 }
 
 std::string InfoGame::DefaultPath() {
-    return std::string(NOCK_ASSETS_DIR) + "/game_info.json";
+    return GameAssetsDir() + "/game_info.json";
 }

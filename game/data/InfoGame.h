@@ -25,7 +25,7 @@ struct InfoGame {
     // Nothing (and the fault in *error) when the text is not a JSON object of strings.
     static std::optional<InfoGame> FromJson(std::string_view text, std::string* error = nullptr);
     static std::optional<InfoGame> LoadFile(const std::string& path, std::string* error = nullptr);
-    static std::string DefaultPath();  // the build's assets/game_info.json
+    static std::string DefaultPath();  // game_info.json in the game's asset folder
 
     bool operator==(const InfoGame&) const = default;
 };

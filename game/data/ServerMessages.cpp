@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/core/JsonText.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -21,9 +23,14 @@ bool readInt(const Json& object, const char* key, int& out) {
     return true;
 }
 
+// null reads as the empty string: the server writes it for a player it holds no record of.
 bool readString(const Json& object, const char* key, std::string& out) {
     const auto it = object.find(key);
     if (it == object.end()) return true;
+    if (it->is_null()) {
+        out.clear();
+        return true;
+    }
     if (!it->is_string()) return false;
     out = it->get<std::string>();
     return true;
@@ -72,7 +79,7 @@ Json LoginUserRspEntity::ToJsonObject() const {
 }
 
 std::optional<LoginUserRspEntity> LoginUserRspEntity::FromJson(std::string_view text) {
-    const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const Json j = nock::parseJsonText<Json>(text);
     if (!j.is_object()) return std::nullopt;
     LoginUserRspEntity answer;
     const auto code = j.find("resultCode");

@@ -38,6 +38,7 @@ void TheDataManager::onDestroy() {
 
 void TheDataManager::Init() {
     canSave = false;
+    bLoginAnswered = false;
     THE_DATA_PLAYER = ThePlayerData{};
     PATH_OF_PLAYER_DATA_XML = (persistentDataPath() / kPlayerDataXml).string();
     ++iGeneration;
@@ -49,7 +50,10 @@ void TheDataManager::Init() {
     const bool loggedIn = sdk.isLogin();
     const std::string uid = engine().prefs().getString("uid");
     if (loggedIn && !uid.empty()) {
-        LoadDataPlayer(uid);
+        // The account is the one truth for the id: a preference that drifted from it would log
+        // in as a stranger, or as a player whose secret this device no longer holds.
+        const std::string accountId = sdk.getActivityClass().accountId();
+        LoadDataPlayer(accountId.empty() ? uid : accountId);
         return;
     }
     if (loggedIn) sdk.logout();
@@ -62,12 +66,36 @@ void TheDataManager::LoadDataPlayer(const std::string& uid) {
         prefs.setString("uid", uid);
         prefs.save();
         DeletePlayerDataXml();
+    } else {
+        KeepUidPreference(uid);
     }
     THE_DATA_PLAYER.uid = uid;
     const int generation = iGeneration;
     requestLogin(uid, [this, generation](const Text& data) {
         if (generation == iGeneration) loginCallback(data);
     });
+}
+
+void TheDataManager::KeepUidPreference(const std::string& uid) {
+    Preferences& prefs = engine().prefs();
+    const std::string stored = prefs.getString("uid");
+    if (stored == uid) return;
+    AccountProvider& account = WendralSdkManager::Get(engine()).getActivityClass();
+    if (account.madeNewAccount() && !stored.empty()) {
+        logLine("uid: the account of " + stored + " is gone; this device starts afresh as " + uid);
+        bFreshStartNotice = true;
+    } else {
+        logLine("uid: the preference holds \"" + stored + "\" but the account is " + uid +
+                "; the account's id is used and the preference rewritten");
+    }
+    prefs.setString("uid", uid);
+    prefs.save();
+}
+
+std::optional<std::string> TheDataManager::TakeFreshStartNotice() {
+    if (!bFreshStartNotice) return std::nullopt;
+    bFreshStartNotice = false;
+    return std::string(kFreshStartText);
 }
 
 void TheDataManager::requestLogin(const std::string& uid, std::function<void(const Text&)> callback) {
@@ -78,6 +106,7 @@ void TheDataManager::requestLogin(const std::string& uid, std::function<void(con
 
 void TheDataManager::loginCallback(const Text& data) {
     logLine("loginCallback==" + data.value_or(""));
+    bLoginAnswered = true;
     const auto answer = data ? LoginUserRspEntity::FromJson(*data) : std::nullopt;
     if (!answer || !answer->data || answer->resultCode != 200) return;
     logLine("loginCallback001==");
@@ -92,6 +121,12 @@ void TheDataManager::loginCallback(const Text& data) {
             // copy, which may only be unreadable to this version.
             logLine("loginCallback: the stored record is refused: " + error);
             return;
+        }
+        // The record's own uid is only a copy: the account logged in is who saves from now on.
+        if (record->uid != THE_DATA_PLAYER.uid) {
+            logLine("loginCallback: the stored record names \"" + record->uid + "\"; it is kept as " +
+                    THE_DATA_PLAYER.uid);
+            record->uid = THE_DATA_PLAYER.uid;
         }
         THE_DATA_PLAYER = std::move(*record);
         TheEventManager::PostGameEvent_OnUpdateInfo();
@@ -118,6 +153,7 @@ std::string TheDataManager::UpdateBody() const {
 
 void TheDataManager::SaveDataPlayer() {
     if (!canSave) return;
+    KeepAccount();
     std::string body = UpdateBody();
     logLine("SaveDataPlayer==" + body);
     // One update at a time, so the server never gets an older record after a newer one.
@@ -132,19 +168,25 @@ void TheDataManager::SendSave(std::string body) {
     bSaveInFlight = true;
     strInFlightSave = body;
     const int generation = iGeneration;
-    startCoroutine(HttpHelper::Get(engine()).PostRequest(
+    startCoroutine(HttpHelper::Get(engine()).PostRequestForAnswer(
         kUpdatePath, std::move(body),
-        [this, generation](const Text& data) { OnSaveAnswer(data, generation); }));
+        [this, generation](const HttpHelper::Answer& answer) { OnSaveAnswer(answer, generation); }));
 }
 
 void TheDataManager::saveCallBack(const Text& data) {
     logLine("saveCallBack==" + data.value_or(""));
 }
 
-void TheDataManager::OnSaveAnswer(const Text& data, int generation) {
-    saveCallBack(data);
+void TheDataManager::OnSaveAnswer(const HttpHelper::Answer& answer, int generation) {
+    saveCallBack(answer.text);
     bSaveInFlight = false;
-    if (data) {
+    if (answer.text) {
+        fSaveRetryDelay = kFirstSaveRetryDelay;
+    } else if (!HttpHelper::WorthRetrying(answer.status)) {
+        // Refused for good (a bad body, a wrong secret, too large): the same body would be
+        // refused again, and retrying it would hold every later save behind it.
+        logLine("SaveDataPlayer: the server refused the record with HTTP " + std::to_string(answer.status) +
+                "; it is not sent again");
         fSaveRetryDelay = kFirstSaveRetryDelay;
     } else if (generation == iGeneration) {
         // The newest record goes again later; a newer one waiting already supersedes this one.
@@ -173,8 +215,14 @@ Routine TheDataManager::RetrySave(float delay, int generation) {
     }
 }
 
+void TheDataManager::KeepAccount() {
+    // The account files may have gone while the game ran; the next run must still find them.
+    if (WendralSdkManager* sdk = WendralSdkManager::Instance.get()) sdk->getActivityClass().keepAccount();
+}
+
 void TheDataManager::FinalSave() {
     if (!canSave) return;
+    KeepAccount();
     HttpClient* http = engine().service<HttpClient>();
     if (!http) return;
     const std::string body = UpdateBody();

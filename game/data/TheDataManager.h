@@ -4,8 +4,14 @@
 // after every change. The device keeps only the account id ("uid") and "firsttime".
 //
 // Saving keeps the server's copy from going backwards: at most one update is in flight, a save
-// asked for meanwhile replaces the one waiting and goes when the answer arrives, a failed update
-// is sent again with a growing delay, and quitting gives the last record up to 2 s to get there.
+// asked for meanwhile replaces the one waiting and goes when the answer arrives, an update that
+// can succeed later (no answer, 408, 429, 5xx) is sent again with a growing delay while one the
+// server refused for good is logged and dropped, and quitting gives the last record up to 2 s.
+//
+// The account file is the one truth for the player's id: the "uid" preference is written as
+// before, but where it differs from the account's id the account wins and the preference is
+// rewritten. When the account had to be made anew although the device knew an older one, the
+// screens get a one-time notice through TakeFreshStartNotice().
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
 #include "game/core/DataManagerEnums.h"
+#include "game/data/HttpHelper.h"
 #include "game/data/InfoGame.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/ThePlayerData.h"
@@ -27,6 +34,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static constexpr float kFirstSaveRetryDelay = 1.0f;  // real seconds
     static constexpr float kMaxSaveRetryDelay = 30.0f;
     static constexpr double kFinalSaveSeconds = 2.0;
+    static constexpr const char* kFreshStartText = "此设备的存档已丢失，将以新玩家开始。";
 
     static inline nock::InstanceSlot<TheDataManager> Instance;
     static inline int gameId = 1;
@@ -34,6 +42,9 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static inline bool& isTest = PlayerRecordHost::isTest;
 
     bool canSave = false;
+    // Set once the server has answered the login, refused or not: until then the record is the
+    // default one, which no battle may be built on.
+    bool bLoginAnswered = false;
     MODE eMode = MODE::Release;
     InfoGame GAME_INFO;
     ThePlayerData THE_DATA_PLAYER;
@@ -52,6 +63,10 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
 
     ThePlayerData& PlayerRecord() override { return THE_DATA_PLAYER; }
 
+    // The text telling the player that this device starts afresh, once: set when the account
+    // was lost with every copy and a new one made; the menu shows it when it next opens.
+    std::optional<std::string> TakeFreshStartNotice();
+
     // The save pipeline, for tests and tools.
     bool saveInFlight() const { return bSaveInFlight; }
     bool saveWaiting() const { return strWaitingSave.has_value(); }
@@ -60,9 +75,12 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
   private:
     std::string UpdateBody() const;
     void SendSave(std::string body);
-    void OnSaveAnswer(const Text& data, int generation);
+    void OnSaveAnswer(const HttpHelper::Answer& answer, int generation);
+    // Rewrites the "uid" preference where it differs from the account's id, saying why.
+    void KeepUidPreference(const std::string& uid);
     nock::Routine RetrySave(float delay, int generation);
     void FinalSave();
+    void KeepAccount();
     void DeletePlayerDataXml() const;
 
     bool bSaveInFlight = false;
@@ -72,4 +90,5 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     float fSaveRetryDelay = kFirstSaveRetryDelay;
     // Raised by Init: answers to a run that was started over are not acted on.
     int iGeneration = 0;
+    bool bFreshStartNotice = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/JsonText.h"
 #include "game/core/TheEventManager.h"
 
 using Json = nlohmann::ordered_json;
@@ -27,6 +28,25 @@ int ThePlayerData::CURRENT_LEVEL() const {
 
 void ThePlayerData::SetCURRENT_LEVEL(int value) {
     (eGAME_MODE == GAME_MODE::nightmare ? iNightmare_CurrentLevel : iCampaint_CurrentLevel) = value;
+}
+
+int ThePlayerData::SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void ThePlayerData::AddCoins(int amount) {
+    iCoin = SaturatingAdd(iCoin, amount);
+}
+
+void ThePlayerData::AdvanceLevel() {
+    SetCURRENT_LEVEL(SaturatingAdd(CURRENT_LEVEL(), 1));
+}
+
+void ThePlayerData::AddSupport(SUPPORT kind, int amount) {
+    const Support* entry = GetSupport(kind);
+    SetSupport(kind, SaturatingAdd(entry ? entry->iValue : 0, amount));
 }
 
 int ThePlayerData::CURRENT_LEVEL_TO_UNLOCK_ITEM() const {
@@ -274,6 +294,15 @@ bool readObject(const Json& object, Thing& thing, std::string& error) {
 }
 }  // namespace
 
+std::string ThePlayerData::ImpossibleValue() const {
+    if (iCampaint_CurrentLevel < 1 || iNightmare_CurrentLevel < 1) return "a level below 1";
+    if (iCoin < 0) return "a negative coin count";
+    for (const Support& s : LIST_SUPPORT) {
+        if (s.iValue < 0) return "a negative count of " + std::string(toString(s._support));
+    }
+    return {};
+}
+
 Json ThePlayerData::ToJsonObject() const {
     return objectOf(*this);
 }
@@ -293,13 +322,19 @@ std::optional<ThePlayerData> ThePlayerData::FromJsonObject(const Json& object, s
         if (error) *error = "player record: wrong type at " + fault;
         return std::nullopt;
     }
+    fault = record.ImpossibleValue();
+    if (!fault.empty()) {
+        if (error) *error = "player record: " + fault;
+        return std::nullopt;
+    }
     return record;
 }
 
 std::optional<ThePlayerData> ThePlayerData::FromJson(std::string_view text, std::string* error) {
-    const Json parsed = Json::parse(text, nullptr, false);
+    std::string fault;
+    const Json parsed = nock::parseJsonText<Json>(text, &fault);
     if (parsed.is_discarded()) {
-        if (error) *error = "player record: not valid JSON";
+        if (error) *error = "player record: " + fault;
         return std::nullopt;
     }
     return FromJsonObject(parsed, error);

@@ -1,13 +1,14 @@
 #pragma once
 // The live player record: levels and best scores of both modes, coins, owned and equipped items,
-// support counts and the check-in fields. `TheDataManager` aliases it (`using ThePlayerData = ::ThePlayerData;`)
-// and holds the live copy in THE_DATA_PLAYER.
+// support counts and the check-in fields. `TheDataManager` aliases it (`using ThePlayerData =
+// ::ThePlayerData;`) and holds the live copy in THE_DATA_PLAYER.
 //
 // Text form (the server's `gameinfo`): one JSON object, keys in field order, enumerations as their
 // integer values, lists as arrays (an absent list is an empty one). Reading matches keys by name,
 // ignores keys it does not know and keeps the new-record value of missing ones; a text that is not
 // JSON, or holds a value of the wrong type (including a number outside 32 bits or an enumeration
-// value that is not a member), is refused as a whole.
+// value that is not a member), is refused as a whole. So is a record no game could have made: a
+// level below 1, or a negative coin or support count.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,14 @@ public:
     int CURRENT_LEVEL() const;
     void SetCURRENT_LEVEL(int value);
 
+    // Record arithmetic saturates at the ends of 32 bits: a server may hand us a coin count at
+    // the very top, and one more victory must not wrap it negative.
+    static int SaturatingAdd(int a, int b);
+    // Coins won or spent (negative), level +1 in the mode being played, supports given or used.
+    void AddCoins(int amount);
+    void AdvanceLevel();
+    void AddSupport(SUPPORT kind, int amount);
+
     // The higher of the two level counters: items unlock by progress in either mode.
     int CURRENT_LEVEL_TO_UNLOCK_ITEM() const;
 
@@ -111,4 +120,8 @@ public:
                                                        std::string* error = nullptr);
 
     bool operator==(const ThePlayerData&) const = default;
+
+  private:
+    // What makes the record one no game could have made, or empty.
+    std::string ImpossibleValue() const;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The game-over screen: replay the level or go to the menu. Continuing by video comes with the
-// rewarded videos; until then the continue element stays hidden.
+// The game-over screen: continue the lost battle by a rewarded video (offered only while a video
+// is ready and an enemy still stands), replay the level or go to the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/UiManagerEnums.h"
 
 namespace nock {
 class Button;
@@ -10,7 +11,7 @@ class GameObject;
 }  // namespace nock
 
 class Gameover : public nock::Component {
-public:
+  public:
     nock::Ref<nock::Button> buWatched, buMenu, buReplay;
     nock::Ref<nock::GameObject> objRevive;
 
@@ -19,4 +20,7 @@ public:
     void SetButton(nock::Button* button);
     // Opens the note that confirms a continue.
     void ContinueGame();
+
+  private:
+    void Leave(TheUiManagerEnums::SCENE scene);
 };

@@ -9,7 +9,9 @@ void Loading::awake() {
     if (nock::Image* image = imaLoading.get()) _color = image->color();
 }
 
-void Loading::onEnable() {
+void Loading::onEnable() { FadeIn(); }
+
+void Loading::FadeIn() {
     bFadeIn = true;
     bDone = false;
 }

@@ -19,6 +19,8 @@ public:
 
     void awake() override;
     void onEnable() override;
+    // Shown again while still fading out: fade back in, so the popups behind are hidden again.
+    void FadeIn();
     void onDisable() override;
     void update() override;
 };

@@ -3,11 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsSettings.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/core/AdsEnums.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/TheDataManager.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -21,10 +23,7 @@ constexpr const char* kGiftText = "恭喜你! \n 收到一份礼物!";
 
 void AddSupports(std::initializer_list<SUPPORT> supports) {
     ThePlayerData& record = PlayerRecordHost::Record();
-    for (SUPPORT s : supports) {
-        const auto* entry = record.GetSupport(s);
-        record.SetSupport(s, (entry ? entry->iValue : 0) + 1);
-    }
+    for (SUPPORT s : supports) record.AddSupport(s, 1);
     PlayerRecordHost::Save();
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
@@ -39,15 +38,28 @@ void Note::awake() {
     BindButtons(*this, {buBack, buDone});
 }
 
-void Note::onDestroy() { Instance.release(*this); }
+void Note::onDestroy() {
+    Instance.release(*this);
+}
+
+void Note::ShowNote(const std::string& id) {
+    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(TheUiManager::POP_UP::note);
+    SetNote(id);
+}
+
+int Note::FreeCoinAmount() {
+    return AdsSettings::Active().iFreeCoinAmount;
+}
 
 std::string Note::TextFor(const std::string& id) {
     if (id == "not_enough_coin") return "你没有足够的钻石. \n 获取到更多?";
     if (id == "not_enough_level_to_unlock") return "等级未达到解锁!";
     if (id == "no_login") return "未登录游戏，请重新打开游戏!";
-    if (id == "free_gem") return "你获得 +" + std::to_string(kFreeCoinAmount) + " 金币.";
-    if (id == "gift_1" || id == "gift_2" || id == "gift_3" || id == "gift_4" || id == "x2_giftcoin") return kGiftText;
+    if (id == "free_gem") return "你获得 +" + std::to_string(FreeCoinAmount()) + " 金币.";
+    if (id == "gift_1" || id == "gift_2" || id == "gift_3" || id == "gift_4" || id == "x2_giftcoin")
+        return kGiftText;
     if (id == "continue_game") return "点击确定继续!";
+    if (id == kFreshStart) return TheDataManager::kFreshStartText;
     return {};
 }
 
@@ -84,12 +96,16 @@ void Note::Confirm(const std::string& id) {
     switch (*reward) {
         case REWARED_VIDEO::free_gem:
             TheSoundManager::PlaySound(SOUND::sfx_coin);
-            PlayerRecordHost::Record().iCoin += kFreeCoinAmount;
+            PlayerRecordHost::Record().AddCoins(FreeCoinAmount());
             PlayerRecordHost::Save();
             TheEventManager::PostGameEvent_OnUpdateInfo();
             break;
-        case REWARED_VIDEO::gift_1: AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze}); break;
-        case REWARED_VIDEO::gift_2: AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp}); break;
+        case REWARED_VIDEO::gift_1:
+            AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze});
+            break;
+        case REWARED_VIDEO::gift_2:
+            AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp});
+            break;
         case REWARED_VIDEO::gift_3:
         case REWARED_VIDEO::gift_4:
             AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp, SUPPORT::shield});
@@ -97,7 +113,10 @@ void Note::Confirm(const std::string& id) {
         case REWARED_VIDEO::continue_game:
             if (MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get()) battle->ContinueGame();
             break;
-        case REWARED_VIDEO::x2_giftcoin: TheEventManager::PostGameEvent_OnX2Coin(); break;
-        case REWARED_VIDEO::Null: break;
+        case REWARED_VIDEO::x2_giftcoin:
+            TheEventManager::PostGameEvent_OnX2Coin();
+            break;
+        case REWARED_VIDEO::Null:
+            break;
     }
 }

@@ -16,14 +16,16 @@ class Text;
 }  // namespace nock
 
 class Note : public nock::Component {
-public:
+  public:
     using NOTE = NoteEnums::NOTE;
 
-    // The coins a free-coin video pays.
-    static constexpr int kFreeCoinAmount = 100;
+    // The coins a free-coin video pays: a setting of the build (AdsSettings).
+    static int FreeCoinAmount();
 
     static inline nock::InstanceSlot<Note> Instance;
     static inline std::string NOTE_CONTENT;
+    // The note of a device that lost its account with every copy and starts afresh.
+    static constexpr const char* kFreshStart = "fresh_start";
 
     nock::Ref<nock::Button> buBack, buDone;
     nock::Ref<nock::Text> txtContent;
@@ -31,11 +33,13 @@ public:
     void awake() override;
     void onDestroy() override;
     static void SetNote(const std::string& id);
+    // Opens the note popup (its dialog wakes with it) and sets the note.
+    static void ShowNote(const std::string& id);
     void SetButton(nock::Button* button);
 
     // The text shown for an identifier; empty when it has none (the previous text stays).
     static std::string TextFor(const std::string& id);
 
-private:
+  private:
     void Confirm(const std::string& id);
 };

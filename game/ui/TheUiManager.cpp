@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/TheDataManager.h"
+#include "game/ui/Loading.h"
 #include "game/ui/ReportMail.h"
 
 using namespace nock;
@@ -50,7 +51,11 @@ GameObject* TheUiManager::PopupObject(POP_UP kind) const {
 void TheUiManager::ShowPopup(POP_UP kind) {
     GameObject* popup = PopupObject(kind);
     if (!popup) return;
+    const bool wasActive = popup->activeSelf();
     popup->setActive(true);
+    // A load asked for while the cover still fades out from the last one covers the screen again.
+    if (kind == POP_UP::loading && wasActive)
+        if (Loading* cover = popup->getComponent<Loading>()) cover->FadeIn();
     // The last popup shown is drawn on top.
     Transform& t = popup->transform();
     if (!isShowing(POP_UP::loading)) {
@@ -160,6 +165,8 @@ void TheUiManager::SetCameraForPopupCanvas(Camera* camera) {
     } else {
         camera->setViewport({0.0f, 0.0f, 1.0f, 1.0f});
     }
+    // The window may be resized or go full screen later: the band follows it.
+    camera->setFixedAspect(kWide);
 }
 
 void TheUiManager::CreateBackgroundCamera() {

@@ -129,6 +129,10 @@ TEST_F(MixerDeviceTest, LoopsAndOneShotsPlayTogetherAndStopOnTheirOwn) {
     EXPECT_FALSE(device->isPlaying(one));
 }
 
+TEST_F(MixerDeviceTest, MixesInFloatsUnderTheLimiter) {
+    EXPECT_TRUE(device->limiting());
+}
+
 TEST_F(MixerDeviceTest, AnEmptyClipOrNoClipPlaysNothing) {
     EXPECT_EQ(device->play({}), 0u);
     EXPECT_EQ(device->play({std::make_shared<AudioClip>("empty", 44100, std::vector<float>{})}), 0u);

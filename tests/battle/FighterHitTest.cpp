@@ -1,5 +1,7 @@
 // The four hit zones on real fighters: body, head, hat and shield hits with their scores, events
 // and edge cases, as the projectiles post them.
+#include <box2d/box2d.h>
+
 #include "FighterScene.h"
 
 namespace fighter_test {

@@ -1,13 +1,17 @@
 // Arrow flight and hit resolution: lifetime and field bounds, hits by the kind of what was struck,
 // the stuck decoration, clashes, shields and platforms, and enemy arrows on their curves.
 #include <cmath>
+#include <tuple>
 
 #include "ShotScene.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/battle/ArrowDetail.h"
 #include "game/battle/Bezier.h"
 #include "game/battle/CharacterSorting.h"
+#include "game/content/sound/AudioTemplates.h"
+#include "game/content/sound/SoundLibrary.h"
 
 namespace shot_test {
 namespace {
@@ -289,6 +293,71 @@ TEST_F(ShotArrow, PlayerArrowClashingWithAnEnemyArrowScoresAndBothBounce) {
     // Both stay able to hurt.
     EXPECT_TRUE(mine->bCanCauseDamage);
     EXPECT_TRUE(enemy->bCanCauseDamage);
+}
+
+// Arrow-on-arrow tests that count clashes by their sound.
+class ShotClash : public ShotArrow {
+  protected:
+    void SetUp() override {
+        ShotArrow::SetUp();
+        registerSounds(engine.resources());
+        engine.instantiate(soundManagerTemplate());
+    }
+    int Clashes() const {
+        int n = 0;
+        for (const nock::PlayedSound& p : device.played()) n += p.clip == "sfx_weapon_hit_weapon" ? 1 : 0;
+        return n;
+    }
+    // A parked arrow taken again the way the archer takes it from its pool.
+    static void Relaunch(Arrow* arrow, CharacterBase* owner, Vec2 from, float push) {
+        arrow->Destroy();
+        arrow->Init(owner);
+        arrow->transform().setRotation(push > 0.0f ? -90.0f : 90.0f);
+        arrow->transform().setPosition(from);
+        arrow->gameObject().setActive(true);
+        arrow->AddForce({push, 0.0f});
+        arrow->_thisRigi->setGravityScale(0.0f);
+    }
+    nock::SilentAudioDevice& device =
+        dynamic_cast<nock::SilentAudioDevice&>(nock::installAudio(engine, /*headless=*/true));
+};
+
+// Two pooled arrows of two players' archers (the fallen one's and its successor's after a
+// continue) meet, are parked, are taken again and meet again: each new flight clashes anew.
+TEST_F(ShotClash, PooledArrowsThatClashedClashAgainAfterReuse) {
+    StandIn successor = Fighter({-8.0f, -3.66f}, {KIND::character});
+    Arrow* a = PlayerShot(player.fighter, {-3.0f, 0.0f}, {20.0f, 0.0f});
+    Arrow* b = PlayerShot(successor.fighter, {3.0f, 0.0f}, {-20.0f, 0.0f});
+    a->_thisRigi->setGravityScale(0.0f);
+    b->_thisRigi->setGravityScale(0.0f);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        device.clearPlayed();
+        Ticks(30);
+        EXPECT_EQ(Clashes(), 1);
+        Relaunch(a, player.fighter, {-3.0f, 0.0f}, 20.0f);
+        Relaunch(b, successor.fighter, {3.0f, 0.0f}, -20.0f);
+    }
+}
+
+// The arrow that was not reused still remembers the clash with the other's earlier flight; that
+// memory must not keep it from clashing with the new flight, also when it alone hears the
+// contact (a switch to a solid collider can cut the other's delivery short).
+TEST_F(ShotClash, AnArrowClashesWithTheNewFlightOfOneItMetBefore) {
+    StandIn archer = Fighter({6.0f, -3.0f}, {KIND::enemy_archer});
+    Arrow* enemy = CurveShot(archer.fighter, {3.0f, 2.0f}, {-6.0f, 2.0f}, 1000.0f);
+    Arrow* mine = PlayerShot(player.fighter, {-3.0f, -2.0f}, {0.0f, 0.0f});
+    mine->_thisRigi->setGravityScale(0.0f);
+    // The contact as each of the two hears it: one clash.
+    enemy->ProcessPhysic(mine->gameObject());
+    mine->ProcessPhysic(enemy->gameObject());
+    EXPECT_EQ(Clashes(), 1);
+    // The player's arrow is parked and launched again; the enemy's flies on and meets it.
+    Relaunch(mine, player.fighter, {-3.0f, -2.0f}, 0.0f);
+    enemy->ProcessPhysic(mine->gameObject());
+    EXPECT_EQ(Clashes(), 2);
+    mine->ProcessPhysic(enemy->gameObject());
+    EXPECT_EQ(Clashes(), 2);
 }
 
 TEST_F(ShotArrow, TwoKnocksInOneStepAreOneKnock) {

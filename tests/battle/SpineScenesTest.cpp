@@ -1,6 +1,6 @@
 // The game's content as the start-up registers it: every shipped campaign layout accepted with
 // the real fighter templates and spawning what its file lists, the ten backgrounds, and the
-// start-up scene that makes the managers and opens the battle.
+// start-up scene that makes the managers and opens the menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +29,7 @@
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
+#include "game/ui/MainCode_Menu.h"
 #include "game/ui/TheUiManager.h"
 
 namespace spine_test {
@@ -119,21 +120,27 @@ TEST_F(SpineScenes, TheTenBackgroundsHaveTheirPicturesAndASolidGroundForArrows) 
     }
 }
 
-TEST_F(SpineScenes, StartUpMakesTheManagersAndOpensTheBattle) {
+TEST_F(SpineScenes, StartUpMakesTheManagersAndOpensTheMenuThenTheBattle) {
     const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "spine-startup";
     std::filesystem::remove_all(data);
     setPersistentDataPath(data);
     engine.scenes().load(kStartupScene);
     for (int i = 0; i < 5; ++i) engine.step();
 
-    EXPECT_EQ(engine.scenes().activeName(), kGameplayScene);
+    EXPECT_EQ(engine.scenes().activeName(), kMenuScene);
     EXPECT_TRUE(TheDataManager::Instance);
     EXPECT_TRUE(TheWeaponManager::Instance);
     EXPECT_TRUE(TheUiManager::Instance);
     EXPECT_TRUE(TheSoundManager::Instance);
     EXPECT_TRUE(MusicManager::Instance);
+    EXPECT_TRUE(MainCode_Menu::Instance);
+    EXPECT_FALSE(MainCode_Gameplay::Instance);
+
+    TheUiManager::Instance->LoadScene(TheUiManager::SCENE::Gameplay);
+    for (int i = 0; i < 30; ++i) engine.step();
     MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get();
     ASSERT_NE(battle, nullptr);
+    EXPECT_FALSE(MainCode_Menu::Instance);
     EXPECT_TRUE(battle->buPause && battle->txtLevel && battle->txtScore && battle->objHeadshot);
     EXPECT_TRUE(battle->m_HpBar.imaHpBar && battle->m_EnemyBar.imaHpBar);
     ASSERT_TRUE(TheSupportManager::Instance);

@@ -186,8 +186,10 @@ TEST_F(SupportBattle, RefusedPressesChangeNothing) {
         bool logged;
     };
     const Case cases[] = {
-        {"none owned", SUPPORT::shield, [](SupportBattle& t) { t.Unit(SUPPORT::shield).iValue = 0; }, true},
-        {"cooling down", SUPPORT::freeze, [](SupportBattle& t) { t.Unit(SUPPORT::freeze).fCountTime = 0.5f; }, true},
+        {"none owned", SUPPORT::shield,
+         [](SupportBattle& t) { t.host.record.SetSupport(SUPPORT::shield, 0); }, true},
+        {"cooling down", SUPPORT::freeze, [](SupportBattle& t) { t.Unit(SUPPORT::freeze).fCountTime = 0.5f; },
+         true},
         {"heal at full health", SUPPORT::more_hp, [](SupportBattle&) {}, true},
         {"player dead", SUPPORT::supper_arrow, [](SupportBattle& t) { t.player->SetCURRENT_HP(0); }, true},
         {"still loading", SUPPORT::freeze,
@@ -202,9 +204,8 @@ TEST_F(SupportBattle, RefusedPressesChangeNothing) {
         SCOPED_TRACE(c.name);
         const int hp = player->CURRENT_HP();
         const int owned = Owned(c.support);
-        const int value = Unit(c.support).iValue;
         c.arrange(*this);
-        const int valueBefore = Unit(c.support).iValue;
+        const int ownedBefore = Owned(c.support);
         host.saves = 0;
         device.clearPlayed();
         listener.heard.clear();
@@ -212,13 +213,13 @@ TEST_F(SupportBattle, RefusedPressesChangeNothing) {
         Press(c.support);
         EXPECT_EQ(log.contains(TheSupportManager::kRefusedLog), c.logged);
         EXPECT_FALSE(log.contains("POST SUPPORT: "));
-        EXPECT_EQ(Unit(c.support).iValue, valueBefore);
-        EXPECT_EQ(Owned(c.support), owned);
+        EXPECT_EQ(Owned(c.support), ownedBefore);
         EXPECT_EQ(host.saves, 0);
         EXPECT_TRUE(device.played().empty());
         EXPECT_TRUE(listener.heard.empty());
         // Put the battle back for the next case.
-        Unit(c.support).iValue = value;
+        host.record.SetSupport(c.support, owned);
+        Unit(c.support).Refresh();
         Unit(c.support).fCountTime = 0.0f;
         player->SetCURRENT_HP(hp);
         battle->GAME_MANAGER.SetStatus(STATUS::playing);
@@ -236,8 +237,9 @@ TEST_F(SupportBattle, HealIsAcceptedOnceThePlayerIsHurt) {
 }
 
 TEST_F(SupportBattle, LastUnitLeavesAPlusAndAFullOverlay) {
-    Unit(SUPPORT::freeze).iValue = 1;
-    Unit(SUPPORT::freeze).ShowInfo();
+    host.record.SetSupport(SUPPORT::freeze, 1);
+    TheEventManager::PostGameEvent_OnUpdateInfo();
+    EXPECT_EQ(Label(SUPPORT::freeze), "1");
     StepSeconds(engine, 5.1f);
     Press(SUPPORT::freeze);
     EXPECT_EQ(Label(SUPPORT::freeze), "+");
@@ -261,6 +263,60 @@ TEST_F(SupportBattle, NoUnitsAtStartShowsAPlus) {
     StepSeconds(engine, 6.0f);
     EXPECT_FLOAT_EQ(Overlay(SUPPORT::shield), 1.0f);
     EXPECT_FALSE(Unit(SUPPORT::shield).IsReady());
+}
+
+// The record is the one count. Here the server's answer arrives after the buttons were drawn and
+// holds a single unit: one use spends it, and the next press is refused instead of spending a
+// unit the player never had.
+TEST_F(SupportBattle, APressSpendsWhatTheRecordHoldsNow) {
+    host.record.SetSupport(SUPPORT::freeze, 1);  // no post: the label still says 3
+    StepSeconds(engine, 5.1f);
+    Press(SUPPORT::freeze);
+    EXPECT_EQ(Owned(SUPPORT::freeze), 0);
+    EXPECT_EQ(host.saves, 1);
+    EXPECT_EQ(Label(SUPPORT::freeze), "+");
+    ASSERT_EQ(listener.heard.size(), 1u);
+
+    StepSeconds(engine, Duration(SUPPORT::freeze) + 0.5f);
+    LogCapture log;
+    Press(SUPPORT::freeze);
+    EXPECT_TRUE(log.contains(TheSupportManager::kRefusedLog));
+    EXPECT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(Owned(SUPPORT::freeze), 0);
+    EXPECT_EQ(host.saves, 1);
+}
+
+// Units granted while the battle runs are what the next press reads and spends.
+TEST_F(SupportBattle, AGrantDuringTheBattleIsWhatTheNextPressSpends) {
+    StepSeconds(engine, 5.1f);
+    Press(SUPPORT::shield);
+    ASSERT_EQ(Owned(SUPPORT::shield), 2);
+    host.record.SetSupport(SUPPORT::shield, 3);  // a gift of units, not yet announced
+    StepSeconds(engine, Duration(SUPPORT::shield) + 0.5f);
+    Press(SUPPORT::shield);
+    EXPECT_EQ(Owned(SUPPORT::shield), 2);
+    EXPECT_EQ(Label(SUPPORT::shield), "2");
+    EXPECT_EQ(listener.heard.size(), 2u);
+}
+
+// The labels follow the record whenever the screens are told it changed.
+TEST_F(SupportBattle, LabelsFollowTheRecordOnUpdateInfo) {
+    StepSeconds(engine, 5.1f);
+    host.record.SetSupport(SUPPORT::more_hp, 7);
+    host.record.SetSupport(SUPPORT::supper_arrow, 0);
+    TheEventManager::PostGameEvent_OnUpdateInfo();
+    EXPECT_EQ(Label(SUPPORT::more_hp), "7");
+    EXPECT_EQ(Label(SUPPORT::supper_arrow), "+");
+    EXPECT_FLOAT_EQ(Overlay(SUPPORT::supper_arrow), 1.0f);
+    EXPECT_FALSE(Unit(SUPPORT::supper_arrow).IsReady());
+
+    // Units coming back open the button again once its cooldown is over.
+    host.record.SetSupport(SUPPORT::supper_arrow, 2);
+    TheEventManager::PostGameEvent_OnUpdateInfo();
+    engine.step();
+    EXPECT_EQ(Label(SUPPORT::supper_arrow), "2");
+    EXPECT_FLOAT_EQ(Overlay(SUPPORT::supper_arrow), 0.0f);
+    EXPECT_TRUE(Unit(SUPPORT::supper_arrow).IsReady());
 }
 
 // A popup stops game time, and with it every cooldown; the battle status stays as it was.

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/core/Engine.h"
 #include "game/content/GameApp.h"
 #include "game/content/GameOptions.h"
@@ -65,6 +68,23 @@ TEST(GameOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_EQ(p.opts.windowHeight, 720);
 }
 
+TEST(GameOptions, ModeTakesTheEnglishWordAndTheRecordsSpelling) {
+    for (const char* given : {"campaign", "campain"}) {
+        Parsed p = parse({"--mode", given});
+        ASSERT_FALSE(p.exit) << given << ": " << p.err;
+        EXPECT_EQ(p.opts.mode, "campain") << given;
+    }
+}
+
+TEST(GameOptions, HelpSaysWhichClockQuitAfterCounts) {
+    Parsed help = parse({"--help"});
+    const auto at = help.out.find("--quit-after");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = help.out.substr(at, help.out.find("--fullscreen") - at);
+    EXPECT_NE(line.find("real time"), std::string::npos) << line;
+    EXPECT_EQ(line.find("game time"), std::string::npos) << line;
+}
+
 TEST(GameOptions, HelpAndVersionStopWithZero) {
     Parsed help = parse({"--help"});
     EXPECT_EQ(help.exit, 0);
@@ -85,7 +105,8 @@ TEST_P(BadCommandLine, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(std::vector<const char*>{"--mode", "campaign"},
+    ::testing::Values(std::vector<const char*>{"--mode", "campaing"},
+                      std::vector<const char*>{"--mode", "Nightmare"},
                       std::vector<const char*>{"--level", "0"},
                       std::vector<const char*>{"--quit-after", "-1"},
                       std::vector<const char*>{"--window", "800"},
@@ -96,7 +117,19 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<const char*>{"--seed", "x"},
                       std::vector<const char*>{"--seed", "-1"},
                       std::vector<const char*>{"--seed", "18446744073709551616"},
+                      std::vector<const char*>{"--preview", "shop"},
+                      std::vector<const char*>{"--ad-seconds", "-1"},
+                      std::vector<const char*>{"--ad-load-seconds", "soon"},
                       std::vector<const char*>{"--no-such-flag"}));
+
+TEST(GameOptions, TheAdFlagsAndThePreviewLandInTheirFields) {
+    Parsed p = parse({"--preview", "video", "--ad-seconds", "0", "--ad-load-seconds", "0.5"});
+    ASSERT_FALSE(p.exit) << p.err;
+    EXPECT_EQ(p.opts.preview, "video");
+    EXPECT_EQ(p.opts.adSeconds, 0.0f);
+    EXPECT_EQ(p.opts.adLoadSeconds, 0.5f);
+    EXPECT_FALSE(parse({}).opts.adSeconds);
+}
 
 TEST(GameApp, HeadlessQuitAfterCountsRealTimeEvenWhileABattleIsPaused) {
     GameOptions o;
@@ -129,6 +162,28 @@ TEST(GameApp, ProgramRunsHeadlessForItsGameSecondsAndExitsZero) {
     int status = ::pclose(p);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("quit after 2.0"), std::string::npos) << output;
+}
+
+TEST(GameApp, TheIconIsTheGamesEmblemOnAClearSquare) {
+    const std::string path = ::testing::TempDir() + "nock-icon-test.png";
+    ASSERT_EQ(writeIcon(path, 96), 0);
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    ASSERT_NE(icon, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 96);
+    EXPECT_EQ(rgba->h, 96);
+    auto alphaAt = [rgba](int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<const Uint32*>(rgba->pixels)[y * rgba->w + x], rgba->format, &r, &g, &b, &a);
+        return a;
+    };
+    EXPECT_EQ(alphaAt(0, 95), 0);     // a corner outside the target
+    EXPECT_EQ(alphaAt(48, 48), 255);  // its middle
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(icon);
+    std::remove(path.c_str());
+    EXPECT_NE(writeIcon("/nonexistent-folder/icon.png", 96), 0);
 }
 
 TEST(GameApp, PreferencesGoUnderTheDataDir) {

@@ -59,7 +59,7 @@ TEST_F(PlayerDataTest, RoundTripKeepsEveryField) {
     record.iNightmare_CurrentLevel = 12;
     record.iCampaint_HighScore = 2147483647;
     record.iNightmare_HighScore = 880;
-    record.iCoin = -2147483647 - 1;
+    record.iCoin = 2147483647;
     record.SetItemActive(WEAPON::weapon_7, true);
     record.SetItemActive(SHIELD::shield_3, true);
     record.SetItemActive(HAT::hat_8, false);

@@ -307,3 +307,44 @@ TEST_F(LifecycleTest, ServicesAreFoundByTypeAndReplaced) {
 
 }  // namespace
 }  // namespace nock::test
+
+namespace nock::test {
+namespace {
+
+// The tick calls only the steps a component type overrides, wherever in its chain it does.
+struct OnlyLate : Component {
+    int* calls;
+    explicit OnlyLate(int& c) : calls(&c) {}
+    void lateUpdate() override { ++*calls; }
+};
+struct Ticking : Component {
+    int* calls;
+    explicit Ticking(int& c) : calls(&c) {}
+    void update() override { ++*calls; }
+};
+struct TickingChild : Ticking {
+    using Ticking::Ticking;
+};
+struct Quiet : Component {};
+
+TEST(ComponentSteps, AreTakenFromWhatTheTypeOverrides) {
+    EXPECT_EQ(Component::stepsOf<Quiet>(), kNoSteps);
+    EXPECT_EQ(Component::stepsOf<OnlyLate>(), kLateUpdateStep);
+    EXPECT_EQ(Component::stepsOf<TickingChild>(), kUpdateStep);
+    EXPECT_EQ(Component::stepsOf<Probe>(), kUpdateStep | kLateUpdateStep);
+}
+
+TEST(ComponentSteps, InheritedOverridesAreStillCalled) {
+    Engine engine;
+    int late = 0, updates = 0;
+    GameObject* obj = engine.createObject("a");
+    obj->addComponent<OnlyLate>(late);
+    obj->addComponent<TickingChild>(updates);
+    obj->addComponent<Quiet>();
+    for (int i = 0; i < 3; ++i) engine.step();
+    EXPECT_EQ(late, 3);
+    EXPECT_EQ(updates, 3);
+}
+
+}  // namespace
+}  // namespace nock::test

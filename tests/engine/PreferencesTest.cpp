@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptTable,
                                            BadFile{"not_an_object", "[1, 2, 3]"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferencesTest, ValuesOfOtherKindsAreIgnored) {
+TEST_F(PreferencesTest, ValuesOfOtherKindsAreIgnoredWithALogLineEach) {
     write(R"({"a": 1, "b": "two", "c": 1.5, "d": [1], "e": 99999999999})");
     LogCapture log;
     Preferences p(file);
@@ -111,8 +112,112 @@ TEST_F(PreferencesTest, ValuesOfOtherKindsAreIgnored) {
     EXPECT_FALSE(p.hasKey("c"));
     EXPECT_FALSE(p.hasKey("d"));
     EXPECT_FALSE(p.hasKey("e"));
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines().size(), 3u);
+    EXPECT_TRUE(log.contains("\"e\" holds 99999999999"));
     EXPECT_TRUE(fs::exists(file));
+}
+
+// Integers are read exactly or not at all: 2^64 - 1 once read as -1, while 2^63 was dropped.
+TEST_F(PreferencesTest, IntegersAreReadExactlyOrLeftOut) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648},
+        {"0", 0},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"4294967295", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-0.0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Preferences p;
+        ASSERT_TRUE(p.readText(std::string(R"({"n": )") + c.text + "}")) << c.text;
+        EXPECT_EQ(p.hasKey("n"), c.value.has_value()) << c.text;
+        if (c.value) {
+            EXPECT_EQ(p.getInt("n", 7), *c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(PreferencesTest, TextWithANulByteOrDeepNestingIsSetAside) {
+    using namespace std::string_literals;
+    const std::string cases[] = {"{\"uid\": \"a\"}\0{\"uid\": \"b\"}"s, "{\"uid\": \"a\"\0}"s,
+                                 "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
+    for (const std::string& text : cases) {
+        write(text);
+        LogCapture log;
+        Preferences p(file);
+        EXPECT_FALSE(p.hasKey("uid"));
+        EXPECT_TRUE(log.contains("set aside"));
+        EXPECT_TRUE(fs::exists(file.string() + ".corrupt"));
+    }
+}
+
+// A file cut short at any byte, or with any byte flipped, never crashes the start: either it
+// still reads as a whole, or it is set aside and the game starts from defaults.
+TEST_F(PreferencesTest, EveryTruncationAndFlippedByteStartsCleanly) {
+    Preferences good(file);
+    good.setString("uid", "0123456789abcdef0123456789abcdef");
+    good.setInt("firsttime", 1);
+    good.setString("Sound", "off");
+    ASSERT_TRUE(good.save());
+    const std::string whole = read(file);
+    const auto check = [&](const std::string& text, const std::string& what) {
+        write(text);
+        fs::remove(file.string() + ".corrupt");
+        LogCapture log;
+        Preferences p(file);
+        if (fs::exists(file)) {
+            EXPECT_TRUE(p.readText(text)) << what;  // kept: it still reads as a whole
+        } else {
+            EXPECT_TRUE(log.contains("set aside")) << what;
+            EXPECT_EQ(read(file.string() + ".corrupt"), text) << what;
+            EXPECT_FALSE(p.hasKey("uid")) << what;
+        }
+    };
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
+        check(whole.substr(0, cut), "cut at " + std::to_string(cut));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (unsigned char bit : {0x01, 0x20, 0x80}) {
+            std::string flipped = whole;
+            flipped[at] = static_cast<char>(flipped[at] ^ bit);
+            check(flipped, "byte " + std::to_string(at) + " ^ " + std::to_string(bit));
+        }
+    }
+}
+
+// A file made read-only is still read, and saving replaces it (the rename needs only the folder).
+TEST_F(PreferencesTest, ReadOnlyFileIsReadAndReplacedOnSave) {
+    Preferences first(file);
+    first.setString("uid", "keep");
+    ASSERT_TRUE(first.save());
+    fs::permissions(file, fs::perms::owner_read);
+    Preferences p(file);
+    EXPECT_EQ(p.getString("uid"), "keep");
+    p.setInt("firsttime", 1);
+    EXPECT_TRUE(p.save());
+    Preferences again(file);
+    EXPECT_EQ(again.getString("uid"), "keep");
+    EXPECT_EQ(again.getInt("firsttime"), 1);
+}
+
+TEST_F(PreferencesTest, FileDeletedMidRunIsWrittenAgainWithEveryValue) {
+    Preferences p(file);
+    p.setString("uid", "keep");
+    ASSERT_TRUE(p.save());
+    fs::remove_all(file.parent_path());
+    p.setInt("firsttime", 1);
+    ASSERT_TRUE(p.save());
+    Preferences again(file);
+    EXPECT_EQ(again.getString("uid"), "keep");
+    EXPECT_EQ(again.getInt("firsttime"), 1);
 }
 
 TEST_F(PreferencesTest, UnwritableFolderFailsWithALogLine) {

@@ -1,6 +1,5 @@
 // The engine's HTTP client against real loopback servers, good and bad.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <mutex>
 #include <optional>
@@ -8,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
+#include "server/HttpServer.h"
 #include "tests/net/RawServer.h"
 
 namespace nock::testing {
@@ -25,34 +25,16 @@ bool pollUntil(HttpClient& client, const std::function<bool()>& done) {
     return done();
 }
 
-// An echoing server that remembers what it was sent.
-class EchoServer {
+// An echoing server that remembers what it was sent, on the server library's HTTP layer.
+class EchoServer : private server::HttpHandler {
   public:
-    EchoServer() {
-        server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            lastBody_ = req.body;
-            lastAuth_ = req.get_header_value("Authorization");
-            lastType_ = req.get_header_value("Content-Type");
-            res.set_content("echo:" + req.body, "text/plain");
-        });
-        server_.Post("/fail", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content(R"({"error":"boom"})", "application/json");
-        });
-        server_.Post("/huge", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(HttpClient::kMaxAnswerBytes + 1, 'x'), "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    EchoServer() : http_(*this, limits(), 1) {
+        EXPECT_TRUE(http_.bind("127.0.0.1", 0));
+        http_.start();
     }
-    ~EchoServer() {
-        server_.stop();
-        thread_.join();
-    }
+    ~EchoServer() override { http_.stop(0ms); }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(http_.port()) + path;
     }
     std::string lastBody() {
         std::lock_guard lock(mutex_);
@@ -68,9 +50,32 @@ class EchoServer {
     }
 
   private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    static server::HttpLimits limits() {
+        server::HttpLimits l;
+        l.maxBodyBytes = size_t{1} << 20;
+        return l;
+    }
+    void handle(server::HttpRequest req, std::function<void(server::HttpAnswer)> reply) override {
+        if (req.target == "/echo") {
+            {
+                std::lock_guard lock(mutex_);
+                lastBody_ = req.body;
+                lastAuth_ = req.authorization;
+                lastType_ = req.contentType;
+            }
+            return reply({200, "echo:" + req.body, "text/plain", 0});
+        }
+        if (req.target == "/fail") return reply({500, R"({"error":"boom"})", "application/json", 0});
+        if (req.target == "/huge")
+            return reply({200, std::string(HttpClient::kMaxAnswerBytes + 1, 'x'), "text/plain", 0});
+        reply({404, "", "text/plain", 0});
+    }
+    server::HttpAnswer refused(const server::RefusalInfo& info) override {
+        return {info.status, "", "text/plain", 0};
+    }
+    void openConnectionsChanged(int) override {}
+
+    server::HttpServer http_;
     std::mutex mutex_;
     std::string lastBody_, lastAuth_, lastType_;
 };

@@ -1,5 +1,6 @@
 // Where colliders sit: on their own body or a parent's, scaled and mirrored with their objects,
 // split when concave; and the queries that find them.
+#include <box2d/box2d.h>
 #include <cmath>
 
 #include "PhysicsScene.h"

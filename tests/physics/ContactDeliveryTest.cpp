@@ -1,5 +1,6 @@
 // Contacts are gathered while the world steps and handed out after it, to every component of
 // both objects, and never to objects on their way out.
+#include <box2d/box2d.h>
 #include <functional>
 
 #include "PhysicsScene.h"

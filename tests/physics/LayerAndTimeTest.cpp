@@ -1,4 +1,5 @@
 // The layer matrix, the objects' layers, time scale and sleeping bodies.
+#include <box2d/box2d.h>
 #include <optional>
 #include <utility>
 

@@ -1,5 +1,6 @@
 #pragma once
 // A small world for the physics tests: an Engine with its Physics2D and helpers to place bodies.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <map>

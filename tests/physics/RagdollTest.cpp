@@ -1,5 +1,6 @@
 // A fighter stands on kinematic limbs with trigger colliders and disabled joints; on death the
 // colliders turn solid, the limbs dynamic and the joints on, and the body collapses.
+#include <box2d/box2d.h>
 #include <cmath>
 
 #include "PhysicsScene.h"

@@ -277,6 +277,7 @@ class SlowStorage final : public server::Storage {
     std::vector<server::ActionRow> gameActions(int64_t id) override { return inner_->gameActions(id); }
     std::vector<server::ActionRow> adActions(int64_t id) override { return inner_->adActions(id); }
     int64_t playerCount() override { return inner_->playerCount(); }
+    bool reachable() override { return inner_->reachable(); }
 
   private:
     std::unique_ptr<server::Storage> inner_;

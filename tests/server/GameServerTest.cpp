@@ -1,31 +1,29 @@
 // The HTTP layer over loopback: routes under the base path, the size limit, JSON on every error,
 // and the embedded server the game starts.
-#include <httplib.h>
-
 #include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "server/EmbeddedServer.h"
 #include "tests/server/Backends.h"
+#include "tests/server/HttpProbe.h"
 
 namespace nock::testing {
 namespace {
 
 using nlohmann::json;
 
-const httplib::Headers kAuth = {{"Authorization", "Bearer device-secret"}};
+const std::string kAuth = bearer("device-secret");
 
 class GameServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(embedded_.start(dir_.path().string())) << embedded_.error();
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", embedded_.port());
-        client_->set_keep_alive(true);  // as the game's client does
+        client_ = std::make_unique<HttpProbe>(embedded_.port());  // one kept-alive connection, as the game's
     }
 
-    httplib::Result post(const std::string& path, const std::string& body,
-                         const httplib::Headers& headers = kAuth) {
-        return client_->Post(path.c_str(), headers, body, "application/json");
+    std::optional<ProbeAnswer> post(const std::string& path, const std::string& body,
+                                    const std::string& headers = kAuth) {
+        return client_->exchange(postRequest(path, body, headers));
     }
 
     void login() {
@@ -38,7 +36,7 @@ class GameServerTest : public ::testing::Test {
 
     TempDir dir_;
     server::EmbeddedServer embedded_;
-    std::unique_ptr<httplib::Client> client_;
+    std::unique_ptr<HttpProbe> client_;
 };
 
 // An update body of exactly n bytes carrying a valid record.
@@ -85,18 +83,18 @@ TEST_F(GameServerTest, EndpointsLiveOnlyUnderTheBasePathAndAnswerJson) {
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, c.status);
         EXPECT_TRUE(json::parse(r->body, nullptr, false).is_object()) << r->body;
-        EXPECT_EQ(r->get_header_value("Content-Type"), "application/json");
+        EXPECT_EQ(r->header("content-type"), "application/json");
     }
-    auto get = client_->Get("/game/api/user/login");
+    auto get = client_->exchange(getRequest("/game/api/user/login"));
     ASSERT_TRUE(get);
-    EXPECT_GE(get->status, 400);
+    EXPECT_EQ(get->status, 405);
 }
 
 TEST_F(GameServerTest, SecretTravelsOnlyInTheHeader) {
     login();
     // The same body with another player's secret cannot overwrite the record.
     auto r = post("/game/api/user/updateGameinfo", R"({"uid":"device-a","gameinfo":"{\"iCoin\":1}"})",
-                  {{"Authorization", "Bearer someone-else"}});
+                  bearer("someone-else"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 401);
     EXPECT_EQ(storedRecord(), "");
@@ -110,9 +108,9 @@ TEST_F(GameServerTest, RestartInTheSameFolderKeepsTheRecord) {
     embedded_.stop();
     EXPECT_FALSE(embedded_.running());
     ASSERT_TRUE(embedded_.start(dir_.path().string())) << embedded_.error();
-    httplib::Client again("127.0.0.1", embedded_.port());
-    auto r = again.Post("/game/api/user/login", kAuth, R"({"channelId":1,"gameId":1,"uid":"device-a"})",
-                        "application/json");
+    HttpProbe again(embedded_.port());
+    auto r = again.exchange(
+        postRequest("/game/api/user/login", R"({"channelId":1,"gameId":1,"uid":"device-a"})", kAuth));
     ASSERT_TRUE(r);
     EXPECT_EQ(json::parse(r->body)["data"]["gameinfo"], R"({"iCoin":777})");
 }
@@ -122,8 +120,9 @@ TEST_F(GameServerTest, StopReturnsPromptlyWhileAClientHoldsAKeptAliveConnection)
     const auto start = std::chrono::steady_clock::now();
     embedded_.stop();
     const auto took = std::chrono::steady_clock::now() - start;
-    // The embedded server gives idle connections one second; a hang would be many.
+    // An idle connection is closed at once; a hang would wait for its 30 s idle time-out.
     EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_TRUE(client_->closedWithin(std::chrono::seconds(1)));
 }
 
 TEST(EmbeddedServerStart, FolderThatCannotBeCreatedIsReported) {

@@ -166,6 +166,20 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
         {"NUL in details", Game, R"({"uid":"device-a","type":5,"details":"a\u0000b"})"},
         {"adId missing", Ad, R"({"uid":"device-a","type":1})"},
         {"bad utf-8", Ad, "{\"uid\":\"device-a\",\"type\":1,\"adId\":\"\xC3\x28\"}"},
+        {"garbage after a NUL", Login, loginBody("device-a") + std::string(1, '\0') + "garbage"},
+        {"NUL inside the body", Update, std::string(R"({"uid":"device-a",)") + '\0' + R"("gameinfo":"{}"})"},
+        {"NUL after the record", Update, updateBody("device-a", std::string(R"({"iCoin":5})") + '\0' + "x")},
+        {"two values", Game, R"({"uid":"device-a","type":5,"details":""} {})"},
+        {"trailing garbage", Ad, R"({"uid":"device-a","type":1,"adId":""}x)"},
+        {"uid of 129", Login, loginBody(std::string(129, 'u'))},
+        {"uid of 60000", Login, loginBody(std::string(60000, 'u'))},
+        {"uid with a space", Login, loginBody("device a")},
+        {"uid with a slash", Update, updateBody("../device-a", "{}")},
+        {"uid not ascii", Login, loginBody("弓箭手")},
+        {"uid with a quote", Game, json{{"uid", "device-a'"}, {"type", 5}, {"details", ""}}.dump()},
+        {"details of 1025", Game,
+         json{{"uid", "device-a"}, {"type", 5}, {"details", std::string(1025, 'd')}}.dump()},
+        {"adId of 1025", Ad, json{{"uid", "device-a"}, {"type", 1}, {"adId", std::string(1025, 'a')}}.dump()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +208,24 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
     EXPECT_TRUE(db_->gameActions(id).empty());
     EXPECT_TRUE(db_->adActions(id).empty());
     EXPECT_EQ(db_->playerCount(), 1);
+}
+
+TEST_P(GameServiceTest, FieldsAtTheirLimitsAreAccepted) {
+    const std::string uid = std::string(120, 'a') + "-_.:@Z09";  // 128, every kind of character
+    ASSERT_EQ(uid.size(), server::kMaxUidBytes);
+    ASSERT_EQ(service_->login(loginBody(uid), kAuth, "10.0.0.1").status, 200);
+    EXPECT_EQ(service_
+                  ->addGameAction(json{{"uid", uid}, {"type", 5}, {"details", std::string(1024, 'd')}}.dump(),
+                                  kAuth)
+                  .status,
+              200);
+    EXPECT_EQ(
+        service_->addAdAction(json{{"uid", uid}, {"type", 1}, {"adId", std::string(1024, 'a')}}.dump(), kAuth)
+            .status,
+        200);
+    const auto row = db_->findPlayer(uid);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(db_->gameActions(row->id).at(0).text.size(), 1024u);
 }
 
 TEST_P(GameServiceTest, NestingUpToTheLimitIsAccepted) {

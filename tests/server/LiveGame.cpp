@@ -26,7 +26,6 @@ void LiveGame::startServer(int port, std::unique_ptr<server::Storage> storage, i
     if (!storage) storage = server::openStorage("sqlite:" + dbFile().string());
     server::ServerOptions options;
     options.threads = threads;
-    options.keepAliveSeconds = 1;
     server_ = std::make_unique<server::GameServer>(std::move(storage), options);
     // A port just given up may still be settling; try again for a moment.
     for (int attempt = 0; attempt < 100; ++attempt) {

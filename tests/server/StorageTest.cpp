@@ -32,6 +32,28 @@ TEST_P(StorageTest, PlayersGetDistinctNumericIds) {
     EXPECT_NE(a.id, b.id);
 }
 
+// With a limit, each player keeps its newest actions of each kind; other players lose nothing.
+TEST_P(StorageTest, OnlyTheNewestActionsOfAPlayerAreKept) {
+    auto db = open();
+    db->setActionsKept(3);
+    const auto a = db->findOrCreatePlayer("a", "h", "", 1);
+    const auto b = db->findOrCreatePlayer("b", "h", "", 1);
+    db->addGameAction(b.id, 1, "b-0", 1);
+    for (int i = 0; i < 6; ++i) {
+        db->addGameAction(a.id, 5, "game-" + std::to_string(i), 10 + i);
+        db->addAdAction(a.id, 3, "ad-" + std::to_string(i), 10 + i);
+    }
+    auto texts = [](const std::vector<server::ActionRow>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.text);
+        return out;
+    };
+    EXPECT_EQ(texts(db->gameActions(a.id)), (std::vector<std::string>{"game-3", "game-4", "game-5"}));
+    EXPECT_EQ(texts(db->adActions(a.id)), (std::vector<std::string>{"ad-3", "ad-4", "ad-5"}));
+    EXPECT_EQ(texts(db->gameActions(b.id)), (std::vector<std::string>{"b-0"}));
+    EXPECT_TRUE(db->reachable());
+}
+
 TEST_P(StorageTest, UpdatedRecordSurvivesReopening) {
     int64_t id = 0;
     {

@@ -68,3 +68,21 @@ TEST_F(LoadingCoverTest, ANewFadeStartsFromWhereTheLastOneEnded) {
 
 }  // namespace
 }  // namespace spine_test
+
+namespace spine_test {
+namespace {
+
+TEST_F(LoadingCoverTest, ShownAgainWhileFadingOutItCoversAndHidesThePopupsAgain) {
+    ui->ShowPopup(POP_UP::loading);
+    for (int i = 0; i < 4; ++i) engine.step();  // opaque, then fading out
+    ASSERT_FALSE(cover->bFadeIn);
+    ASSERT_TRUE(ui->isShowing(POP_UP::loading));
+    ui->ShowPopup(POP_UP::pause);  // the next scene's dialog, then at once another load
+    ui->ShowPopup(POP_UP::loading);
+    EXPECT_TRUE(cover->bFadeIn);
+    for (int i = 0; i < 3; ++i) engine.step();
+    EXPECT_FALSE(ui->isShowing(POP_UP::pause));
+}
+
+}  // namespace
+}  // namespace spine_test

@@ -188,9 +188,15 @@ TEST_P(PopupVictory, AdvancesTheLevelPaysTheGiftAndKeepsTheBestScore) {
     EXPECT_GE(host.saves, 1);
     EXPECT_EQ(victory->txtLevel->text(), "等级 3");
     EXPECT_EQ(victory->txtScore->text(), "得分: " + std::to_string(c.score));
-    EXPECT_EQ(victory->txtCoinGift->text(), "+" + std::to_string(victory->iCoinGift));
+    EXPECT_EQ(victory->txtCoinGift->text(), "") << "counted up afterwards";
     EXPECT_FALSE(victory->buWatchAds->gameObject().activeSelf());
 
+    Step(6.0f);  // the count, in real time
+    EXPECT_TRUE(victory->bCanClickButton);
+    EXPECT_EQ(victory->txtCoinGift->text(), "+" + std::to_string(victory->iCoinGift));
+    EXPECT_EQ(victory->txtBest->text(), "最佳: " + std::to_string(host.record.HIGH_SCORE()));
+    EXPECT_EQ(victory->objHighscoreIcon->activeSelf(), c.newBest);
+    EXPECT_FALSE(victory->buWatchAds->gameObject().activeSelf()) << "no video without an ad manager";
     victory->buContinue->click();
     Step(0.5f);
     EXPECT_EQ(gameplayLoads, 1);
@@ -276,11 +282,11 @@ TEST_F(PopupScreens, ConfirmingTheContinueNoteRevivesTheBattle) {
 }
 
 TEST_F(PopupScreens, APlaceholderScreenClosesWithItsButton) {
-    ui->ShowPopup(POP_UP::shop);
-    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::shop)].objPopup->getComponentsInChildren<nock::Button>();
+    ui->ShowPopup(POP_UP::reward);
+    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::reward)].objPopup->getComponentsInChildren<nock::Button>();
     ASSERT_EQ(buttons.size(), 1u);
     buttons[0]->click();
-    EXPECT_FALSE(ui->isShowing(POP_UP::shop));
+    EXPECT_FALSE(ui->isShowing(POP_UP::reward));
 }
 
 TEST_F(PopupScreens, ASecondCanvasFromALaterStartUpGoesAway) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/AdScreen.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/MainCode_Gameplay.h"
@@ -18,7 +20,7 @@
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheDataManager.h"
 #include "game/ui/Gameover.h"
-#include "game/ui/Pause.h"
+#include "game/ui/MainCode_Menu.h"
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/Victory.h"
@@ -90,32 +92,27 @@ void AutoplayRun::update() {
 // --- before the first battle
 
 void AutoplayRun::WaitLogin() {
+    // The bot starts where a player does: at the menu, whose play buttons wait for the login.
+    // The answer comes in any case: the request's own time-out ends a wait on a silent server.
+    MainCode_Menu* menu = MainCode_Menu::Instance.get();
     TheUiManager* ui = TheUiManager::Instance.get();
-    MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get();
-    if (!ui || !battle) return;
-    // The account login waits on game time, which the first level's tutorial holds still.
-    if (ui->isShowing(POP_UP::tutorial)) return CloseTutorial(*ui);
-    TheDataManager* data = TheDataManager::Instance.get();
-    const bool loggedIn = data && data->canSave;
-    // Wall-clock seconds: the server answers in its own time however fast the headless clock runs.
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_;
-    const bool late = waited.count() > kLoginWait;
-    if (!loggedIn && !late) {
-        // Once the login has gone out, pause the battle that opened with the default record: how
-        // many ticks the answer takes then changes nothing, and every run starts alike.
-        if (!paused_ && !PlayerRecordHost::Record().uid.empty()) paused_ = PressPopupButton(battle->buPause.get());
-        return;
-    }
-    if (!loggedIn) nock::logLine("autoplay: no answer from the game server; playing the local record");
-    if (ui->isShowing(POP_UP::pause)) {
-        Pause* pause = PopupComponent<Pause>(*ui, POP_UP::pause);
-        if (++popupTicks_ > kPopupSettleTicks && pause) {
-            PressPopupButton(pause->buBack.get());
-            popupTicks_ = 0;
+    if (!menu || !ui || ui->bLoadingScene) return;
+    if (!menu->PlayReady()) {
+        // Wall-clock seconds: the server answers in its own time however fast the headless clock runs.
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_;
+        if (!toldLate_ && waited.count() > kLoginWait) {
+            nock::logLine("autoplay: still waiting for the game server's login answer");
+            toldLate_ = true;
         }
+        // Headless ticks cost nothing: without a pause the wait would burn through seconds of
+        // the virtual clock and move every later --screenshot-at moment within the battle.
+        std::this_thread::sleep_for(kLoginPoll);
         return;
     }
-    if (ui->isShowing()) return;
+    if (TheDataManager* data = TheDataManager::Instance.get(); data && !data->canSave)
+        if (popupTicks_ == 0) nock::logLine("autoplay: no record from the game server; playing the local one");
+    if (++popupTicks_ <= kPopupSettleTicks) return;
+    popupTicks_ = 0;
     SetUpRecord();
 }
 
@@ -125,8 +122,21 @@ void AutoplayRun::SetUpRecord() {
     else if (options_.mode == "campain") record.eGAME_MODE = TheEnumManager::GAME_MODE::campain;
     if (options_.level) record.SetCURRENT_LEVEL(*options_.level);
     PlayerRecordHost::Save();
-    // The battle that opened before the record arrived was set up from the default one.
-    ChangeSceneByHand();
+    PressPlay();
+}
+
+void AutoplayRun::PressPlay() {
+    MainCode_Menu* menu = MainCode_Menu::Instance.get();
+    if (!menu) return;
+    const bool nightmare = PlayerRecordHost::Record().eGAME_MODE == TheEnumManager::GAME_MODE::nightmare;
+    nock::Button* play = (nightmare ? menu->buPlayMode_Nightmare : menu->buPlayMode_Campain).get();
+    Reseed();
+    battle_ = nullptr;
+    stage_ = Stage::WaitBattle;
+    realStart_ = time().realtimeAsDouble();
+    if (PressPopupButton(play)) return;
+    nock::logLine("autoplay: the play button cannot be tapped; pressing it directly");
+    menu->SetButton(play);
 }
 
 void AutoplayRun::Reseed() {
@@ -146,6 +156,14 @@ void AutoplayRun::ChangeSceneByHand() {
 // --- one battle
 
 void AutoplayRun::WaitBattle() {
+    if (MainCode_Menu* menu = MainCode_Menu::Instance.get(); menu && !battle_) {
+        // Still at the menu: the tap on the play button may have been lost.
+        if (time().realtimeAsDouble() - realStart_ > kButtonGiveUp) {
+            nock::logLine("autoplay: the play button changed nothing; pressing it again");
+            PressPlay();
+        }
+        return;
+    }
     if (battle_) {
         // Still the old battle: the button press may have been lost; go on without it.
         if (time().realtimeAsDouble() - realStart_ > kButtonGiveUp) {
@@ -177,6 +195,7 @@ void AutoplayRun::Play() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!battle || !ui) return;
     CountAppearances();
+    if (CloseAd()) return;
     if (ui->isShowing(POP_UP::victory) && battle->GAME_MANAGER.IsCurrent(STATUS::victory)) return FinishBattle("victory");
     if (ui->isShowing(POP_UP::gameover)) return FinishBattle("gameover");
     if (ui->isShowing(POP_UP::tutorial)) {
@@ -190,6 +209,21 @@ void AutoplayRun::Play() {
         return;
     }
     pilot_->Step();
+}
+
+// An interstitial between battles pauses the field like a popup; the bot closes it.
+bool AutoplayRun::CloseAd() {
+    AdScreen* screen = AdScreen::Current();
+    if (!screen || !screen->IsShowing()) {
+        adTicks_ = 0;
+        return false;
+    }
+    pilot_->Pause();
+    if (++adTicks_ > kPopupSettleTicks) {
+        PressPopupButton(screen->CloseButton());
+        adTicks_ = 0;
+    }
+    return true;
 }
 
 void AutoplayRun::CloseTutorial(TheUiManager& ui) {
@@ -236,8 +270,11 @@ void AutoplayRun::Ended() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!ui || ++popupTicks_ < kPopupSettleTicks || pressed_) return;
     nock::Button* next = nullptr;
-    if (Victory* victory = PopupComponent<Victory>(*ui, POP_UP::victory); victory && ui->isShowing(POP_UP::victory))
+    if (Victory* victory = PopupComponent<Victory>(*ui, POP_UP::victory); victory && ui->isShowing(POP_UP::victory)) {
+        // Its buttons do nothing until the coins have been counted.
+        if (!victory->bCanClickButton) return;
         next = victory->buContinue.get();
+    }
     else if (Gameover* gameover = PopupComponent<Gameover>(*ui, POP_UP::gameover); gameover && ui->isShowing(POP_UP::gameover))
         next = gameover->buReplay.get();
     pressed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
-// The autoplay run: waits for the player record, sets the mode and level asked for, then plays
+// The autoplay run: starts at the menu, waits for the login as the play buttons do, sets the mode
+// and level asked for and presses the mode's play button, then plays
 // battle after battle with the pilot, one JSON line per battle on the output, pressing the end
 // popups' buttons to go on (a win advances the level as the victory popup does). It quits the
 // engine after the last battle.
@@ -40,7 +41,8 @@ struct AutoplayOptions {
 
 class AutoplayRun : public nock::Component {
 public:
-    static constexpr double kLoginWait = 10.0;     // wall-clock seconds before playing without the server's record
+    static constexpr double kLoginWait = 10.0;     // wall-clock seconds before saying the login is slow
+    static constexpr std::chrono::milliseconds kLoginPoll{2};  // wall-clock pause per tick while waiting
     static constexpr int kPopupSettleTicks = 30;   // a popup's entrance before its button is pressed
     static constexpr double kButtonGiveUp = 3.0;   // real seconds before changing scene without it
 
@@ -66,6 +68,7 @@ private:
 
     void WaitLogin();
     void SetUpRecord();
+    void PressPlay();
     void WaitBattle();
     void Play();
     void Ended();
@@ -74,6 +77,7 @@ private:
     void CountAppearances();
     void CountLaunches();
     void CloseTutorial(TheUiManager& ui);
+    bool CloseAd();
     void CountHit(CharacterBase* _character, Arrow* _arrow, bool headshot);
     bool PressPopupButton(nock::Button* button);
     void ChangeSceneByHand();
@@ -90,8 +94,9 @@ private:
     double realStart_ = 0.0;
     std::chrono::steady_clock::time_point started_;
     int popupTicks_ = 0;
+    bool toldLate_ = false;
+    int adTicks_ = 0;
     bool pressed_ = false;
-    bool paused_ = false;  // the battle before the login is held by the pause popup
     std::vector<BattleReport> reports_;
     std::vector<nock::Ref<Arrow>> launched_;  // announced this tick, counted on the next
 };

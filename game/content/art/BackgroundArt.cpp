@@ -114,8 +114,9 @@ float heightAt(const Points& line, float x) {
 
 void roundTree(ArtBuilder& b, Vec2 foot, float size, Color trunk, Color crown) {
     b.fill(rect(foot + Vec2{-0.07f * size, 0.0f}, foot + Vec2{0.07f * size, 0.6f * size}), trunk);
-    b.fill(cloudOutline(foot + Vec2{0.0f, 0.85f * size}, 0.9f * size, 0.8f * size, 3, static_cast<unsigned>(foot.x * 100.0f)),
-           crown);
+    // Through int: trees left of the centre have a negative x, which no unsigned can hold.
+    const auto seed = static_cast<unsigned>(static_cast<int>(foot.x * 100.0f));
+    b.fill(cloudOutline(foot + Vec2{0.0f, 0.85f * size}, 0.9f * size, 0.8f * size, 3, seed), crown);
 }
 
 void pine(ArtBuilder& b, Vec2 foot, float size, Color colour, Color snow, bool snowy) {

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+#include "game/content/fighters/FighterTemplates.h"
+
 using json = nlohmann::json;
 using KIND = TheEnumManager::KIND_OF_CHARACTER;
 
@@ -24,6 +27,15 @@ std::optional<std::string> optionalString(const json& obj, const char* key, std:
     return it->get<std::string>();
 }
 
+// The fighter kind whose figure a template path names, when it names one.
+std::optional<KIND> figureKind(std::string_view path) {
+    if (path == fighters::kCharacterPath) return KIND::character;
+    if (path == fighters::kEnemyMagicPath) return KIND::enemy_magic;
+    if (path == fighters::kEnemySoldierPath) return KIND::enemy_soldier;
+    if (path.starts_with(fighters::kEnemyArcherPrefix)) return KIND::enemy_archer;
+    return std::nullopt;
+}
+
 bool parseEnemy(const json& e, std::size_t index, LayoutEnemy& out, std::string* error) {
     const std::string where = "enemy " + std::to_string(index) + ": ";
     if (!e.is_object()) return fail(error, where + "not an object");
@@ -41,6 +53,11 @@ bool parseEnemy(const json& e, std::size_t index, LayoutEnemy& out, std::string*
     out.kind = *kind;
     if (!tmpl || tmpl->empty()) return fail(error, where + "no \"template\"");
     out.templatePath = *tmpl;
+    // Each kind spawns from its own figures only: no enemy wears the player's archer, no archer
+    // a mage's. Paths that name no figure are left to the template check at registration.
+    const auto figure = figureKind(out.templatePath);
+    if (figure && *figure != out.kind)
+        return fail(error, where + "\"" + out.templatePath + "\" is no template of " + *kindName);
     if (out.moveStyle && out.kind != KIND::enemy_archer) return fail(error, where + "only archers have a move style");
     if (speedName) {
         if (out.kind != KIND::enemy_archer) return fail(error, where + "only archers have a walking speed");
@@ -53,9 +70,10 @@ bool parseEnemy(const json& e, std::size_t index, LayoutEnemy& out, std::string*
 }  // namespace
 
 std::optional<LevelLayout> ParseLevelLayout(std::string_view text, std::string* error) {
-    json doc = json::parse(text, nullptr, false);
+    std::string fault;
+    json doc = nock::parseJsonText(text, &fault);
     if (doc.is_discarded()) {
-        fail(error, "not valid JSON");
+        fail(error, fault);
         return std::nullopt;
     }
     if (!doc.is_object()) {

@@ -29,5 +29,6 @@ struct LevelLayout {
 };
 
 // Nothing, with the fault in *error, when the text breaks the form above: not JSON, a level
-// below 1, no enemies, the player's kind, an unknown kind or speed, a move style or speed on a non-archer.
+// below 1, no enemies, the player's kind, an unknown kind or speed, a template of another kind, a
+// move style or speed on a non-archer.
 std::optional<LevelLayout> ParseLevelLayout(std::string_view text, std::string* error = nullptr);

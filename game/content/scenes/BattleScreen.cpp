@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/battle/HudLayout.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/core/TheEnumManager.h"
 #include "game/ui/BannerPop.h"
@@ -27,6 +28,12 @@ constexpr Color kSlotBack{0.20f, 0.18f, 0.15f, 0.85f};
 constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color kBadge{0.06f, 0.05f, 0.04f, 0.80f};
 constexpr Color kBacking{0.06f, 0.05f, 0.04f, 0.45f};
+
+// The place of a top panel, anchored to the top at `anchorX` (0 left, 0.5 middle, 1 right).
+Place TopPanel(const Rect& rect, float anchorX) {
+    const float x = rect.x + anchorX * (rect.w - HudLayout::kCanvasWidth);
+    return {{anchorX, 0.0f}, {x, rect.y}, {rect.w, rect.h}};
+}
 
 HudBar Bar(Engine& engine, Transform& parent, const std::string& name, const std::string& caption, const Place& place,
            Color fillColor) {
@@ -71,10 +78,11 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
     hud.canvas = root->addComponent<Canvas>(camera, kHudCanvasOrder);
     Transform& t = root->transform();
 
-    // Dark backings keep the labels readable over any sky.
-    Panel(engine, t, "BackPlayer", {{0.0f, 0.0f}, {12, 10}, {470, 124}}, kBacking);
-    Panel(engine, t, "BackLevel", {{0.5f, 0.0f}, {0, 10}, {300, 80}}, kBacking);
-    Panel(engine, t, "BackScore", {{1.0f, 0.0f}, {-98, 10}, {300, 64}}, kBacking);
+    // Dark backings keep the labels readable over any sky. The fighters keep out from under
+    // them (HudLayout).
+    Panel(engine, t, "BackPlayer", TopPanel(HudLayout::kPlayerPanel, 0.0f), kBacking);
+    Panel(engine, t, "BackLevel", TopPanel(HudLayout::kLevelPanel, 0.5f), kBacking);
+    Panel(engine, t, "BackScore", TopPanel(HudLayout::kScorePanel, 1.0f), kBacking);
 
     hud.hp = Bar(engine, t, "HpBar", "HP", {{0.0f, 0.0f}, {110, 22}, {350, 30}}, kHpFill);
     hud.shield = Bar(engine, t, "ShieldBar", "盾", {{0.0f, 0.0f}, {110, 62}, {260, 24}}, kShieldFill);
@@ -87,7 +95,8 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
     hud.score = Label(engine, t, "txtScore", "得分: 0", 34, {{1.0f, 0.0f}, {-116, 20}, {270, 44}}, kTextLight,
                       TextAnchor::MiddleRight);
     hud.score->gameObject().addComponent<BannerPop>(1.25f, 0.0f);
-    hud.pause = TextButton(engine, t, "buPause", "II", {{1.0f, 0.0f}, {-22, 10}, {64, 64}}, kButtonQuiet, 30);
+    hud.pause =
+        TextButton(engine, t, "buPause", "II", TopPanel(HudLayout::kPauseButton, 1.0f), kButtonQuiet, 30);
 
     Text* headshot = Label(engine, t, "objHeadshot", "爆头！", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
     headshot->gameObject().addComponent<BannerPop>(1.8f, 0.9f);

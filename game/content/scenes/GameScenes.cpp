@@ -7,19 +7,25 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/ads/CsjAdsManager.h"
+#include "game/ads/HMSCoreController.h"
 #include "game/ads/TheAdsManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/content/art/ArtLibrary.h"
+#include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterTemplates.h"
 #include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/projectiles/ProjectileTemplates.h"
 #include "game/content/levels/LevelTemplates.h"
+#include "game/content/scenes/AdOverlays.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
+#include "game/content/scenes/MenuScene.h"
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
+#include "game/data/GameAssets.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
@@ -37,13 +43,14 @@ constexpr Vec2 kTouchAreaSize{24.0f, 13.5f};
 void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
     art::ensureArtRegistered(res);
+    art::registerMenuArt(res);
     registerSounds(res);
     fighters::RegisterFighterTemplates(engine);
     projectiles::RegisterProjectileTemplates(engine);
     projectiles::RegisterPoolTemplates(engine);
     RegisterBackgrounds(engine);
     RegisterDefaultLevel(engine);
-    RegisterLevelLayouts(engine, std::filesystem::path(NOCK_ASSETS_DIR) / "levels");
+    RegisterLevelLayouts(engine, std::filesystem::path(GameAssetsDir()) / "levels");
 }
 
 void BuildStartup(Engine& engine) {
@@ -53,8 +60,12 @@ void BuildStartup(Engine& engine) {
     CreatePopupCanvas(engine);
     engine.instantiate(soundManagerTemplate());
     engine.instantiate(musicManagerTemplate());
+    CreateAdOverlays(engine);
     engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
-    engine.scenes().load(kGameplayScene);
+    engine.createObject("CsjAdsManager")->addComponent<CsjAdsManager>();
+    engine.createObject("HMSCoreController")->addComponent<HMSCoreController>();
+    // The menu waits for the login before it lets a battle start.
+    engine.scenes().load(kMenuScene);
 }
 
 void CopyBar(const HudBar& from, UiBar& to) {
@@ -107,5 +118,6 @@ void BuildGameplay(Engine& engine) {
 void RegisterGameScenes(Engine& engine) {
     RegisterContent(engine);
     engine.scenes().add(kStartupScene, BuildStartup);
+    engine.scenes().add(kMenuScene, BuildMenuScene);
     engine.scenes().add(kGameplayScene, BuildGameplay);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The settings dialog: the music and sound switches, the community and store links, the bug
+// report mail, the about box and the way back to the menu. Opened from the menu and the pause
+// dialog.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace nock {
+class Button;
+}
+
+class Setting : public nock::Component {
+  public:
+    static constexpr const char* kMusicOn = "打开音乐";
+    static constexpr const char* kMusicOff = "关闭音乐";
+    static constexpr const char* kSoundOn = "打开音效";
+    static constexpr const char* kSoundOff = "关闭音效";
+    static constexpr nock::Color kMutedButton{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr nock::Color kMutedText{0.9f, 0.9f, 0.9f, 0.9f};
+
+    nock::Ref<nock::Button> buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout,
+        buMoregame;
+    // The switch labels' colour while not muted.
+    nock::Color m_ColorOfAudioText{1, 1, 1, 1};
+
+    void awake() override;
+    void onEnable() override;
+    // Shows the two switches as the audio managers stand.
+    void Init();
+    void SetButton(nock::Button* button);
+
+  private:
+    void TakeAudioTextColour();
+};

@@ -1,0 +1,108 @@
+#include "tests/server/ServerProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "tests/server/HttpProbe.h"
+
+extern char** environ;
+
+namespace nock::testing {
+namespace {
+
+// A port the kernel just handed out and took back; the child binds it a moment later.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+}  // namespace
+
+std::filesystem::path binDir() {
+    if (const char* dir = std::getenv("NOCK_BIN_DIR")) return dir;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+ServerProcess::ServerProcess(const std::string& db, const std::vector<std::string>& flags,
+                             const std::filesystem::path& logFile) {
+    const auto exe = binDir() / "nock-server";
+    if (!std::filesystem::exists(exe)) return;
+    port_ = freePort();
+    std::vector<std::string> args = {exe.string(), "--listen", "127.0.0.1:" + std::to_string(port_), "--db",
+                                     db};
+    args.insert(args.end(), flags.begin(), flags.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 1000 && pid_ > 0 && !ready_; ++i) {
+        HttpProbe probe(port_);
+        const auto r = probe.connected() ? probe.exchange(getRequest("/healthz")) : std::nullopt;
+        ready_ = r && r->status == 200;
+        if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+long ServerProcess::residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void ServerProcess::signal(int sig) const {
+    if (pid_ > 0) kill(pid_, sig);
+}
+
+int ServerProcess::waitExit(int seconds) {
+    if (pid_ <= 0) return -1;
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+}  // namespace nock::testing
