@@ -12,10 +12,20 @@ say() { echo "build-web: $*" >&2; }
 
 rm -rf "$dir"
 mkdir -p "$dir/src" "$dir/build" "$prefix"
-(cd "$dir/src" && apt-get source -qq "$@" >/dev/null 2>"$dir/src/apt.log") || {
+# Each package's default source version first, then the others the lists name: a mirror may
+# list a version whose files it does not carry (yet).
+fetch() {
+  local pkg=$1 v
+  (cd "$dir/src" && apt-get source -qq "$pkg" >/dev/null 2>>"$dir/src/apt.log") && return 0
+  for v in $(apt-cache showsrc --only-source "$pkg" | sed -n 's/^Version: //p' | sort -rV); do
+    rm -rf "$dir/src/$pkg"-[0-9]*
+    (cd "$dir/src" && apt-get source -qq "$pkg=$v" >/dev/null 2>>"$dir/src/apt.log") && return 0
+  done
   cat "$dir/src/apt.log" >&2
+  say "no source of $pkg could be fetched"
   exit 1
 }
+for pkg in "$@"; do fetch "$pkg"; done
 
 srcdir() {  # the unpacked tree of a source package
   local d
@@ -62,6 +72,23 @@ build sdl2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_
 build sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_AVIF=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG_SAVE=OFF
+
+# OpenSSL: only libcrypto (the game's account uses its random bytes and SHA-256), without
+# assembly, threads or sockets. Its own Configure, not CMake.
+(
+  t0=$SECONDS
+  cd "$(srcdir openssl)"
+  log=$dir/build/openssl.log
+  emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-async no-sock \
+    no-ui-console no-tests no-afalgeng no-module --prefix="$prefix" --openssldir="$prefix/ssl" >"$log" 2>&1 &&
+    sed -i 's|^CROSS_COMPILE=.*$|CROSS_COMPILE=|' Makefile &&
+    emmake make -j "$jobs" build_generated >>"$log" 2>&1 &&
+    emmake make -j "$jobs" libcrypto.a >>"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp -r include/openssl "$prefix/include/"
+  cp libcrypto.a "$prefix/lib/"
+  say "  openssl built in $((SECONDS - t0)) s"
+)
 
 # Header-only libraries: Debian's headers as they are.
 mkdir -p "$prefix/include"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/site/ (index.html, nock.js, nock.wasm, nock.data, the
 # manifest, the service worker and the icons). Everything comes from Debian's packages: emscripten,
-# and the source packages of SDL2, SDL2_ttf, SDL2_mixer, SDL2_image, Box2D and freetype, built once
-# into build-web/deps/<versions>/prefix and rebuilt only when one of their versions changes.
+# and the source packages of SDL2, SDL2_ttf, SDL2_mixer, SDL2_image, Box2D, freetype and OpenSSL,
+# built once into build-web/deps/<versions>/prefix and rebuilt only when one of their versions
+# changes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-web
@@ -15,8 +16,8 @@ SUDO=()
 [[ $(id -u) -ne 0 ]] && SUDO=(sudo)
 
 # ------------------------------------------------------------------ packages
-SOURCES=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image box2d freetype)
-PACKAGES=(emscripten dpkg-dev python3-fonttools fonts-wqy-microhei chromium nodejs npm zlib1g-dev cmake nlohmann-json3-dev libcli11-dev)
+SOURCES=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image box2d freetype openssl)
+PACKAGES=(emscripten dpkg-dev perl python3-fonttools fonts-wqy-microhei chromium nodejs npm zlib1g-dev cmake nlohmann-json3-dev libcli11-dev)
 
 installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true) == "install ok installed" ]]; }
 
@@ -53,7 +54,8 @@ ensure_packages() {
 }
 
 # ------------------------------------------------------------------ libraries
-src_version() { apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | head -1; }
+# Every version the lists name, so the key changes when any of them does.
+src_version() { apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tr '\n' ','; }
 
 deps_key() {
   local p line=""

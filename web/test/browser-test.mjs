@@ -19,7 +19,9 @@ fs.mkdirSync(outDir, { recursive: true });
 const log = fs.createWriteStream(path.join(outDir, 'browser.log'));
 const figures = {};
 const failures = [];
-// The close button of a card in the middle of the 1280x720 frame (the tutorial's, on level 1).
+// Buttons of the 1280x720 frame the test presses: the menu's campaign start, and the close
+// button of a card in the middle (the tutorial's, on level 1).
+const MENU_START = [633, 473];
 const CARD_CLOSE = [640, 530];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -101,33 +103,39 @@ async function run(browser) {
   const uid = logins.length ? logins[0].request.uid : null;
   check(typeof uid === 'string' && uid.length > 0, 'the login names a device account');
 
-  // The battle starts after its lead-in; a first tap enters fullscreen and starts the audio. It
-  // lands where level 1's tutorial card has its close button.
-  await sleep(2500);
-  // Headless chromium lets sound play without a gesture whatever the flag says; a phone does not.
-  // Hold the sound as a phone would, so the first tap has to start it.
+  // The first tap, on the menu's start button, enters fullscreen, starts the sound and the
+  // campaign. Headless chromium lets sound play without a gesture whatever the flag says; a phone
+  // does not: hold the sound as a phone would, so the first tap has to start it.
+  await page.screenshot({ path: path.join(outDir, '02-menu.png') });
   const audioBefore = await page.evaluate(async () => {
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx) await ctx.suspend();
     return ctx && ctx.state;
   });
-  await tap(cdp, ...CARD_CLOSE);
+  await tap(cdp, ...MENU_START);
   await sleep(800);
   const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audioBefore !== 'running' && audioAfter === 'running', `the sound starts on the first tap (${audioBefore} -> ${audioAfter})`);
   check(await page.evaluate(() => !!document.fullscreenElement), 'the first tap enters fullscreen');
-  await page.screenshot({ path: path.join(outDir, '02-after-first-tap.png') });
+  // The battle's lead-in, then level 1's tutorial card.
+  await sleep(2500);
+  await tap(cdp, ...CARD_CLOSE);
+  await sleep(600);
+  await page.screenshot({ path: path.join(outDir, '03-battle-start.png') });
 
   // ---------------------------------------------------------------- one finger shoots
   let shot = false;
   for (let attempt = 0; attempt < 5 && !shot; ++attempt) {
     const before = await page.evaluate(() => window.nockTest.sample());
     await drag(cdp, { x: 560, y: 430 }, { x: 760, y: 300 });
-    shot = await arrowFlies(page, before, attempt === 0 ? '03-arrow-in-flight.png' : `03-arrow-retry-${attempt}.png`);
+    shot = await arrowFlies(page, before, attempt === 0 ? '04-arrow-in-flight.png' : `04-arrow-retry-${attempt}.png`);
     if (!shot) {
-      await page.screenshot({ path: path.join(outDir, `03-no-shot-${attempt}.png`) });
-      await tap(cdp, ...CARD_CLOSE);  // a card in the way: close it and try again
-      await sleep(1200);
+      await page.screenshot({ path: path.join(outDir, `04-no-shot-${attempt}.png`) });
+      // Still in the menu, or a card in the way: press on, then try again.
+      await tap(cdp, ...MENU_START);
+      await sleep(2500);
+      await tap(cdp, ...CARD_CLOSE);
+      await sleep(800);
     }
   }
   check(shot, 'a finger dragged on the field shoots an arrow that flies');
@@ -144,7 +152,7 @@ async function run(browser) {
     for (let i = 1; i <= 3; ++i) await touch(cdp, 'touchMove', [{ x: 710 + 15 * i, y: 330 - 10 * i, id: 1 }]);
     await sleep(120);
     await touch(cdp, 'touchEnd', []);
-    const ok = await arrowFlies(page, before, '04-two-finger-shot.png');
+    const ok = await arrowFlies(page, before, '05-two-finger-shot.png');
     check(ok, 'a second finger tapping while the first aims does not break the shot');
   }
 
@@ -164,7 +172,7 @@ async function run(browser) {
     const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     figures.jsHeapUsedMB = +(metrics.JSHeapUsedSize / 1048576).toFixed(1);
     figures.wasmMemoryMB = +(await page.evaluate(() => Module.HEAPU8.length / 1048576)).toFixed(1);
-    await page.screenshot({ path: path.join(outDir, '05-battle.png') });
+    await page.screenshot({ path: path.join(outDir, '06-battle.png') });
   }
 
   // ---------------------------------------------------------------- reload: the same player
@@ -184,7 +192,7 @@ async function run(browser) {
   const same = kept && Object.keys(kept).length > 0 &&
     Object.keys(kept).filter((k) => typeof kept[k] !== 'object').every((k) => shown[k] === kept[k]);
   check(same, 'the game holds the record that came back from the server');
-  await page.screenshot({ path: path.join(outDir, '06-after-reload.png') });
+  await page.screenshot({ path: path.join(outDir, '07-after-reload.png') });
 
   // ---------------------------------------------------------------- offline
   const controlled = await page.evaluate(async () => {
@@ -202,7 +210,7 @@ async function run(browser) {
     try { return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/nock-data/account.json'))).id; } catch (e) { return null; }
   });
   check(stored === uid, 'the device account stays in the browser\'s storage across reloads');
-  await page.screenshot({ path: path.join(outDir, '07-offline.png') });
+  await page.screenshot({ path: path.join(outDir, '08-offline.png') });
   await page.setOfflineMode(false);
 
   await phone(browser);
@@ -229,7 +237,7 @@ async function phone(browser) {
     const w = parseFloat(document.getElementById('fill').style.width || '0');
     return w > 5 && w < 95 && window.nockTest.firstFrameMs === null;
   }, { timeout: 20000, polling: 20 }).then(() => true, () => false);
-  await page.screenshot({ path: path.join(outDir, '08-phone-loading.png') });
+  await page.screenshot({ path: path.join(outDir, '09-phone-loading.png') });
   check(bar, 'the page shows a loading bar while the game downloads');
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await page.waitForFunction(() => window.nockTest.firstFrameMs !== null, { timeout: 60000, polling: 50 });
@@ -238,7 +246,7 @@ async function phone(browser) {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await sleep(800);
   const upright = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none');
-  await page.screenshot({ path: path.join(outDir, '09-phone-portrait.png') });
+  await page.screenshot({ path: path.join(outDir, '10-phone-portrait.png') });
   check(upright, 'a phone held upright is asked to turn sideways');
   await page.setViewport(sideways);
   await sleep(1500);
@@ -248,7 +256,7 @@ async function phone(browser) {
     return { css: [Math.round(r.width), Math.round(r.height)], pixels: [c.width, c.height],
              view: [innerWidth, innerHeight], rotate: getComputedStyle(document.getElementById('rotate')).display };
   });
-  await page.screenshot({ path: path.join(outDir, '10-phone-landscape.png') });
+  await page.screenshot({ path: path.join(outDir, '11-phone-landscape.png') });
   const fills = Math.abs(fit.css[1] - fit.view[1]) <= 1 || Math.abs(fit.css[0] - fit.view[0]) <= 1;
   const wide = Math.abs(fit.css[0] / fit.css[1] - 16 / 9) < 0.01;
   const sharp = Math.abs(fit.pixels[0] - fit.css[0] * 2) <= 2 && Math.abs(fit.pixels[1] - fit.css[1] * 2) <= 2;
