@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     GameOptions opts;
     if (auto code = parseGameOptions(argc, argv, opts, std::cout, std::cerr)) return *code;
-    if (!opts.writeIcon.empty()) return writeIcon(opts.writeIcon, kIconFilePixels);
+    if (!opts.writeIcon.empty()) return writeIcon(opts.writeIcon, opts.iconSize);
     // Made before the game and kept until it has ended: the data manager's last save at quit
     // still reaches the embedded server.
     GameServerLink serverLink;

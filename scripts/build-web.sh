@@ -89,9 +89,13 @@ build_game() {
   emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DNOCK_WEB_FONT="$build/font/nock-font.ttf" >/dev/null
   cmake --build "$build" -j "$jobs" --target nock-web
-  local icons=$build/icons
-  if [[ ! -f $icons/icon-512.png || $root/web/tools/make-icon.py -nt $icons/icon-512.png ]]; then
-    /usr/bin/python3 "$root/web/tools/make-icon.py" "$icons"
+  # The icons carry the game's emblem, which the desktop game draws.
+  local icons=$build/icons nock=$root/build/bin/nock
+  bash "$root/scripts/install-deps.sh" >&2
+  [[ -f $root/build/CMakeCache.txt ]] || cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$root/build" -j "$jobs" --target nock >/dev/null
+  if [[ ! -f $icons/icon-512.png || $nock -nt $icons/icon-512.png || $root/web/tools/make-icon.py -nt $icons/icon-512.png ]]; then
+    /usr/bin/python3 "$root/web/tools/make-icon.py" "$icons" "$nock"
   fi
   local site=$out/site
   rm -rf "$site.new"

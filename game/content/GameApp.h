@@ -19,7 +19,6 @@ nock::EngineConfig engineConfigFor(const GameOptions& opts);
 const char* setUpGame(nock::Engine& engine, const GameOptions& opts);
 
 // Draws the game's icon into a PNG of size x size pixels (for the installed desktop entry).
-constexpr int kIconFilePixels = 256;
 int writeIcon(const std::string& path, int size);
 
 // Runs the whole game; the result is the process exit code. `opts` must outlive the game (in a
