@@ -172,6 +172,7 @@ async function run(browser) {
     const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     figures.jsHeapUsedMB = +(metrics.JSHeapUsedSize / 1048576).toFixed(1);
     figures.wasmMemoryMB = +(await page.evaluate(() => Module.HEAPU8.length / 1048576)).toFixed(1);
+    figures.rendererRssMB = rendererRss(browser);
     await page.screenshot({ path: path.join(outDir, '06-battle.png') });
   }
 
@@ -263,6 +264,24 @@ async function phone(browser) {
   check(fit.rotate === 'none' && fills && wide && sharp,
         `sideways the 16:9 frame fills the phone's screen at its pixel density (${JSON.stringify(fit)})`);
   await context.close();
+}
+
+// Resident memory of the browser's page processes (the one tab's renderer), in MB.
+function rendererRss(browser) {
+  try {
+    const rows = execFileSync('ps', ['-eo', 'pid=,ppid=,rss=,args=']).toString().trim().split('\n')
+      .map((l) => l.trim().match(/^(\d+)\s+(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean)
+      .map((m) => ({ pid: +m[1], ppid: +m[2], rss: +m[3], args: m[4] }));
+    const ours = new Set([browser.process().pid]);
+    for (let grew = true; grew;) {
+      grew = false;
+      for (const r of rows) if (ours.has(r.ppid) && !ours.has(r.pid)) { ours.add(r.pid); grew = true; }
+    }
+    const renderers = rows.filter((r) => ours.has(r.pid) && r.args.includes('--type=renderer'));
+    return +(Math.max(...renderers.map((r) => r.rss)) / 1024).toFixed(1);
+  } catch (e) {
+    return null;
+  }
 }
 
 async function touch(cdp, type, points) {
