@@ -166,9 +166,15 @@ void Input::pumpSdl() {
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID) inject({T::Move, fromWindow(ev.motion.x, ev.motion.y)});
                 break;
-            case SDL_FINGERDOWN: touch(T::Down, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y)); break;
-            case SDL_FINGERMOTION: touch(T::Move, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y)); break;
-            case SDL_FINGERUP: touch(T::Up, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y)); break;
+            case SDL_FINGERDOWN:
+                touch(T::Down, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                touch(T::Move, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                touch(T::Up, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
+                break;
             case SDL_KEYDOWN:
                 if (!ev.key.repeat) readKey(ev.key.keysym);
                 break;
