@@ -58,7 +58,7 @@ class GameServer final : private HttpHandler {
 
     void handle(HttpRequest request, std::function<void(HttpAnswer)> reply) override;
     HttpAnswer refused(const RefusalInfo& info) override;
-    void openConnectionsChanged(int open) override { metrics_.setOpenConnections(open); }
+    void connectionsChanged(int delta) override { metrics_.addOpenConnections(delta); }
 
     // Runs op on a worker and answers from there.
     void onWorker(HttpRequest request, const char* endpoint, Operation op,

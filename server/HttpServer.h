@@ -70,7 +70,8 @@ class HttpHandler {
     // The answer to one of the layer's own refusals (ignored for status 0); the connection closes
     // after it.
     virtual HttpAnswer refused(const RefusalInfo& info) = 0;
-    virtual void openConnectionsChanged(int open) = 0;
+    // +1 when a connection opens, -1 when it closes; called from any I/O thread.
+    virtual void connectionsChanged(int delta) = 0;
 };
 
 class HttpServer {
@@ -91,7 +92,7 @@ class HttpServer {
 
   private:
     struct State;
-    std::shared_ptr<State> state_;
+    std::unique_ptr<State> state_;
     std::vector<std::thread> threads_;
     int ioThreads_;
     int port_ = -1;

@@ -37,11 +37,13 @@ HttpSession::HttpSession(tcp::socket socket, std::shared_ptr<HttpShared> shared)
     const auto peer = stream_.socket().remote_endpoint(ec);
     if (!ec) remote_ = peer.address().to_string();
     stream_.socket().set_option(tcp::no_delay(true), ec);  // answers are small; send them at once
-    shared_->handler.openConnectionsChanged(++shared_->open);
+    ++shared_->open;
+    shared_->handler.connectionsChanged(1);
 }
 
 HttpSession::~HttpSession() {
-    shared_->handler.openConnectionsChanged(--shared_->open);
+    --shared_->open;
+    shared_->handler.connectionsChanged(-1);
 }
 
 void HttpSession::start() {
@@ -179,7 +181,7 @@ void HttpSession::onWritten(bool keepAlive, beast::error_code ec) {
 
 RefusalInfo HttpSession::describe(Refusal why, int status) const {
     RefusalInfo info{why, status, remote_, {}, {}};
-    if (parser_ && parser_->is_header_done()) {
+    if (parser_) {  // the request line may be known even when its header was refused
         info.method = std::string(parser_->get().method_string());
         info.target = clip(parser_->get().target());
     }

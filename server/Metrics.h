@@ -21,7 +21,7 @@ class Metrics {
     // endpoint is one of the server's own names ("login", "other", ...).
     void countRequest(const std::string& endpoint, int status, double seconds);
     void countRefusal(const std::string& limit);
-    void setOpenConnections(int open) { open_ = open; }
+    void addOpenConnections(int delta) { open_ += delta; }
 
     uint64_t refusals(const std::string& limit);
     std::string render();

@@ -160,27 +160,27 @@ bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gamein
     return updated;
 }
 
-void PostgresStorage::addAction(const std::string& table, int64_t playerId, int type, const std::string& text,
-                                int64_t nowMs) {
+void PostgresStorage::addAction(const char* insert, const char* trim, int64_t playerId, int type,
+                                const std::string& text, int64_t nowMs) {
     withConnection([&](Connection& c) {
         if (actionsKept_ <= 0) {
             pqxx::nontransaction tx(c);
-            tx.exec_prepared("add_" + table.substr(0, table.size() - 1), playerId, type, text, nowMs);
+            tx.exec_prepared(insert, playerId, type, text, nowMs);
             return;
         }
         pqxx::work tx(c);
-        tx.exec_prepared("add_" + table.substr(0, table.size() - 1), playerId, type, text, nowMs);
-        tx.exec_prepared("trim_" + table, playerId, actionsKept_);
+        tx.exec_prepared(insert, playerId, type, text, nowMs);
+        tx.exec_prepared(trim, playerId, actionsKept_);
         tx.commit();
     });
 }
 
 void PostgresStorage::addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) {
-    addAction("game_actions", playerId, type, details, nowMs);
+    addAction("add_game_action", "trim_game_actions", playerId, type, details, nowMs);
 }
 
 void PostgresStorage::addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) {
-    addAction("ad_actions", playerId, type, adId, nowMs);
+    addAction("add_ad_action", "trim_ad_actions", playerId, type, adId, nowMs);
 }
 
 std::vector<ActionRow> PostgresStorage::actions(const char* statement, int64_t playerId) {

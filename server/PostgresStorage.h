@@ -41,7 +41,7 @@ class PostgresStorage final : public Storage {
     void release(std::unique_ptr<Connection> c);
     std::unique_ptr<Connection> connect();
     std::vector<ActionRow> actions(const char* statement, int64_t playerId);
-    void addAction(const std::string& table, int64_t playerId, int type, const std::string& text,
+    void addAction(const char* insert, const char* trim, int64_t playerId, int type, const std::string& text,
                    int64_t nowMs);
 
     std::string url_;

@@ -9,7 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtRaster.h"
 #include "engine/render/RenderSystem.h"
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "game/ads/AdsSettings.h"
 #include "game/content/DesktopHabits.h"
 #include "game/content/RunControl.h"

@@ -13,7 +13,6 @@
 #include "game/data/ServerMessages.h"
 #include "game/data/VuvuriManager.h"
 #include "game/data/WendralSdkManager.h"
-#include "game/ui/TheUiManager.h"
 
 using namespace nock;
 
@@ -246,7 +245,7 @@ void TheDataManager::ResetGame() {
     engine().prefs().save();
     DeletePlayerDataXml();
     Init();
-    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->LoadScene(TheUiManager::SCENE::Menu);
+    if (ReturnToMenu) ReturnToMenu();
 }
 
 void TheDataManager::DeletePlayerDataXml() const {

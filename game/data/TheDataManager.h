@@ -13,6 +13,7 @@
 // rewritten. When the account had to be made anew although the device knew an older one, the
 // screens get a one-time notice through TakeFreshStartNotice().
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,9 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static inline int gameId = 1;
     static inline int channelId = 1;
     static inline bool& isTest = PlayerRecordHost::isTest;
+    // How ResetGame goes back to the menu: the popup manager fills it in, since the data knows no
+    // screens.
+    static inline std::function<void()> ReturnToMenu;
 
     bool canSave = false;
     // Set once the server has answered the login, refused or not: until then the record is the

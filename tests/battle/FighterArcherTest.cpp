@@ -117,6 +117,28 @@ TEST_F(FighterArcher, StartingOnWayPointZeroItNeverSetsOff) {
     EXPECT_EQ(archer->CURRENT_POS(), start);
 }
 
+// On start-up an archer draws r from 0 to 99 and is a super archer when r is 49 or less: half
+// of all archers. Each start-up here runs on a generator seeded anew, and a copy with the same
+// seed tells which r it drew.
+TEST_F(FighterArcher, HalfOfAllArchersAreSuperArchers) {
+    EnemyArcher* archer = Archer(STYLE::no_move);
+    const int starts = 2000;
+    int supers = 0;
+    bool sawLastSuper = false, sawFirstPlain = false;
+    for (int seed = 1; seed <= starts; ++seed) {
+        nock::Random copy(static_cast<std::uint64_t>(seed));
+        const int r = copy.range(0, 100);
+        engine.random().seed(static_cast<std::uint64_t>(seed));
+        archer->start();
+        ASSERT_EQ(archer->bSuperEnemy, r <= 49) << "r = " << r;
+        supers += archer->bSuperEnemy ? 1 : 0;
+        sawLastSuper = sawLastSuper || r == 49;
+        sawFirstPlain = sawFirstPlain || r == 50;
+    }
+    EXPECT_TRUE(sawLastSuper && sawFirstPlain) << "both sides of the line were drawn";
+    EXPECT_NEAR(static_cast<double>(supers) / starts, 0.5, 0.03);
+}
+
 TEST_F(FighterArcher, AimsStraightAtThePlayerAsOftenAsTheFormulaSays) {
     EnemyArcher* archer = Archer(STYLE::no_move);
     archer->cancelInvoke("Attack");
@@ -124,15 +146,22 @@ TEST_F(FighterArcher, AimsStraightAtThePlayerAsOftenAsTheFormulaSays) {
         host.record.eGAME_MODE = mode;
         int direct = 0;
         const int n = 4000;
+        float leftmost = 0.0f, rightmost = 0.0f;  // the widest scatter seen either way
         for (int i = 0; i < n; ++i) {
             const Vec2 target = archer->GetTargetPos();
             EXPECT_EQ(target.y, player->CURRENT_POS().y);
             if (target == player->CURRENT_POS()) {
                 ++direct;
             } else {
-                EXPECT_LE(std::fabs(target.x - player->CURRENT_POS().x), EnemyArcher::kScatter + 1e-4f);
+                const float offset = target.x - player->CURRENT_POS().x;
+                EXPECT_LE(std::fabs(offset), 8.0f + 1e-4f);
+                leftmost = std::min(leftmost, offset);
+                rightmost = std::max(rightmost, offset);
             }
         }
+        // Uniform over -8..8: thousands of draws come close to both ends.
+        EXPECT_LT(leftmost, -7.8f) << toString(mode);
+        EXPECT_GT(rightmost, 7.8f) << toString(mode);
         int hits = 0;
         for (int r = 0; r <= 100; ++r) hits += GameMath::HitCharacterForDraw(mode, r) ? 1 : 0;
         const double p = hits / 101.0;

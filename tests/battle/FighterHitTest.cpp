@@ -3,11 +3,11 @@
 #include <box2d/box2d.h>
 
 #include "FighterScene.h"
+#include "engine/render/TextMesh.h"
+#include "game/battle/presentation/TextScore.h"
 
 namespace fighter_test {
 namespace {
-
-using SCORE = TheEnumManager::SCORE;
 
 class FighterHit : public FighterScene {
   protected:
@@ -136,7 +136,7 @@ TEST_F(FighterHit, AHeadshotKillsWhateverTheHitPoints) {
     auto shot = ShotBy(player);
     TheEventManager::PostEnemy_OnWeaponHitHeadshot(enemy, shot.get());
     EXPECT_TRUE(enemy->isDie());
-    EXPECT_EQ(Score(), static_cast<int>(SCORE::headshot));
+    EXPECT_EQ(Score(), 1000);  // a head-shot
     ASSERT_EQ(log->deaths.size(), 1u);
     EXPECT_EQ(log->deaths[0], enemy);
 }
@@ -149,6 +149,47 @@ TEST_F(FighterHit, AHeadshotOnThePlayerKillsItAndPostsItsHealth) {
     EXPECT_TRUE(player->isDie());
     EXPECT_GT(log->healthPosts, posts);
     EXPECT_EQ(Score(), 0);
+}
+
+// The floating number at the struck enemy: a minus and the shooter's damage, within a unit of it.
+TEST_F(FighterHit, TheDamageNumberShowsMinusTheDamageBesideTheStruckEnemy) {
+    EnemyArcher* enemy = Archer();
+    Dress(enemy, 100);
+    enemy->SetCURRENT_POS({4.0f, 1.0f});
+    player->DAMAGE = 37;
+    auto shot = ShotBy(player);
+    TheEventManager::PostEnemy_OnWeaponHitBody(enemy, shot.get());
+    std::vector<GameObject*> shown;
+    for (const auto& copy : pools->GetObjectPooling(TheEnumManager::POOL::effect_text_score)->LIST_POOL)
+        if (copy && copy->activeSelf()) shown.push_back(copy.get());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getComponent<TextScore>()->m_textmesh->text(), "-37");
+    EXPECT_LE(Vec2::distance(shown[0]->transform().position(), Vec2{4.0f, 1.0f}), 1.0f + 1e-4f);
+}
+
+// On death the head is thrown up and away from the fighter's own side: up and right for an
+// enemy, up and left for the player, by an impulse of 15 to 30 along each axis.
+TEST_F(FighterHit, AFallenFightersHeadFliesUpAndAwayFromItsSide) {
+    struct Case {
+        const char* name;
+        CharacterBase* fighter;
+        float xSign;
+    };
+    EnemyArcher* enemy = Archer();
+    for (const Case& c : {Case{"enemy", enemy, 1.0f}, Case{"player", player, -1.0f}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* head = Limb(c.fighter, "head");
+        ASSERT_NE(head, nullptr);
+        auto* rigi = head->getComponent<nock::Rigidbody2D>();
+        auto shot = ShotBy(c.fighter == player ? static_cast<CharacterBase*>(enemy) : player);
+        TheEventManager::PostEnemy_OnWeaponHitHeadshot(c.fighter, shot.get());
+        ASSERT_TRUE(c.fighter->isDie());
+        // An impulse changes the velocity at once, by impulse / mass.
+        const Vec2 push = rigi->velocity() * rigi->mass();
+        EXPECT_NEAR(push.x, c.xSign * push.y, 1e-3f);
+        EXPECT_GE(push.y, 15.0f - 1e-3f);
+        EXPECT_LE(push.y, 30.0f + 1e-3f);
+    }
 }
 
 struct WornCase {
@@ -173,7 +214,7 @@ TEST_P(FighterWornHit, ShieldLosesPointsNotHitPoints) {
     EXPECT_EQ(enemy->DEFENSE_SHIELD, c.pointsAfter);
     EXPECT_EQ(enemy->SHIELD == nullptr, c.drops);
     EXPECT_EQ(enemy->m_CharacterOutfit->bDropShield, c.drops);
-    EXPECT_EQ(Score(), static_cast<int>(SCORE::hit_shield));
+    EXPECT_EQ(Score(), 50);  // a shield hit
     // The read-out shows what is left, only while the shield is still carried.
     ItemText* text = enemy->_thisItemText.get();
     EXPECT_EQ(text->gameObject().activeSelf(), !c.drops);
@@ -195,7 +236,7 @@ TEST_P(FighterWornHit, HatLosesPointsNotHitPoints) {
     EXPECT_EQ(enemy->DEFENSE_HAT, c.pointsAfter);
     EXPECT_EQ(enemy->HAT == nullptr, c.drops);
     EXPECT_EQ(enemy->m_CharacterOutfit->bDropHat, c.drops);
-    EXPECT_EQ(Score(), static_cast<int>(SCORE::hit_hat));
+    EXPECT_EQ(Score(), 50);  // a hat hit
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FighterWornHit,
@@ -316,7 +357,7 @@ TEST_F(FighterArrowHit, ABareHeadIsAHeadshotAndTheFighterFallsAsARagdoll) {
     Ticks(2);
     ShootAt(enemy, "head");
     ASSERT_TRUE(TicksUntil([&] { return enemy->isDie(); }, 60));
-    EXPECT_EQ(Score(), static_cast<int>(SCORE::headshot));
+    EXPECT_EQ(Score(), 1000);  // a head-shot
     // Limbs are dynamic and joined, colliders solid: the body collapses onto its platform.
     for (const auto& rigi : enemy->LIST_RIGI_BODY) EXPECT_FALSE(rigi->isKinematic());
     for (const auto& hinge : enemy->LIST_HINGE_JOINT) EXPECT_TRUE(hinge->enabled());
@@ -349,7 +390,7 @@ TEST_F(FighterArrowHit, AHattedHeadTakesAHatHitAndABossHeadABodyHit) {
     EXPECT_EQ(hatted->iCurrent_Hp, 500);
     EXPECT_FALSE(boss->isDie());
     EXPECT_EQ(boss->iCurrent_Hp, 480);
-    EXPECT_EQ(Score(), static_cast<int>(SCORE::hit_hat) + static_cast<int>(SCORE::hit_body));
+    EXPECT_EQ(Score(), 50 + 200);  // a hat hit and a body hit
 }
 
 TEST_F(FighterArrowHit, ABodyPartWithAShieldCarriedHitsTheShield) {

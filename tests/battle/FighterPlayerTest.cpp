@@ -191,6 +191,20 @@ TEST_F(FighterPlayer, TheHealSupportRestoresExactlyTheFullHitPoints) {
     EXPECT_TRUE(player->_objEffectMoreBlood);
 }
 
+// The heal's effect shows at the archer for five seconds of game time, then goes.
+TEST_F(FighterPlayer, TheHealEffectLastsFiveSeconds) {
+    auto shot = ShotBy(player);
+    player->DAMAGE = 10;
+    TheEventManager::PostEnemy_OnWeaponHitBody(player, shot.get());
+    TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::more_hp);
+    nock::Ref<GameObject> effect = player->_objEffectMoreBlood;
+    ASSERT_TRUE(effect);
+    Seconds(4.9f);
+    EXPECT_TRUE(effect);
+    Seconds(0.2f);
+    EXPECT_FALSE(effect);
+}
+
 TEST_F(FighterPlayer, TheHealDoesNothingForAFallenArcher) {
     auto shot = ShotBy(player);
     TheEventManager::PostEnemy_OnWeaponHitHeadshot(player, shot.get());

@@ -114,9 +114,19 @@ TEST_F(FighterLooks, ALostPieceFliesOffOnceAndReturnsToItsPoolOffTheField) {
     // Thrown upwards, it falls through the ground and off the field, back to its pool.
     Ticks(2);
     EXPECT_GT(piece->getComponent<nock::Rigidbody2D>()->velocity().y, -1.0f);
-    ASSERT_TRUE(TicksUntil([&] { return !piece->activeSelf(); }, 600));
-    EXPECT_TRUE(piece->transform().position().y < DropItem::kFieldBottom ||
-                std::fabs(piece->transform().position().x) > DropItem::kFieldRight);
+    // It goes back on the first frame it is found below y = -6.3 or beyond x = +-10.
+    auto inside = [](Vec2 p) { return p.y >= -6.3f && std::fabs(p.x) <= 10.0f; };
+    std::vector<Vec2> seen;  // where it was at the start of each frame it was still out
+    ASSERT_TRUE(TicksUntil(
+        [&] {
+            if (!piece->activeSelf()) return true;
+            seen.push_back(piece->transform().position());
+            return false;
+        },
+        600));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_FALSE(inside(seen.back())) << seen.back().x << ", " << seen.back().y;
+    EXPECT_TRUE(inside(seen[seen.size() - 2])) << seen[seen.size() - 2].x << ", " << seen[seen.size() - 2].y;
 }
 
 TEST_F(FighterLooks, AFighterWithoutAShieldStillDropsAnEmptyPieceOnDeath) {

@@ -35,7 +35,7 @@ TEST_F(ShotArrow, PlayerArrowIsParkedAfterThreeSecondsAndAnnouncedBothWays) {
     EXPECT_TRUE(arrow->_thisRigi->bodyType() == RigidbodyType2D::Dynamic);
     EXPECT_FALSE(arrow->_thisCollider2D->isTrigger());
 
-    Ticks(static_cast<int>(std::round(Arrow::kLifeTime / kTick)) - 2);
+    Ticks(static_cast<int>(std::round(3.0f / kTick)) - 2);  // an arrow lives 3 s
     EXPECT_TRUE(arrow->gameObject().activeSelf());
     EXPECT_TRUE(log->ended.empty());
     Ticks(3);
@@ -55,9 +55,7 @@ class ShotBounds : public ShotArrow, public ::testing::WithParamInterface<Bounds
 TEST_P(ShotBounds, EndsOnTheFrameItLeavesTheField) {
     const BoundsCase c = GetParam();
     Arrow* arrow = PlayerShot(player.fighter, c.start, c.impulse);
-    auto inside = [](Vec2 p) {
-        return p.x <= Arrow::kFieldRight && p.x >= Arrow::kFieldLeft && p.y >= Arrow::kFieldBottom;
-    };
+    auto inside = [](Vec2 p) { return p.x <= 12.0f && p.x >= -12.0f && p.y >= -7.3f; };
     std::vector<Vec2> seen;  // where it was at the start of each frame it was still flying
     ASSERT_TRUE(TicksUntil([&] {
         if (!arrow->gameObject().activeSelf()) return true;
@@ -509,10 +507,10 @@ TEST_F(ShotArrow, AReusedArrowStartsAfreshAndWipesItsTrail) {
     nock::TrailRenderer* trail = arrow->_thisTrailRenderder.get();
     ASSERT_NE(trail, nullptr);
     Ticks(4);
-    EXPECT_FLOAT_EQ(trail->time(), Arrow::kTrailTime);
+    EXPECT_FLOAT_EQ(trail->time(), 0.4f);
     Ticks(30);  // past its own-shield grace and on the flight layer
     EXPECT_TRUE(arrow->bCanBeHitMysefl);
-    EXPECT_EQ(arrow->gameObject().layer(), Arrow::kFlightLayer);
+    EXPECT_EQ(arrow->gameObject().layer(), 8);
     arrow->Destroy();
     EXPECT_FLOAT_EQ(trail->time(), 0.0f);
     EXPECT_EQ(trail->pointCount(), 0u);
@@ -526,12 +524,12 @@ TEST_F(ShotArrow, AReusedArrowStartsAfreshAndWipesItsTrail) {
     EXPECT_TRUE(arrow->bCanCauseDamage);
     EXPECT_TRUE(arrow->bAllowRotation);
     EXPECT_FALSE(arrow->bCanBeHitMysefl);
-    EXPECT_EQ(arrow->gameObject().layer(), Arrow::kLaunchLayer);
+    EXPECT_EQ(arrow->gameObject().layer(), 0);
     arrow->gameObject().setActive(true);
     engine.step();
     EXPECT_FLOAT_EQ(trail->time(), 0.0f);  // not yet: 0.05 s after activation
     Ticks(3);
-    EXPECT_FLOAT_EQ(trail->time(), Arrow::kTrailTime);
+    EXPECT_FLOAT_EQ(trail->time(), 0.4f);
     // The first life's three-second timer was cancelled by the new launch.
     Ticks(static_cast<int>(2.5f / kTick));
     EXPECT_TRUE(arrow->gameObject().activeSelf());

@@ -99,9 +99,9 @@ TEST(LocalAccountProvider, DamagedAccountWithoutACopyIsSetAsideAndANewOneMade) {
     }
 }
 
-// Both files written, then the first cut short at every byte or with a byte flipped: the
-// copy always brings the same account back, and the first file is mended from it.
-TEST(LocalAccountProvider, DamagedFileFallsBackToTheCopyAtEveryByte) {
+// Both files written, then either cut short at every byte or with a byte flipped: the other
+// always brings the same account back, and the damaged one is mended from it.
+TEST(LocalAccountProvider, DamagedFileFallsBackToTheOtherAtEveryByte) {
     TempDir dir;
     std::string id, secret;
     {
@@ -119,17 +119,24 @@ TEST(LocalAccountProvider, DamagedFileFallsBackToTheCopyAtEveryByte) {
         flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
         variants.push_back(flipped);
     }
-    for (const std::string& text : variants) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        LocalAccountProvider again(dir.path());
-        EXPECT_TRUE(again.isLogin()) << text;
-        EXPECT_EQ(loginOnce(again), id) << text;
-        EXPECT_EQ(again.bearerSecret(), secret);
-        EXPECT_FALSE(again.madeNewAccount());
-        EXPECT_EQ(readFile(dir.path() / LocalAccountProvider::kCopyName), whole);
-        // A cut newline or a flipped key name of the check leaves the same account readable.
-        if (!LocalAccountProvider::ParseAccount(text)) {
-            EXPECT_EQ(readFile(file), whole) << "mended from the copy";
+    for (const char* damagedName : {LocalAccountProvider::kFileName, LocalAccountProvider::kCopyName}) {
+        SCOPED_TRACE(damagedName);
+        const fs::path damaged = dir.path() / damagedName;
+        const fs::path other =
+            damagedName == file.filename() ? dir.path() / LocalAccountProvider::kCopyName : file;
+        for (const std::string& text : variants) {
+            std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text;
+            LocalAccountProvider again(dir.path());
+            EXPECT_TRUE(again.isLogin()) << text;
+            EXPECT_EQ(loginOnce(again), id) << text;
+            EXPECT_EQ(again.bearerSecret(), secret);
+            EXPECT_FALSE(again.madeNewAccount());
+            EXPECT_EQ(readFile(other), whole);
+            // A cut newline or a flipped key name of the check leaves the same account readable.
+            if (!LocalAccountProvider::ParseAccount(text)) {
+                EXPECT_EQ(readFile(damaged), whole) << "mended from the other file";
+            }
+            std::ofstream(damaged, std::ios::binary | std::ios::trunc) << whole;
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/platform/AssetFolder.h"
 
 namespace nock {
@@ -16,9 +18,9 @@ namespace fs = std::filesystem;
 
 struct AssetFolderTest : ::testing::Test {
     void SetUp() override {
-        // ctest runs the cases side by side: each gets a folder of its own.
+        // One folder per process and test: ctest runs these side by side, other checkouts too.
         root = fs::path(::testing::TempDir()) /
-               (std::string("nock_asset_folder_") +
+               ("nock_asset_folder_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "prefix" / "bin");

@@ -73,7 +73,7 @@ class EchoServer : private server::HttpHandler {
     server::HttpAnswer refused(const server::RefusalInfo& info) override {
         return {info.status, "", "text/plain", 0};
     }
-    void openConnectionsChanged(int) override {}
+    void connectionsChanged(int) override {}
 
     server::HttpServer http_;
     std::mutex mutex_;

@@ -95,7 +95,10 @@ CharacterInMenu* Figure(Engine& engine) {
     figure->_weapon = slot(art::Slot::weapon);
     figure->_armor = slot(art::Slot::armor);
     figure->_cloak = slot(art::Slot::cloak);
-    figure->m_AnimationManager = manager;
+    figure->playThrow = [manager = nock::Ref<AnimationManager>(manager)] {
+        AnimationManager* m = manager.get();
+        if (AnimationManager::UnitAni* ani = m ? m->GetAnimation("throw") : nullptr) ani->Play();
+    };
     return figure;
 }
 

@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/AutoplayRun.h"
+#include "game/autoplay/AutoplayRun.h"
 
 #include <chrono>
 #include <iostream>

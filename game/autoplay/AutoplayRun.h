@@ -14,9 +14,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/battle/autoplay/AutoplayPilot.h"
-#include "game/battle/autoplay/BattleReport.h"
-#include "game/battle/autoplay/PointerHand.h"
+#include "game/autoplay/AutoplayPilot.h"
+#include "game/autoplay/BattleReport.h"
+#include "game/autoplay/PointerHand.h"
 
 namespace nock {
 class Button;
