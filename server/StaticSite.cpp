@@ -212,7 +212,7 @@ fs::path StaticSite::resolve(std::string_view target, int& status) const {
     std::error_code ec;
     if (fs::is_directory(file, ec)) file /= "index.html";
     // Symbolic links are followed, but only to somewhere inside the folder.
-    const fs::path real = fs::canonical(file, ec);
+    fs::path real = fs::canonical(file, ec);
     if (ec || !inside(real, root_) || !fs::is_regular_file(real, ec)) return {};
     return real;
 }

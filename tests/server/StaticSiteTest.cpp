@@ -44,7 +44,8 @@ void write(const fs::path& file, const std::string& text) {
 // Compressible, and large enough that gzip pays.
 std::string wasmLike() {
     std::string s;
-    for (int i = 0; i < 20000; ++i) s += "\0asm\x01\x02" + std::to_string(i % 97);
+    const std::string magic("\0asm\x01\x02", 6);  // NUL bytes and all, as a .wasm starts
+    for (int i = 0; i < 20000; ++i) s += magic + std::to_string(i % 97);
     return s;
 }
 
@@ -237,6 +238,7 @@ TEST_F(StaticSiteTest, ManyThreadsAtOnceGetTheSameBytes) {
     StaticSite s(site);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
             for (int k = 0; k < 20; ++k) {

@@ -102,9 +102,7 @@ std::pair<std::string, std::string> hostPort(const std::string& s) {
     return {s.substr(0, colon), s.substr(colon + 1)};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int serve(int argc, char** argv) {
     std::string siteDir, api = "127.0.0.1:8082", listen = "127.0.0.1:8080";
     CLI::App app{"nock-web-serve - the web build's test server"};
     app.add_option("--site", siteDir, "Folder of the built site")->required();
@@ -131,6 +129,17 @@ int main(int argc, char** argv) {
             acceptor.accept(socket);
             std::thread(session, std::move(socket), std::cref(site), std::cref(up)).detach();
         }
+    } catch (const std::exception& e) {
+        std::cerr << "nock-web-serve: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return serve(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "nock-web-serve: " << e.what() << "\n";
         return 1;
