@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev zlib1g-dev
   dpkg-dev file
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format clang-tidy python3 zlib1g-dev
 )
 
 missing=()

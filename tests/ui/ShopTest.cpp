@@ -378,6 +378,20 @@ TEST_F(ShopRows, ASupportRowShowsItsCountPlusOneAndBuysOneUnitPerTap) {
     EXPECT_EQ(Record().iCoin, 0);
 }
 
+// A count the server sent at the very top of 32 bits: one more unit saturates, never wraps.
+TEST_F(ShopRows, BuyingASupportAtTheTopOfItsCountKeepsItThere) {
+    constexpr int kTop = 2147483647;
+    Record().SetSupport(SUPPORT::freeze, kTop);
+    const SupportData& data = TheWeaponManager::Instance->GetSupport(SUPPORT::freeze)->_supportData;
+    ShopTrackSupport* row = shop_rows::SupportRow(engine, parent->transform(), SUPPORT::freeze, {});
+    engine.step();
+    engine.step();
+    Record().iCoin = data.iPrice + 5;
+    row->buBuy->click();
+    EXPECT_EQ(Record().GetSupport(SUPPORT::freeze)->iValue, kTop);
+    EXPECT_EQ(Record().iCoin, 5);
+}
+
 TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {
     ui->ShowPopup(POP_UP::shop);
     engine.step();
