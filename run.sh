@@ -11,8 +11,11 @@ if [[ "${1:-}" == "--web" ]]; then
   if build/bin/nock-server --help 2>/dev/null | grep -q -- '--web'; then
     exec build/bin/nock-server --web build-web/site "$@"
   fi
-  # A game server without site serving: the web build's own server in front of it.
-  build/bin/nock-server --listen 127.0.0.1:8083 "$@" &
+  # A game server without site serving: the web build's own server in front of it. Its records
+  # stay beside the web build unless a --db is given.
+  db=()
+  [[ " $* " == *" --db"* ]] || db=(--db sqlite:build-web/nock-server.db)
+  build/bin/nock-server --listen 127.0.0.1:8083 "${db[@]}" "$@" &
   server=$!
   build/bin/nock-web-serve --site build-web/site --api 127.0.0.1:8083 --listen 0.0.0.0:8082 &
   site=$!
