@@ -22,12 +22,13 @@
 namespace {
 
 // What the page's tests read through window.nockTest.sample(): shots taken, the player's arrows in
-// the air now, and the record the game holds. Only listens; changes nothing.
+// the air now, supports used, and the record the game holds. Only listens; changes nothing.
 class PageTestHook {
   public:
     void listen() {
         TheEventManager::OnPlayerShot.add(this, &PageTestHook::HandleShot);
         TheEventManager::OnNewArrow.add(this, &PageTestHook::HandleNewArrow);
+        TheEventManager::OnActivedSupport.add(this, &PageTestHook::HandleSupport);
     }
 
     std::string sample() const {
@@ -38,7 +39,10 @@ class PageTestHook {
             auto* body = a->gameObject().getComponent<nock::Rigidbody2D>();
             if (body && body->velocity().length() > 1.0f) ++flying;
         }
-        nlohmann::json j = {{"shots", shots_}, {"arrowsLaunched", launched_}, {"playerArrowsFlying", flying}};
+        nlohmann::json j = {{"shots", shots_},
+                            {"arrowsLaunched", launched_},
+                            {"playerArrowsFlying", flying},
+                            {"supportsUsed", supports_}};
         TheDataManager* data = TheDataManager::Instance.get();
         j["loggedIn"] = data && data->canSave;
         j["record"] = data ? data->THE_DATA_PLAYER.ToJson() : std::string();
@@ -47,6 +51,7 @@ class PageTestHook {
 
   private:
     void HandleShot() { ++shots_; }
+    void HandleSupport(TheEnumManager::SUPPORT) { ++supports_; }
     void HandleNewArrow(Arrow* arrow) {
         ++launched_;
         // Pooled arrows come back: keep each once.
@@ -58,6 +63,7 @@ class PageTestHook {
 
     int shots_ = 0;
     int launched_ = 0;
+    int supports_ = 0;
     std::vector<nock::Ref<Arrow>> arrows_;
 };
 

@@ -23,6 +23,8 @@ const failures = [];
 // button of a card in the middle (the tutorial's, on level 1).
 const MENU_START = [633, 473];
 const CARD_CLOSE = [640, 530];
+const FREEZE_SUPPORT = [946, 610];
+const SUPPORT_COOLDOWN_MS = 6000;  // a battle's supports wait 5 s of play before the first use
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function check(ok, what) {
@@ -120,6 +122,7 @@ async function run(browser) {
   // The battle's lead-in, then level 1's tutorial card.
   await sleep(2500);
   await tap(cdp, ...CARD_CLOSE);
+  let playingSince = Date.now();
   await sleep(600);
   await page.screenshot({ path: path.join(outDir, '03-battle-start.png') });
 
@@ -135,25 +138,30 @@ async function run(browser) {
       await tap(cdp, ...MENU_START);
       await sleep(2500);
       await tap(cdp, ...CARD_CLOSE);
+      playingSince = Date.now();
       await sleep(800);
     }
   }
   check(shot, 'a finger dragged on the field shoots an arrow that flies');
 
   // ---------------------------------------------------------------- two fingers
+  // The first finger aims while a second taps the freeze support; the first then shoots.
   {
+    await sleep(Math.max(0, SUPPORT_COOLDOWN_MS - (Date.now() - playingSince)));
     const before = await page.evaluate(() => window.nockTest.sample());
     await touch(cdp, 'touchStart', [{ x: 560, y: 430, id: 1 }]);
     for (let i = 1; i <= 5; ++i) await touch(cdp, 'touchMove', [{ x: 560 + 30 * i, y: 430 - 20 * i, id: 1 }]);
-    // A second finger lands and lifts far from the first while it aims.
-    await touch(cdp, 'touchStart', [{ x: 710, y: 330, id: 1 }, { x: 1150, y: 650, id: 2 }]);
+    const second = { x: FREEZE_SUPPORT[0], y: FREEZE_SUPPORT[1], id: 2 };
+    await touch(cdp, 'touchStart', [{ x: 710, y: 330, id: 1 }, second]);
     await sleep(60);
-    await touch(cdp, 'touchEnd', [{ x: 710, y: 330, id: 1 }]);
+    await touch(cdp, 'touchEnd', [second]);  // CDP names the points that lift
     for (let i = 1; i <= 3; ++i) await touch(cdp, 'touchMove', [{ x: 710 + 15 * i, y: 330 - 10 * i, id: 1 }]);
     await sleep(120);
-    await touch(cdp, 'touchEnd', []);
+    await touch(cdp, 'touchEnd', [{ x: 755, y: 300, id: 1 }]);
     const ok = await arrowFlies(page, before, '05-two-finger-shot.png');
-    check(ok, 'a second finger tapping while the first aims does not break the shot');
+    const after = await page.evaluate(() => window.nockTest.sample());
+    check(after.supportsUsed === before.supportsUsed + 1, 'a second finger taps a support while the first aims');
+    check(ok && after.shots === before.shots + 1, 'and the first finger\'s shot still goes off, once');
   }
 
   // ---------------------------------------------------------------- figures
