@@ -8,8 +8,8 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libboost-dev
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei fontconfig libfontconfig-dev zlib1g-dev
-  dpkg-dev file
+  fonts-wqy-microhei fontconfig libfontconfig-dev
+  dpkg-dev file sqlite3 xvfb xauth
   clang-14 libclang-rt-14-dev clang-format clang-tidy python3 zlib1g-dev
 )
 

@@ -345,7 +345,10 @@ void Arrow::HitWeapon(Arrow* _other) {
     // The player's arrow scores when it meets an enemy's, whichever of the two heard it first.
     const bool playerOnEnemy = OwnerIsPlayer() && _other->OwnerIsEnemy();
     const bool enemyOnPlayer = otherIsArrow && OwnerIsEnemy() && _other->OwnerIsPlayer();
-    if (playerOnEnemy || enemyOnPlayer) Score(TheEnumManager::SCORE::hit_weapon);
+    if (playerOnEnemy || enemyOnPlayer) {
+        Score(TheEnumManager::SCORE::hit_weapon);
+        TheEventManager::OnArrowClash.post(playerOnEnemy ? this : _other);
+    }
 }
 
 bool Arrow::ClashedWith(const Arrow& _other) const {
@@ -436,7 +439,10 @@ void Arrow::ProcessFireballContact(COLLIDER _kind, nock::GameObject& _other) {
     Arrow* other = _other.getComponent<Arrow>();
     _hitArrow = other;
     if (!other || other->IsFireball()) return;
-    if (other->OwnerIsPlayer()) Score(TheEnumManager::SCORE::hit_fireball);
+    if (other->OwnerIsPlayer()) {
+        Score(TheEnumManager::SCORE::hit_fireball);
+        TheEventManager::OnArrowClash.post(other);
+    }
     other->Destroy();
     Explosion();
 }

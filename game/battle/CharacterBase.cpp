@@ -20,6 +20,7 @@
 #include "game/battle/presentation/AnimationManager.h"
 #include "game/battle/presentation/CharacterOutfit.h"
 #include "game/battle/presentation/ItemText.h"
+#include "game/battle/presentation/ShapeMarks.h"
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
@@ -436,6 +437,7 @@ void CharacterBase::InitEnemyStats(const WeaponData* _weapon) {
     MeasureHudMarks();
     SetCURRENT_POS(KeptUnderHud(CURRENT_POS()));
     ATTACK_SPEED = DATA ? DATA->GetAttackSpeed() : 0.0f;
+    ShapeMarks::Attach(*this, CharacterSorting::kOverFighters + 30);
 }
 
 void CharacterBase::StartAttacking() {

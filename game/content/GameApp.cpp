@@ -1,5 +1,8 @@
 #include "game/content/GameApp.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -10,10 +13,13 @@
 #include "engine/render/ArtRaster.h"
 #include "engine/render/RenderSystem.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/battle/replay/InstantReplay.h"
 #include "game/ads/AdsSettings.h"
 #include "game/content/DesktopHabits.h"
+#include "game/content/ReplayExport.h"
 #include "game/content/RunControl.h"
 #include "game/content/ScreenPreview.h"
+#include "game/content/ScriptHooks.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
@@ -69,6 +75,13 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.level = opts.level;
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
+    }
+    InstallScriptHooks(engine);
+    if (!opts.recordReplay.empty()) {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("nock-replay-" + std::to_string(getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        InstantReplay::SetRecordFile(opts.recordReplay, folder.string(), WriteReplayAnimation);
     }
     GameObject* habits = engine.createObject("DesktopHabits");
     habits->dontDestroyOnLoad();

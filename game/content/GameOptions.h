@@ -34,6 +34,7 @@ struct GameOptions {
     std::optional<float> adLoadSeconds;      // --ad-load-seconds S: their simulated loads
     std::string writeIcon;                   // --write-icon FILE: only draw the icon
     int iconSize = 256;                      // --icon-size N: its width and height
+    std::string recordReplay;                // --record-replay FILE: the last instant replay, animated
 };
 
 // Fills `out` from the command line. Returns an exit code when the program should stop at once

@@ -34,6 +34,7 @@
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
 #include "tests/server/TempDir.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace spine_test {
 namespace {
@@ -44,15 +45,6 @@ using SHIELD = TheEnumManager::SHIELD;
 using HAT = TheEnumManager::HAT;
 using ARMOR = TheEnumManager::ARMOR;
 using SUPPORT = TheEnumManager::SUPPORT;
-
-struct SavingHost : PlayerRecordHost {
-    ThePlayerData record;
-    int saves = 0;
-    SavingHost() { Bind(this); }
-    ~SavingHost() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override { ++saves; }
-};
 
 struct OutfitEvents {
     int changes = 0;
@@ -151,7 +143,7 @@ struct ShopRows : ::testing::Test {
     }
     bool NoteShows(const std::string& id) { return ui->isShowing(POP_UP::note) && Note::NOTE_CONTENT == id; }
 
-    SavingHost host;
+    FakeRecordHost host;
     nock::Engine engine;
     TheUiManager* ui = nullptr;
     nock::GameObject* parent = nullptr;
