@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,6 +23,7 @@
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
+#include "game/content/sound/SoundLibrary.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameAssets.h"
 #include "game/data/GameServerLink.h"
@@ -122,7 +124,12 @@ int runGame(const GameOptions& opts) {
         logLine("nock: " + platformError);
         return 1;
     }
-    installAudio(engine, opts.headless);
+    const AudioDevice& audio = installAudio(engine, opts.headless);
+    // Sounds are made at the output's rate (nothing to resample), off the main thread, and kept
+    // in the data folder's cache for the next start.
+    Background& background = engine.setService(std::make_unique<Background>());
+    engine.setService(std::make_unique<SoundSetup>(
+        SoundSetup{audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background}));
     art::ensureArtRegistered(engine.resources());
     engine.service<RenderSystem>()->setWindowIcon(engine.resources().find<const VectorArt>(kIconPicture));
     setUpGame(engine, opts);
