@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -64,9 +65,19 @@ int run(int argc, char** argv) {
     app.add_option("--listen", listen, "Address to serve on, HOST:PORT")->capture_default_str();
     app.add_option("--db", db, "Database: sqlite:FILE or postgresql://...")->capture_default_str();
     app.add_option("--base-path", options.basePath, "Path before the /api endpoints")->capture_default_str();
-    app.add_option("--threads", options.threads, "Database worker threads (and database connections)")
+    app.add_option("--threads", options.threads, "Worker threads for requests that reach the database")
         ->capture_default_str()
-        ->check(CLI::Range(1, 256));
+        ->check(CLI::Range(1, 1024));
+    nock::server::StorageOptions storage;
+    storage.poolSize = 0;
+    app.add_option(
+           "--db-connections", storage.poolSize,
+           "PostgreSQL connections for reads, besides the one writer (default: --threads, at most 32)")
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--write-queue", storage.queuedWrites,
+                   "Writes waiting for the next commit at most; more are answered 503")
+        ->capture_default_str()
+        ->check(CLI::Range(size_t{1}, size_t{1} << 20));
     app.add_option("--io-threads", options.ioThreads, "Threads serving the network")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
@@ -121,7 +132,8 @@ int run(int argc, char** argv) {
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
     try {
-        nock::server::GameServer server(nock::server::openStorage(db, options.threads), options);
+        if (storage.poolSize == 0) storage.poolSize = std::min(options.threads, 32);
+        nock::server::GameServer server(nock::server::openStorage(db, storage), options);
         if (!server.bind(host, port)) {
             std::cerr << "nock-server: cannot listen on " << listen << '\n';
             return 1;

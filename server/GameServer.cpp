@@ -133,8 +133,9 @@ void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> rep
         return finish(request, "healthz", GameService::error(405, "method not allowed"), started, reply);
     }
     if (path == "/metrics") {
-        if (!get)
+        if (!get) {
             return finish(request, "metrics", GameService::error(405, "method not allowed"), started, reply);
+        }
         metrics_.countRequest("metrics", 200, 0);
         return reply(HttpAnswer{200, metrics_.render(), "text/plain; version=0.0.4", 0});
     }
@@ -158,7 +159,8 @@ void GameServer::onWorker(HttpRequest request, const char* endpoint, Operation o
             try {
                 answer = (this->*op)(request);
             } catch (const std::exception& e) {
-                logLine(ordered_json{{"time", utcNow()}, {"event", "error"}, {"what", e.what()}}.dump());
+                const ordered_json line{{"time", utcNow()}, {"event", "error"}, {"what", e.what()}};
+                logLine(line.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
                 answer = GameService::error(500, "internal error");
             }
             finish(request, endpoint, answer, started, reply);

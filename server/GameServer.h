@@ -22,7 +22,9 @@ namespace nock::server {
 
 struct ServerOptions {
     std::string basePath = "/game";
-    int threads = 8;    // database workers, and the connections a backend may keep
+    // Request workers; a write blocks its worker until the commit that holds it, so this also
+    // bounds how many writes one commit can gather.
+    int threads = 64;
     int ioThreads = 2;  // threads that serve the network; connections do not hold them
     HttpLimits http;
     ServiceLimits service;

@@ -66,6 +66,10 @@ Reply GameService::guarded(const std::function<Reply()>& op) {
         Reply r = error(429, e.message);
         r.retryAfterSeconds = e.retryAfterSeconds;
         return r;
+    } catch (const StorageBusy&) {
+        Reply r = error(503, "server busy; try again");
+        r.retryAfterSeconds = 1;
+        return r;
     } catch (const StorageError& e) {
         std::cerr << "nock-server: storage failure: " << e.what() << '\n';
         return error(500, "storage failure");

@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <future>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -34,14 +35,25 @@ const char* toString(Refusal why) {
 
 namespace {
 
+// Answers to connections past the cap that may be under way at once; past this a connection is
+// closed without one, so a storm of connections cannot pile up answers.
+constexpr int kMaxTurningAway = 256;
+
 // The answer to a connection past the cap: written once under a short deadline, then closed.
-void turnAway(tcp::socket socket, HttpShared& shared) {
-    auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+void turnAway(tcp::socket socket, const std::shared_ptr<HttpShared>& shared) {
     RefusalInfo info{Refusal::TooManyConnections, 503, {}, {}, {}};
     beast::error_code ec;
-    const auto peer = stream->socket().remote_endpoint(ec);
+    const auto peer = socket.remote_endpoint(ec);
     if (!ec) info.remoteAddress = peer.address().to_string();
-    HttpAnswer answer = shared.handler.refused(info);
+    if (shared->turningAway >= kMaxTurningAway) {
+        info.status = 0;
+        shared->handler.refused(info);
+        socket.close(ec);
+        return;
+    }
+    ++shared->turningAway;
+    auto stream = std::make_shared<beast::tcp_stream>(std::move(socket));
+    HttpAnswer answer = shared->handler.refused(info);
     auto res = std::make_shared<http::response<http::string_body>>(http::status::service_unavailable, 11);
     res->set(http::field::content_type, answer.contentType);
     res->set(http::field::retry_after, "1");
@@ -49,10 +61,11 @@ void turnAway(tcp::socket socket, HttpShared& shared) {
     res->body() = std::move(answer.body);
     res->prepare_payload();
     stream->expires_after(std::chrono::seconds(1));
-    http::async_write(*stream, *res, [stream, res](beast::error_code, size_t) {
+    http::async_write(*stream, *res, [stream, res, shared](beast::error_code, size_t) {
         beast::error_code ignored;
         stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
         stream->close();
+        --shared->turningAway;
     });
 }
 
@@ -96,7 +109,7 @@ void HttpServer::State::onAccept(beast::error_code ec, tcp::socket socket) {
         return;
     }
     if (shared->open >= shared->limits.maxConnections) {
-        turnAway(std::move(socket), *shared);
+        turnAway(std::move(socket), shared);
     } else {
         auto session = std::make_shared<HttpSession>(std::move(socket), shared);
         track(session);
@@ -124,7 +137,7 @@ void HttpServer::State::stopSessions() {
 }
 
 HttpServer::HttpServer(HttpHandler& handler, HttpLimits limits, int ioThreads)
-    : state_(std::make_shared<State>(handler, limits, std::max(1, ioThreads))),
+    : state_(std::make_unique<State>(handler, limits, std::max(1, ioThreads))),
       ioThreads_(std::max(1, ioThreads)) {}
 
 HttpServer::~HttpServer() {
@@ -155,20 +168,25 @@ void HttpServer::start() {
     state_->running = true;
     state_->busy.emplace(state_->io.get_executor());
     state_->accept();
-    for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([s = state_] { s->io.run(); });
+    for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([s = state_.get()] { s->io.run(); });
 }
 
 void HttpServer::stop(std::chrono::milliseconds grace) {
     if (!state_->running) return;
     state_->running = false;
-    auto state = state_;
-    net::post(state->io, [state] {
+    // A plain pointer: a handler still queued when the context goes must not keep it alive. The
+    // close is waited for: were the I/O threads stopped before it ran, the acceptor would stay open.
+    State* state = state_.get();
+    std::promise<void> closed;
+    net::post(state->io, [state, &closed] {
         beast::error_code ec;
         state->acceptor.close(ec);
         state->retry.cancel();
         state->shared->stopping = true;
         state->stopSessions();
+        closed.set_value();
     });
+    closed.get_future().wait();
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (state->shared->open > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -92,7 +92,7 @@ class HttpServer {
 
   private:
     struct State;
-    std::shared_ptr<State> state_;
+    std::unique_ptr<State> state_;
     std::vector<std::thread> threads_;
     int ioThreads_;
     int port_ = -1;

@@ -181,7 +181,7 @@ void HttpSession::onWritten(bool keepAlive, beast::error_code ec) {
 
 RefusalInfo HttpSession::describe(Refusal why, int status) const {
     RefusalInfo info{why, status, remote_, {}, {}};
-    if (parser_ && parser_->is_header_done()) {
+    if (parser_) {  // the request line may be known even when its header was refused
         info.method = std::string(parser_->get().method_string());
         info.target = clip(parser_->get().target());
     }

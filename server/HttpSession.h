@@ -22,6 +22,7 @@ struct HttpShared {
     HttpHandler& handler;
     const HttpLimits limits;
     std::atomic<int> open{0};
+    std::atomic<int> turningAway{0};  // 503 answers being written to connections past the cap
     std::atomic<bool> stopping{false};
 };
 

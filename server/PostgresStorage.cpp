@@ -39,8 +39,7 @@ void prepareStatements(pqxx::connection& c) {
     }
 }
 
-// Single statements run outside an explicit transaction: one round trip each, committed (and
-// flushed) by the server as the statement ends, exactly as durable as BEGIN ... COMMIT.
+// Reads run outside an explicit transaction: one round trip each.
 std::optional<PlayerRow> findIn(pqxx::transaction_base& tx, const std::string& uid) {
     const pqxx::result r = tx.exec_prepared("find_player", uid);
     if (r.empty()) return std::nullopt;
@@ -61,7 +60,7 @@ std::vector<ActionRow> readActions(const pqxx::result& r) {
 
 }  // namespace
 
-PostgresStorage::PostgresStorage(const std::string& url, int poolSize) : url_(url) {
+PostgresStorage::PostgresStorage(const std::string& url, int poolSize, size_t queuedWrites) : url_(url) {
     auto first = connect();
     try {
         pqxx::work tx(*first);
@@ -73,9 +72,72 @@ PostgresStorage::PostgresStorage(const std::string& url, int poolSize) : url_(ur
     }
     idle_.push_back(std::move(first));
     for (int i = 1; i < poolSize; ++i) idle_.push_back(connect());
+    writer_ = connect();
+    batcher_ = std::make_unique<WriteBatcher>(static_cast<BatchTransaction&>(*this), queuedWrites);
 }
 
-PostgresStorage::~PostgresStorage() = default;
+PostgresStorage::~PostgresStorage() {
+    batcher_.reset();  // writes already queued are written first
+}
+
+void PostgresStorage::begin() {
+    try {
+        if (!writer_ || !writer_->is_open()) writer_ = connect();
+        batch_ = std::make_unique<pqxx::work>(*writer_);
+    } catch (const pqxx::broken_connection& e) {
+        writer_.reset();
+        throw StorageError(std::string("postgresql: connection lost: ") + e.what());
+    } catch (const StorageError&) {
+        writer_.reset();
+        throw;
+    } catch (const std::exception& e) {
+        throw StorageError(std::string("postgresql: ") + e.what());
+    }
+}
+
+void PostgresStorage::commit() {
+    try {
+        batch_->commit();
+        batch_.reset();
+    } catch (const pqxx::broken_connection& e) {
+        batch_.reset();
+        writer_.reset();
+        throw StorageError(std::string("postgresql: connection lost: ") + e.what());
+    } catch (const std::exception& e) {
+        batch_.reset();
+        throw StorageError(std::string("postgresql: ") + e.what());
+    }
+}
+
+void PostgresStorage::rollback() noexcept {
+    try {
+        if (batch_) batch_->abort();
+    } catch (...) {
+        writer_.reset();  // made again for the next batch
+    }
+    batch_.reset();
+}
+
+void PostgresStorage::runOne(const std::function<void()>& write) {
+    write();
+}
+
+void PostgresStorage::write(const std::function<void(pqxx::transaction_base&)>& fn) {
+    batcher_->write([&] {
+        try {
+            // A failing write is undone to here and the rest of the batch goes on.
+            pqxx::subtransaction one(*batch_);
+            fn(one);
+            one.commit();
+        } catch (const pqxx::broken_connection& e) {
+            throw StorageError(std::string("postgresql: connection lost: ") + e.what());
+        } catch (const StorageError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw StorageError(std::string("postgresql: ") + e.what());
+        }
+    });
+}
 
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::connect() {
     try {
@@ -135,17 +197,13 @@ std::optional<PlayerRow> PostgresStorage::findPlayer(const std::string& uid) {
 
 PlayerRow PostgresStorage::findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
                                               const std::string& regIp, int64_t nowMs) {
+    if (auto found = findPlayer(uid)) return *found;
     std::optional<PlayerRow> found;
-    withConnection([&](Connection& c) {
-        pqxx::work tx(c);
+    write([&](pqxx::transaction_base& tx) {
+        // A racing first login of the same id (on any process) leaves one row; its binding
+        // stands and is what both see.
+        tx.exec_prepared("insert_player", uid, tokenHash, regIp, nowMs);
         found = findIn(tx, uid);
-        if (!found) {
-            // A racing first login of the same id (on any process) leaves one row; its binding
-            // stands and is what both see.
-            tx.exec_prepared("insert_player", uid, tokenHash, regIp, nowMs);
-            found = findIn(tx, uid);
-        }
-        tx.commit();
     });
     if (!found) throw StorageError("postgresql: player vanished after insert");
     return *found;
@@ -153,8 +211,7 @@ PlayerRow PostgresStorage::findOrCreatePlayer(const std::string& uid, const std:
 
 bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) {
     bool updated = false;
-    withConnection([&](Connection& c) {
-        pqxx::nontransaction tx(c);
+    write([&](pqxx::transaction_base& tx) {
         updated = tx.exec_prepared("update_gameinfo", gameinfo, nowMs, playerId).affected_rows() > 0;
     });
     return updated;
@@ -162,16 +219,9 @@ bool PostgresStorage::updateGameinfo(int64_t playerId, const std::string& gamein
 
 void PostgresStorage::addAction(const char* insert, const char* trim, int64_t playerId, int type,
                                 const std::string& text, int64_t nowMs) {
-    withConnection([&](Connection& c) {
-        if (actionsKept_ <= 0) {
-            pqxx::nontransaction tx(c);
-            tx.exec_prepared(insert, playerId, type, text, nowMs);
-            return;
-        }
-        pqxx::work tx(c);
+    write([&](pqxx::transaction_base& tx) {
         tx.exec_prepared(insert, playerId, type, text, nowMs);
-        tx.exec_prepared(trim, playerId, actionsKept_);
-        tx.commit();
+        if (actionsKept_ > 0) tx.exec_prepared(trim, playerId, actionsKept_);
     });
 }
 

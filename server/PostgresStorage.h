@@ -1,22 +1,25 @@
 #pragma once
-// PostgreSQL backend: a small pool of connections with prepared statements, so several stateless
-// server processes can share one database. Commits are durable with the server's defaults
-// (synchronous_commit on, fsync on).
+// PostgreSQL backend, so several stateless server processes can share one database. Reads use a
+// pool of connections; writes go through one writer connection that commits them in batches
+// (group commit). Statements are prepared on every connection. Commits are durable with the
+// server's defaults (synchronous_commit on, fsync on).
 
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <pqxx/connection>
+#include <pqxx/transaction>
 #include <vector>
 
 #include "server/Storage.h"
+#include "server/WriteBatcher.h"
 
 namespace nock::server {
 
-class PostgresStorage final : public Storage {
+class PostgresStorage final : public Storage, private BatchTransaction {
   public:
-    PostgresStorage(const std::string& url, int poolSize);
+    PostgresStorage(const std::string& url, int poolSize, size_t queuedWrites = 4096);
     ~PostgresStorage() override;
     PostgresStorage(const PostgresStorage&) = delete;
     PostgresStorage& operator=(const PostgresStorage&) = delete;
@@ -34,6 +37,13 @@ class PostgresStorage final : public Storage {
 
   private:
     using Connection = pqxx::connection;
+    void begin() override;
+    void commit() override;
+    void rollback() noexcept override;
+    void runOne(const std::function<void()>& write) override;
+    // Runs fn inside the writer's open transaction, as one write of the next batch.
+    void write(const std::function<void(pqxx::transaction_base&)>& fn);
+
     // Runs fn on a pooled connection, reconnecting a slot whose connection broke; database errors
     // become StorageError.
     void withConnection(const std::function<void(Connection&)>& fn);
@@ -49,6 +59,10 @@ class PostgresStorage final : public Storage {
     std::condition_variable available_;
     // One entry per slot; an empty entry is a slot whose connection must be made again.
     std::vector<std::unique_ptr<Connection>> idle_;
+    // The writer's connection and its open transaction, used by the batcher's thread only.
+    std::unique_ptr<Connection> writer_;
+    std::unique_ptr<pqxx::work> batch_;
+    std::unique_ptr<WriteBatcher> batcher_;
 };
 
 }  // namespace nock::server

@@ -1,18 +1,42 @@
 #pragma once
-// SQLite backend: one connection behind a mutex (SQLite admits one writer at a time anyway),
-// WAL journal and synchronous=FULL so that every answered write survives a power cut.
+// SQLite backend in WAL mode with synchronous=FULL, so that every answered write survives a power
+// cut. All writes go through one writer connection that commits them in batches (group commit);
+// reads use a connection of their own and never wait for a write. Statements are prepared once
+// per connection.
 
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "server/Storage.h"
+#include "server/WriteBatcher.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace nock::server {
 
-class SqliteStorage final : public Storage {
+// One SQLite connection and the statements prepared on it.
+class SqliteConnection {
   public:
-    explicit SqliteStorage(const std::string& file);
+    explicit SqliteConnection(const std::string& file);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* db() const { return db_; }
+    // The statement for sql, prepared on first use and kept; sql must outlive the connection.
+    sqlite3_stmt* statement(const char* sql);
+    void exec(const std::string& sql);
+
+  private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
+class SqliteStorage final : public Storage, private BatchTransaction {
+  public:
+    explicit SqliteStorage(const std::string& file, size_t queuedWrites = 4096);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -28,14 +52,22 @@ class SqliteStorage final : public Storage {
     int64_t playerCount() override;
     bool reachable() override;
 
+    WriteBatcher& batcher() { return *batcher_; }
+
   private:
-    std::optional<PlayerRow> findPlayerLocked(const std::string& uid);
-    void addAction(const char* table, const char* textColumn, int64_t playerId, int type,
-                   const std::string& text, int64_t nowMs);
+    void begin() override;
+    void commit() override;
+    void rollback() noexcept override;
+    void runOne(const std::function<void()>& write) override;
+
+    void addAction(const char* insert, const char* trim, int64_t playerId, int type, const std::string& text,
+                   int64_t nowMs);
     std::vector<ActionRow> actions(const char* sql, int64_t playerId);
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
+    SqliteConnection writer_;  // used by the batcher's thread only, once the schema is made
+    std::mutex readMutex_;
+    std::unique_ptr<SqliteConnection> reader_;
+    std::unique_ptr<WriteBatcher> batcher_;
 };
 
 }  // namespace nock::server

@@ -33,6 +33,18 @@ struct StorageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The writer's queue is full: nothing was stored, and the caller may try again in a moment.
+struct StorageBusy : StorageError {
+    using StorageError::StorageError;
+};
+
+// How a backend writes: writes that arrive together share one transaction and one flush, behind
+// a queue of at most queuedWrites; reads use connections of their own.
+struct StorageOptions {
+    int poolSize = 8;  // connections a backend may keep for reads (PostgreSQL)
+    size_t queuedWrites = 4096;
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -42,7 +54,7 @@ class Storage {
     // way, so two racing first logins agree on one binding.
     virtual PlayerRow findOrCreatePlayer(const std::string& uid, const std::string& tokenHash,
                                          const std::string& regIp, int64_t nowMs) = 0;
-    // Each write is one durable commit. False when no such player exists (nothing written).
+    // Each write is durable once it returns. False when no such player exists (nothing written).
     virtual bool updateGameinfo(int64_t playerId, const std::string& gameinfo, int64_t nowMs) = 0;
     virtual void addGameAction(int64_t playerId, int type, const std::string& details, int64_t nowMs) = 0;
     virtual void addAdAction(int64_t playerId, int type, const std::string& adId, int64_t nowMs) = 0;
@@ -62,8 +74,8 @@ class Storage {
     int64_t actionsKept_ = 0;
 };
 
-// "sqlite:FILE" or a "postgresql://" (or "postgres://") connection URL. poolSize is the number of
-// database connections a backend may keep for concurrent requests. Throws StorageError.
-std::unique_ptr<Storage> openStorage(const std::string& spec, int poolSize = 8);
+// "sqlite:FILE" or a "postgresql://" (or "postgres://") connection URL. Throws StorageError.
+std::unique_ptr<Storage> openStorage(const std::string& spec, StorageOptions options = {});
+std::unique_ptr<Storage> openStorage(const std::string& spec, int poolSize);
 
 }  // namespace nock::server

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,12 +31,21 @@ void Input::injectTap(Vec2 pixel) {
 void Input::playScript(PointerScript script) {
     script_ = std::move(script);
     nextAction_ = 0;
+    stretchStart_ = engine_.time().realtimeAsDouble();
+    waitingSince_.reset();
+    scriptStopped_ = false;
     drags_.clear();
 }
 
 bool Input::scriptFinished() const {
-    return nextAction_ >= script_.actions.size() && drags_.empty();
+    return scriptStopped_ || (nextAction_ >= script_.actions.size() && drags_.empty());
 }
+
+void Input::defineScriptCondition(const std::string& name, std::function<bool()> holds, bool outside) {
+    conditions_[name] = {std::move(holds), outside};
+}
+
+void Input::defineScriptCommand(const std::string& name, std::function<void()> run) { commands_[name] = std::move(run); }
 
 Vec2 Input::referenceToScreen(Vec2 ref) const {
     RenderSystem* rs = engine_.service<RenderSystem>();
@@ -204,33 +215,18 @@ bool Input::readPadEvent(const SDL_Event& ev) {
 }
 
 void Input::playDueScript(double now) {
-    using K = ScriptAction::Kind;
-    using T = PointerEvent::Type;
-    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].at <= now + 1e-9) {
-        const ScriptAction& a = script_.actions[nextAction_++];
-        Vec2 p = referenceToScreen(a.from);
-        switch (a.kind) {
-            case K::Tap:
-                injectTap(p);
-                break;
-            case K::Down:
-                inject({T::Down, p});
-                break;
-            case K::Move:
-                inject({T::Move, p});
-                break;
-            case K::Up:
-                inject({T::Up, p});
-                break;
-            case K::Drag:
-                inject({T::Down, p});
-                drags_.push_back({a});
-                break;
-        }
+    while (!scriptStopped_ && nextAction_ < script_.actions.size() &&
+           script_.actions[nextAction_].at <= now - stretchStart_ + 1e-9) {
+        const ScriptAction& a = script_.actions[nextAction_];
+        const bool go = a.kind == ScriptAction::Kind::Wait ? waitHolds(a, now) : playAction(a, now);
+        if (!go) break;  // a wait that does not hold yet holds the stretch after it too
+        ++nextAction_;
     }
+    if (scriptStopped_) return;
+    using T = PointerEvent::Type;
     for (auto it = drags_.begin(); it != drags_.end();) {
         const ScriptAction& a = it->action;
-        double t = a.duration > 0 ? std::clamp((now - a.at) / a.duration, 0.0, 1.0) : 1.0;
+        double t = a.duration > 0 ? std::clamp((now - it->start - a.at) / a.duration, 0.0, 1.0) : 1.0;
         inject({T::Move, referenceToScreen(Vec2::lerp(a.from, a.to, static_cast<float>(t)))});
         if (t >= 1.0) {
             inject({T::Up, referenceToScreen(a.to)});
@@ -239,6 +235,77 @@ void Input::playDueScript(double now) {
             ++it;
         }
     }
+}
+
+bool Input::waitHolds(const ScriptAction& a, double now) {
+    auto found = conditions_.find(a.name);
+    if (found == conditions_.end()) {
+        failScript(a, "no condition named \"" + a.name + "\"");
+        return false;
+    }
+    // A wait begins once the drags before it have ended: a tap must not race its own screen.
+    if (!drags_.empty()) return false;
+    if (!waitingSince_) waitingSince_ = now;
+    if (found->second.holds()) {
+        waitingSince_.reset();
+        stretchStart_ = now;
+        // However many ticks the answer took, the run goes on from the same generator state.
+        if (found->second.outside) engine_.random().seed(engine_.config().seed);
+        return true;
+    }
+    if (now - *waitingSince_ > a.timeout) {
+        failScript(a, "\"" + a.name + "\" did not hold within " + std::to_string(a.timeout) + " s");
+        return false;
+    }
+    if (found->second.outside && !engine_.time().wallClock())
+        std::this_thread::sleep_for(std::chrono::duration<double>(kOutsideWaitSleepSeconds));
+    return false;
+}
+
+bool Input::playAction(const ScriptAction& a, double now) {
+    using K = ScriptAction::Kind;
+    using T = PointerEvent::Type;
+    const Vec2 p = referenceToScreen(a.from);
+    switch (a.kind) {
+        case K::Tap: injectTap(p); return true;
+        case K::Down: inject({T::Down, p}); return true;
+        case K::Move: inject({T::Move, p}); return true;
+        case K::Up: inject({T::Up, p}); return true;
+        case K::Drag:
+            inject({T::Down, p});
+            drags_.push_back({a, stretchStart_});
+            return true;
+        case K::Key: {
+            Key key = a.name == "Return" ? Key::Return : a.name == "F11" ? Key::F11 : Key::Escape;
+            injectKey({key, a.alt});
+            return true;
+        }
+        case K::Shot:
+            if (RenderSystem* rs = engine_.service<RenderSystem>()) rs->screenshots().addAt(now, a.name);
+            return true;
+        case K::Run: {
+            auto found = commands_.find(a.name);
+            if (found == commands_.end()) {
+                failScript(a, "no command named \"" + a.name + "\"");
+                return false;
+            }
+            found->second();
+            return true;
+        }
+        case K::Quit:
+            logLine("script: quit at line " + std::to_string(a.line));
+            scriptStopped_ = true;
+            engine_.quit(0);
+            return false;
+        case K::Wait: return true;
+    }
+    return true;
+}
+
+void Input::failScript(const ScriptAction& a, const std::string& what) {
+    logLine("script line " + std::to_string(a.line) + ": " + what + "; stopping");
+    scriptStopped_ = true;
+    engine_.quit(1);
 }
 
 void Input::applyQueue() {
@@ -263,10 +330,9 @@ void Input::applyQueue() {
 void Input::pumpSdl() {
     if (!padsOpened_) openPads();
     RenderSystem* rs = engine_.service<RenderSystem>();
-    SDL_Window* win = rs && rs->target() ? rs->target()->window() : nullptr;
     ScreenSize out = rs ? rs->screenSize() : ScreenSize{};
-    int ww = out.w, wh = out.h;
-    if (win) SDL_GetWindowSize(win, &ww, &wh);
+    ScreenSize points = rs && rs->target() ? rs->target()->windowPoints() : out;
+    int ww = points.w, wh = points.h;
     float sx = ww > 0 ? static_cast<float>(out.w) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(out.h) / static_cast<float>(wh) : 1.0f;
     auto fromWindow = [&](int x, int y) {
@@ -400,6 +466,8 @@ Key KeyOf(SDL_Keycode sym) {
         case SDLK_4:
         case SDLK_KP_4:
             return Key::Num4;
+        case SDLK_r:
+            return Key::R;
         default:
             return Key::Count;
     }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -45,6 +47,7 @@ enum class Key {
     Num2,
     Num3,
     Num4,
+    R,
     Count
 };
 
@@ -75,9 +78,17 @@ class Input : public EngineSystem {
     void inject(PointerEvent e) { queue_.push_back(e); }
     void injectTap(Vec2 pixel);
 
-    // Plays a script of timed taps and drags; its times are real seconds since the start.
+    // Plays a script of timed input; its times are real seconds since the start or its last wait.
     void playScript(PointerScript script);
     bool scriptFinished() const;
+    // What a script's "wait NAME" and "run NAME" mean; the program defines them. An outside
+    // condition waits for an answer from outside the run (a server): while a headless run waits
+    // on one, each tick also sleeps a little wall-clock time, so the virtual clock does not race
+    // ahead of the answer by thousands of ticks; when it holds, the generator restarts from the
+    // run's seed, so a run with --seed goes on the same however long the answer took.
+    void defineScriptCondition(const std::string& name, std::function<bool()> holds, bool outside = false);
+    void defineScriptCommand(const std::string& name, std::function<void()> run);
+    static constexpr double kOutsideWaitSleepSeconds = 0.002;
     // Reference pixels (1280x720 frame) to screen pixels: the frame fitted into the main
     // camera's viewport (or the whole screen without one).
     Vec2 referenceToScreen(Vec2 reference) const;
@@ -107,6 +118,10 @@ class Input : public EngineSystem {
   private:
     void pumpSdl();
     void playDueScript(double now);
+    // Plays one non-pointer action; false when the script must stop (it has failed or quit).
+    bool playAction(const ScriptAction& a, double now);
+    bool waitHolds(const ScriptAction& a, double now);
+    void failScript(const ScriptAction& a, const std::string& what);
     void applyQueue();
     void applyKeysAndWindow();
     void applyPad();
@@ -134,10 +149,20 @@ class Input : public EngineSystem {
 
     struct ActiveDrag {
         ScriptAction action;
+        double start = 0;  // its stretch's start
+    };
+    struct Condition {
+        std::function<bool()> holds;
+        bool outside = false;
     };
     PointerScript script_;
     std::size_t nextAction_ = 0;
+    double stretchStart_ = 0;             // real time at which the current stretch began
+    std::optional<double> waitingSince_;  // the current wait began at this real time
+    bool scriptStopped_ = false;
     std::vector<ActiveDrag> drags_;
+    std::map<std::string, Condition> conditions_;
+    std::map<std::string, std::function<void()>> commands_;
 };
 
 }  // namespace nock

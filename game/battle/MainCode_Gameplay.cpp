@@ -56,12 +56,16 @@ int MainCode_Gameplay::CurrentLevel() { return PlayerRecordHost::Record().CURREN
 
 void MainCode_Gameplay::awake() {
     Instance.claim(*this);
+    if (Instance.get() == this) BattleControllerLink::Register(this);
     if (MusicManager* music = MusicManager::Instance.get()) music->Play();
     if (TheUiManager* ui = TheUiManager::Instance.get())
         ui->SetCameraForPopupCanvas(FindSceneCamera(engine(), kMainCameraName));
 }
 
-void MainCode_Gameplay::onDestroy() { Instance.release(*this); }
+void MainCode_Gameplay::onDestroy() {
+    BattleControllerLink::Unregister(this);
+    Instance.release(*this);
+}
 
 void MainCode_Gameplay::onEnable() {
     TheEventManager::OnGameWin.add(this, &MainCode_Gameplay::HandleGameWin);

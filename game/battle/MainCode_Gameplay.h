@@ -14,6 +14,7 @@
 #include "game/battle/presentation/UiBar.h"
 #include "game/core/ReportEnums.h"
 #include "game/core/TheEnumManager.h"
+#include "game/ui/BattleLink.h"
 
 namespace nock {
 class Button;
@@ -21,7 +22,7 @@ class GameObject;
 class Text;
 }  // namespace nock
 
-class MainCode_Gameplay : public nock::Component {
+class MainCode_Gameplay : public nock::Component, public BattleControllerLink {
 public:
     static constexpr float kWinPopupDelay = 1.0f;
     static constexpr float kGameOverPopupDelay = 2.0f;
@@ -54,7 +55,7 @@ public:
     void SetScore(TheEnumManager::SCORE _score);
     void ShowHeadshotLable();
     void SetTextDamage(int _damage, nock::Vec2 _posOfEffect);
-    void ContinueGame();
+    void ContinueGame() override;
     void SetButton(nock::Button* _bu);
 
     void LoadBg();

@@ -26,12 +26,16 @@ constexpr std::size_t kArrowListPruneSize = 64;
 
 void TheLevel::awake() {
     Instance.claim(*this);
+    if (Instance.get() == this) BattleLevelLink::Register(this);
     m_tran = &transform();
     LIST_ARROW_IN_GAMEPLAY.clear();
     if (isDefaul) CreateLevel();
 }
 
-void TheLevel::onDestroy() { Instance.release(*this); }
+void TheLevel::onDestroy() {
+    BattleLevelLink::Unregister(this);
+    Instance.release(*this);
+}
 
 void TheLevel::onEnable() {
     TheEventManager::OnCharacterDie.add(this, &TheLevel::HandeOnCharacterDie);

@@ -10,11 +10,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "game/core/GameMath.h"
+#include "game/ui/BattleLink.h"
 
 class CharacterBase;
 class Arrow;
 
-class TheLevel : public nock::Component {
+class TheLevel : public nock::Component, public BattleLevelLink {
 public:
     static constexpr int kMaxEnemiesInField = 8;
     static constexpr float kLeadIn = 2.0f;
@@ -48,6 +49,10 @@ public:
     int CountEnemyOnGameplay();
     bool CheckArrowAlive() const;
     bool CheckEnemyAlive() const;
+
+    // BattleLevelLink, for the end screens.
+    int PlayerScore() const override { return iPlayerScore; }
+    bool EnemyAlive() const override { return CheckEnemyAlive(); }
 
     void HandeOnCharacterDie(CharacterBase* _character);
     void HandleOnNewArrow(Arrow* _arrow);

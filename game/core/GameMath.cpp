@@ -3,21 +3,15 @@
 #include <cmath>
 #include <limits>
 
-#include "game/data/PlayerRecordHost.h"
-
 namespace {
 // i * i as an integer, then single precision from there on. Each step is its own statement so no
 // compiler fuses the multiply and add into one rounding (the table depends on float rounding).
 int unlockLevel(int i, float factor, float offset) {
-    if (PlayerRecordHost::isTest) return 0;
+    if (GameMath::isTest) return 0;
     const float square = static_cast<float>(i * i);
     const float scaled = square * factor;
     const float level = scaled + offset;
     return GameMath::TruncToInt(level);
-}
-
-int currentLevel() {
-    return PlayerRecordHost::Record().CURRENT_LEVEL();
 }
 }  // namespace
 
@@ -38,17 +32,13 @@ int GameMath::GetLevelToUnlockHat(int _index) {
 }
 
 int GameMath::GetLevelToUnlockShield(int _index) {
-    if (PlayerRecordHost::isTest) return 0;
+    if (GameMath::isTest) return 0;
     const int square = _index * _index;
     return square + square + 8;
 }
 
 int GameMath::GetLevelToUnlockArmor(int _index) {
     return unlockLevel(_index, 4.0f, 8.0f);
-}
-
-int GameMath::CalcGiftcoin(int _score) {
-    return CalcGiftcoin(_score, currentLevel());
 }
 
 int GameMath::CalcGiftcoin(int _score, int level) {
@@ -62,12 +52,6 @@ int GameMath::CalcGiftcoin(int _score, int level) {
     }
     const int coins = _score / divisor;
     return coins <= 10 ? 10 : coins;
-}
-
-int GameMath::GetNumberShotOfMagic(bool isBoss, nock::Random& random) {
-    if (isBoss) return 3;
-    const int r = Draw0To100(random);
-    return NumberShotOfMagicForDraw(currentLevel(), r);
 }
 
 int GameMath::GetNumberShotOfMagic(bool isBoss, int level, nock::Random& random) {
@@ -89,10 +73,6 @@ int GameMath::NumberShotOfMagicForDraw(int level, int r) {
     return r >= twoFrom ? 2 : 1;
 }
 
-bool GameMath::ConfigHitCharacterOfArcherShot(nock::Random& random) {
-    return ConfigHitCharacterOfArcherShot(PlayerRecordHost::Record().eGAME_MODE, random);
-}
-
 bool GameMath::ConfigHitCharacterOfArcherShot(TheEnumManager::GAME_MODE mode, nock::Random& random) {
     _randArcherShot = Draw0To100(random);
     return HitCharacterForDraw(mode, _randArcherShot);
@@ -106,10 +86,6 @@ bool GameMath::HitCharacterForDraw(TheEnumManager::GAME_MODE mode, int r) {
             return r <= TruncToInt(static_cast<float>(_configprobailityHitTargetOfArcher) * 1.5f);
     }
     return false;
-}
-
-int GameMath::GetNumberEnemyEachLevel(nock::Random& random) {
-    return GetNumberEnemyEachLevel(currentLevel(), random);
 }
 
 int GameMath::GetNumberEnemyEachLevel(int level, nock::Random& random) {
@@ -128,10 +104,6 @@ int GameMath::GetNumberEnemyEachLevel(int level, nock::Random& random) {
     if (level <= 79) return 50;
     if (level <= 99) return 60;
     return random.range(60, 80);
-}
-
-bool GameMath::IsBossLevel() {
-    return IsBossLevel(currentLevel());
 }
 
 bool GameMath::IsBossLevel(int level) {

@@ -13,6 +13,10 @@ class GameMath {
 public:
     GameMath() = delete;
 
+    // Radians to degrees for the battle's aim and flight angles. One float step above
+    // nock::kRadToDeg (180/pi rounded to nearest); kept, so the angles and replays stay as they are.
+    static constexpr float RAD_TO_DEG = 57.29578f;
+
     static inline const nock::Vec2 HIDING_POS{1000.0f, 1000.0f};
     static inline const nock::Vec2 MAIN_CHARACTER_POS{-6.57f, -3.66f};
 
@@ -21,10 +25,16 @@ public:
     static constexpr int UNIT_PRICE_SHIELD_DEFENSE = 150;
     static constexpr int UNIT_PRICE_ARMOR_HP = 3;
 
+    // TheDataManager.isTest: every unlock level reads 0 while it is set. Off in shipped builds.
+    static inline bool isTest = false;
+
     static inline int _randArcherShot = 0;                       // last draw of ConfigHitCharacterOfArcherShot
     static inline int _configprobailityHitTargetOfArcher = 10;  // campaign threshold
 
-    // Unlock levels by enumeration value; all 0 while the data owner's test switch is set.
+    // The overloads without a level or mode read them from the player record at the moment of use;
+    // they are defined with the record, in game/data/GameMathRecord.cpp.
+
+    // Unlock levels by enumeration value; all 0 while the test switch is set.
     static int GetLevelToUnlockWeapon(int _index);
     static int GetLevelToUnlockHat(int _index);
     static int GetLevelToUnlockShield(int _index);

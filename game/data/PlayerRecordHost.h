@@ -3,6 +3,7 @@
 // this interface and binds itself when it becomes the Instance; the item records then read
 // THE_DATA_PLAYER through Record() and save through Save(). Nothing else is needed from it, so the
 // catalog does not depend on how logging in and saving work.
+#include "game/core/GameMath.h"
 #include "game/data/ThePlayerData.h"
 
 class PlayerRecordHost {
@@ -24,6 +25,6 @@ public:
     // The bound host's SaveDataPlayer; nothing while no host is bound.
     static void Save();
 
-    // TheDataManager.isTest: every unlock level reads 0 while it is set. Off in shipped builds.
-    static inline bool isTest = false;
+    // TheDataManager.isTest, kept with the formulas it switches.
+    static inline bool& isTest = GameMath::isTest;
 };

@@ -13,6 +13,7 @@
 // rewritten. When the account had to be made anew although the device knew an older one, the
 // screens get a one-time notice through TakeFreshStartNotice().
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "game/core/DataManagerEnums.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/InfoGame.h"
+#include "game/data/OfflineProgress.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/ThePlayerData.h"
 
@@ -40,6 +42,9 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static inline int gameId = 1;
     static inline int channelId = 1;
     static inline bool& isTest = PlayerRecordHost::isTest;
+    // How ResetGame goes back to the menu: the popup manager fills it in, since the data knows no
+    // screens.
+    static inline std::function<void()> ReturnToMenu;
 
     bool canSave = false;
     // Set once the server has answered the login, refused or not: until then the record is the
@@ -67,6 +72,11 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     // was lost with every copy and a new one made; the menu shows it when it next opens.
     std::optional<std::string> TakeFreshStartNotice();
 
+    // Whether the game server cannot be reached just now (offline-first progress only): the
+    // login went unanswered, or the last save found no server.
+    bool IsOffline() const { return m_Offline.Offline() || bSaveUnreachable; }
+    const OfflineProgress& Offline() const { return m_Offline; }
+
     // The save pipeline, for tests and tools.
     bool saveInFlight() const { return bSaveInFlight; }
     bool saveWaiting() const { return strWaitingSave.has_value(); }
@@ -82,6 +92,11 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     void FinalSave();
     void KeepAccount();
     void DeletePlayerDataXml() const;
+    // Offline-first progress: play on with the device's record, and keep asking the server.
+    void PlayOffline();
+    nock::Routine RetryLogin(float delay, int generation);
+    // The record to play with once the server has answered with `server`.
+    void TakeServerRecord(ThePlayerData server);
 
     bool bSaveInFlight = false;
     bool bRetryWaiting = false;
@@ -91,4 +106,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     // Raised by Init: answers to a run that was started over are not acted on.
     int iGeneration = 0;
     bool bFreshStartNotice = false;
+    OfflineProgress m_Offline;
+    bool bSaveUnreachable = false;
+    float fLoginRetryDelay = OfflineProgress::kFirstRetrySeconds;
 };

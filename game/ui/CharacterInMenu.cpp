@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/battle/presentation/AnimationManager.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheWeaponManager.h"
@@ -65,6 +64,5 @@ void CharacterInMenu::HandleChangeOutfit() {
 }
 
 void CharacterInMenu::PlayAnimationThrow() {
-    AnimationManager* manager = m_AnimationManager.get();
-    if (AnimationManager::UnitAni* ani = manager ? manager->GetAnimation("throw") : nullptr) ani->Play();
+    if (playThrow) playThrow();
 }

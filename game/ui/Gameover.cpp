@@ -1,10 +1,10 @@
+#include "game/ui/BattleLink.h"
 #include "game/ui/Gameover.h"
 
 #include "engine/ui/Button.h"
 #include "game/ads/TheAdsManager.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/TheSoundManager.h"
-#include "game/battle/TheLevel.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
@@ -21,8 +21,8 @@ void Gameover::onEnable() {
     TheSoundManager::PlaySound(SOUND::ui_gameover);
     if (MusicManager* music = MusicManager::Instance.get()) music->Stop();
     TheAdsManager* ads = TheAdsManager::Instance.get();
-    TheLevel* level = TheLevel::Instance.get();
-    const bool revive = ads && ads->isReadyRewardedVideoAd() && level && level->CheckEnemyAlive();
+    const BattleLevelLink* level = BattleLevelLink::Current();
+    const bool revive = ads && ads->isReadyRewardedVideoAd() && level && level->EnemyAlive();
     if (nock::GameObject* obj = objRevive.get()) obj->setActive(revive);
 }
 

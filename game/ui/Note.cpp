@@ -1,3 +1,4 @@
+#include "game/ui/BattleLink.h"
 #include "game/ui/Note.h"
 
 #include "engine/core/Engine.h"
@@ -5,7 +6,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsSettings.h"
 #include "game/audio/TheSoundManager.h"
-#include "game/battle/MainCode_Gameplay.h"
 #include "game/core/AdsEnums.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
@@ -111,7 +111,7 @@ void Note::Confirm(const std::string& id) {
             AddSupports({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp, SUPPORT::shield});
             break;
         case REWARED_VIDEO::continue_game:
-            if (MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get()) battle->ContinueGame();
+            if (BattleControllerLink* battle = BattleControllerLink::Current()) battle->ContinueGame();
             break;
         case REWARED_VIDEO::x2_giftcoin:
             TheEventManager::PostGameEvent_OnX2Coin();

@@ -35,9 +35,14 @@ GameObject* findObjectNamed(Engine& engine, std::string_view name) {
 void TheUiManager::awake() {
     if (!claimPersistentInstance(Instance, *this)) return;
     iTotalPopup = static_cast<int>(LIST_POP_UP.size());
+    TheDataManager::ReturnToMenu = [this] { LoadScene(SCENE::Menu); };
 }
 
-void TheUiManager::onDestroy() { Instance.release(*this); }
+void TheUiManager::onDestroy() {
+    if (Instance.get() != this) return;
+    TheDataManager::ReturnToMenu = nullptr;
+    Instance.release(*this);
+}
 
 GameObject* TheUiManager::PopupObject(POP_UP kind) const {
     auto index = static_cast<std::size_t>(kind);

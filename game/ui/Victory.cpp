@@ -1,3 +1,4 @@
+#include "game/ui/BattleLink.h"
 #include "game/ui/Victory.h"
 
 #include "engine/core/Engine.h"
@@ -6,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/TheAdsManager.h"
 #include "game/audio/TheSoundManager.h"
-#include "game/battle/TheLevel.h"
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
@@ -60,7 +60,8 @@ void Victory::onEnable() {
     TheEventManager::OnX2Coin.add(this, &Victory::HandleX2Giftcoin);
     TheSoundManager::PlaySound(SOUND::ui_show_popup);
 
-    const int score = TheLevel::Instance ? TheLevel::Instance->iPlayerScore : 0;
+    const BattleLevelLink* level = BattleLevelLink::Current();
+    const int score = level ? level->PlayerScore() : 0;
     iCoinGift = GameMath::CalcGiftcoin(score);
     record.AddCoins(iCoinGift);
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/battle/TrajectoryPath.h"
-#include "game/battle/autoplay/BallisticAim.h"
+#include "game/autoplay/BallisticAim.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/battle/autoplay/BattleReport.h"
+#include "game/autoplay/BattleReport.h"
 
 namespace {
 

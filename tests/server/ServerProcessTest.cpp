@@ -167,7 +167,12 @@ TEST_F(ServerProcessTest, HonestClientsAreServedThroughAFloodOfBadRequests) {
                 flooded.load(), total, honestFailed.load(), baselineKiB, peakKiB);
     EXPECT_GE(static_cast<double>(honestOk) / static_cast<double>(total), 0.999)
         << honestFailed << " of " << total << " honest requests failed";
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine, so the server's size says nothing here.
+    (void)peakKiB;
+#else
     EXPECT_LT(peakKiB, 2 * baselineKiB) << "baseline " << baselineKiB << " KiB";
+#endif
     auto storage = server::openStorage(db());
     EXPECT_NE(storedCoins(*storage, "honest-1"), 666);
 }

@@ -9,8 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/Ref.h"
-#include "game/battle/autoplay/BallisticAim.h"
-#include "game/battle/autoplay/EnemyTracker.h"
+#include "game/autoplay/BallisticAim.h"
+#include "game/autoplay/EnemyTracker.h"
 #include "game/core/TheEnumManager.h"
 
 namespace nock {

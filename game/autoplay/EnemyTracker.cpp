@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/EnemyTracker.h"
+#include "game/autoplay/EnemyTracker.h"
 
 #include <cmath>
 

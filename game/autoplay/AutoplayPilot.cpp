@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/AutoplayPilot.h"
+#include "game/autoplay/AutoplayPilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "game/battle/EnemySoldier.h"
 #include "game/battle/TheLevel.h"
 #include "game/battle/TheSupportManager.h"
-#include "game/battle/autoplay/PointerHand.h"
+#include "game/autoplay/PointerHand.h"
 #include "game/data/CharacterData.h"
 
 using nock::Vec2;

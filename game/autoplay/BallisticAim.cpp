@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/BallisticAim.h"
+#include "game/autoplay/BallisticAim.h"
 
 #include <algorithm>
 #include <cmath>

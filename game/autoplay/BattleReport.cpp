@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/BattleReport.h"
+#include "game/autoplay/BattleReport.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/PointerHand.h"
+#include "game/autoplay/PointerHand.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"

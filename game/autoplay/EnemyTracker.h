@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-#include "game/battle/autoplay/BallisticAim.h"
+#include "game/autoplay/BallisticAim.h"
 
 namespace nock {
 class BoxCollider2D;
