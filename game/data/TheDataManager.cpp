@@ -1,5 +1,6 @@
 #include "game/data/TheDataManager.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <memory>
