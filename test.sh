@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite (./test.sh --sanitize: ASan + UBSan).
+# Installs what is missing, builds, and runs the whole test suite.
+#   ./test.sh             the normal build and every test (CTest)
+#   ./test.sh --sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./test.sh --lint      formatting, include directions and clang-tidy (scripts/lint.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
-dir=build
-if [[ "${1:-}" == "--sanitize" ]]; then
-  dir=build-sanitize
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fi
+case "${1:-}" in
+  --lint)
+    bash scripts/build.sh
+    exec bash scripts/lint.sh "${@:2}"
+    ;;
+  --sanitize)
+    dir=build-sanitize
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  *) dir=build ;;
+esac
 bash scripts/build.sh "$@"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -41,9 +41,9 @@
 #include "game/content/sound/AudioTemplates.h"
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
-#include "game/data/PlayerRecordHost.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace {
 
@@ -146,14 +146,6 @@ BENCHMARK(BM_Box2DPyramid40)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::k
 BENCHMARK(BM_Box2DBench2dPyramid)->Arg(0)->Arg(1)->Iterations(256)->Unit(benchmark::kMicrosecond);
 
 // --- the battle
-
-struct BenchRecordHost : PlayerRecordHost {
-    ThePlayerData record;
-    BenchRecordHost() { Bind(this); }
-    ~BenchRecordHost() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override {}
-};
 
 // Keeps the battle at its peak: nobody dies, mages throw three at a time, and the player shoots
 // the five-arrow fan (or keeps `arrows` of its own arrows flying).
@@ -345,7 +337,7 @@ struct PeakBattle {
         return n;
     }
 
-    BenchRecordHost host;
+    FakeRecordHost host;
     Engine engine;
 
   private:

@@ -9,8 +9,8 @@ PACKAGES=(
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev
-  dpkg-dev file
-  clang-14 libclang-rt-14-dev
+  dpkg-dev file sqlite3 xvfb xauth
+  clang-14 libclang-rt-14-dev clang-format clang-tidy python3 zlib1g-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <future>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -173,15 +174,19 @@ void HttpServer::start() {
 void HttpServer::stop(std::chrono::milliseconds grace) {
     if (!state_->running) return;
     state_->running = false;
-    // A plain pointer: a handler still queued when the context goes must not keep it alive.
+    // A plain pointer: a handler still queued when the context goes must not keep it alive. The
+    // close is waited for: were the I/O threads stopped before it ran, the acceptor would stay open.
     State* state = state_.get();
-    net::post(state->io, [state] {
+    std::promise<void> closed;
+    net::post(state->io, [state, &closed] {
         beast::error_code ec;
         state->acceptor.close(ec);
         state->retry.cancel();
         state->shared->stopping = true;
         state->stopSessions();
+        closed.set_value();
     });
+    closed.get_future().wait();
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (state->shared->open > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

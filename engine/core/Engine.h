@@ -109,6 +109,7 @@ public:
     int run();
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
 
 private:
     friend class GameObject;

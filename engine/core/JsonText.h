@@ -3,7 +3,7 @@
 // JSON value, no NUL byte (nlohmann's lexer takes one for the end of input and would accept
 // whatever follows), and at most kMaxJsonDepth levels of arrays and objects, so a hostile text
 // cannot exhaust the stack in code that walks or copies the value recursively.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -16,6 +16,7 @@ inline constexpr int kMaxJsonDepth = 64;
 std::string jsonTextFault(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 // The value the text holds, or a discarded value (is_discarded()) with the reason in *error.
+// Callers include <nlohmann/json.hpp> themselves.
 template <class Json = nlohmann::json>
 Json parseJsonText(std::string_view text, std::string* error = nullptr) {
     std::string fault = jsonTextFault(text);
@@ -25,7 +26,7 @@ Json parseJsonText(std::string_view text, std::string* error = nullptr) {
         fault = "not valid JSON";
     }
     if (error) *error = std::move(fault);
-    return Json(nlohmann::detail::value_t::discarded);
+    return Json(Json::value_t::discarded);
 }
 
 }  // namespace nock

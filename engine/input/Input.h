@@ -2,17 +2,22 @@
 // The primary pointer: the left mouse button or the first finger, as down / held / up per tick.
 // Real events (SDL), injected events and timed scripts all go through one queue, and a tick
 // takes at most one press or release from it, so a press and its release never share a tick.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/PointerScript.h"
 
 struct SDL_Keysym;
+union SDL_Event;
 
 namespace nock {
 
@@ -25,18 +30,41 @@ struct PointerEvent {
 };
 
 // The keys a desktop player expects to work; the rest are not read.
-enum class Key { Escape, Return, F11 };
+enum class Key {
+    Escape,
+    Return,
+    F11,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    R,
+    Count
+};
 
 struct KeyEvent {
     Key key = Key::Escape;
-    bool alt = false;  // an Alt key was held
+    bool alt = false;       // an Alt key was held
+    bool released = false;  // the key went up (keysPressed lists only presses)
 };
+
+// What the player touched last, for wording hints to fit the hand on it.
+enum class InputDevice { Mouse, Touch, Keyboard, Gamepad };
 
 // What happened to the window (or, on a phone, to the app).
 enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Resized };
 
 class Input : public EngineSystem {
-public:
+  public:
     explicit Input(Engine& engine);
 
     bool pointerDown() const { return down_; }  // pressed this tick
@@ -50,9 +78,17 @@ public:
     void inject(PointerEvent e) { queue_.push_back(e); }
     void injectTap(Vec2 pixel);
 
-    // Plays a script of timed taps and drags; its times are real seconds since the start.
+    // Plays a script of timed input; its times are real seconds since the start or its last wait.
     void playScript(PointerScript script);
     bool scriptFinished() const;
+    // What a script's "wait NAME" and "run NAME" mean; the program defines them. An outside
+    // condition waits for an answer from outside the run (a server): while a headless run waits
+    // on one, each tick also sleeps a little wall-clock time, so the virtual clock does not race
+    // ahead of the answer by thousands of ticks; when it holds, the generator restarts from the
+    // run's seed, so a run with --seed goes on the same however long the answer took.
+    void defineScriptCondition(const std::string& name, std::function<bool()> holds, bool outside = false);
+    void defineScriptCommand(const std::string& name, std::function<void()> run);
+    static constexpr double kOutsideWaitSleepSeconds = 0.002;
     // Reference pixels (1280x720 frame) to screen pixels: the frame fitted into the main
     // camera's viewport (or the whole screen without one).
     Vec2 referenceToScreen(Vec2 reference) const;
@@ -60,6 +96,11 @@ public:
     // Keys pressed this tick (no auto-repeat), and window events of this tick, in order.
     const std::vector<KeyEvent>& keysPressed() const { return keys_; }
     bool keyPressed(Key key) const;
+    bool keyHeld(Key key) const { return key != Key::Count && keysHeld_[static_cast<std::size_t>(key)]; }
+    // The game controller read this tick (see Gamepad.h).
+    const PadState& pad() const { return pad_; }
+    void injectPad(PadEvent e) { pendingPad_.push_back(e); }
+    InputDevice lastDevice() const { return lastDevice_; }
     const std::vector<WindowEvent>& windowEvents() const { return windowEvents_; }
     bool windowMinimized() const { return minimized_; }
     bool windowFocused() const { return focused_; }
@@ -74,12 +115,19 @@ public:
     void beforeUpdate() override;
     int systemOrder() const override { return -100; }
 
-private:
+  private:
     void pumpSdl();
     void playDueScript(double now);
+    // Plays one non-pointer action; false when the script must stop (it has failed or quit).
+    bool playAction(const ScriptAction& a, double now);
+    bool waitHolds(const ScriptAction& a, double now);
+    void failScript(const ScriptAction& a, const std::string& what);
     void applyQueue();
     void applyKeysAndWindow();
-    void readKey(const SDL_Keysym& key);
+    void applyPad();
+    void readKey(const SDL_Keysym& key, bool released);
+    bool readPadEvent(const SDL_Event& ev);  // true when it was a controller event
+    void openPads();
 
     Engine& engine_;
     std::deque<PointerEvent> queue_;
@@ -93,13 +141,28 @@ private:
     std::vector<WindowEvent> pendingWindow_, windowEvents_;
     bool minimized_ = false;
     bool focused_ = true;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keysHeld_{};
+    std::vector<PadEvent> pendingPad_;
+    PadState pad_;
+    bool padsOpened_ = false;
+    InputDevice lastDevice_ = InputDevice::Mouse;
 
     struct ActiveDrag {
         ScriptAction action;
+        double start = 0;  // its stretch's start
+    };
+    struct Condition {
+        std::function<bool()> holds;
+        bool outside = false;
     };
     PointerScript script_;
     std::size_t nextAction_ = 0;
+    double stretchStart_ = 0;             // real time at which the current stretch began
+    std::optional<double> waitingSince_;  // the current wait began at this real time
+    bool scriptStopped_ = false;
     std::vector<ActiveDrag> drags_;
+    std::map<std::string, Condition> conditions_;
+    std::map<std::string, std::function<void()>> commands_;
 };
 
 }  // namespace nock

@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,7 +39,15 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
         w.fullscreen = o.fullscreen;
         if (!rs.openWindow(w, error)) return false;
     }
-    bool drawsText = !o.headless || !o.screenshotsAt.empty() || !o.screenshotAtExit.empty();
+    std::optional<PointerScript> script;
+    if (!o.scriptFile.empty()) {
+        script = loadPointerScript(o.scriptFile, error);
+        if (!script) return false;
+    }
+    bool scriptShoots = script && std::any_of(script->actions.begin(), script->actions.end(), [](const ScriptAction& a) {
+                            return a.kind == ScriptAction::Kind::Shot;
+                        });
+    bool drawsText = !o.headless || !o.screenshotsAt.empty() || !o.screenshotAtExit.empty() || scriptShoots;
     if (o.requireFont && drawsText) {
         FontSearch search;
         search.setting = o.fontSetting;
@@ -52,11 +62,7 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
     }
 
     auto& input = engine.setService(std::make_unique<Input>(engine));
-    if (!o.scriptFile.empty()) {
-        auto script = loadPointerScript(o.scriptFile, error);
-        if (!script) return false;
-        input.playScript(std::move(*script));
-    }
+    if (script) input.playScript(std::move(*script));
     engine.setService(std::make_unique<UiEventSystem>(engine));
     engine.setService(std::make_unique<DesktopWindow>(engine, o.fullscreen));
     if (o.recordUrls || o.headless) engine.setService<UrlOpener>(std::make_unique<RecordingUrlOpener>());

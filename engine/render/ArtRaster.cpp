@@ -1,28 +1,30 @@
 #include "engine/render/ArtRaster.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "engine/render/Mesh.h"
-#include "engine/render/Painter.h"
+#include "engine/render/SdlPainter.h"
 
 namespace nock {
 
-SurfacePtr rasterizeArt(const VectorArt& art, int size, int margin) {
+PixelImage rasterizeArt(const VectorArt& art, int size, int margin) {
     const Mesh mesh = tessellate(art);
     const Rect& b = mesh.bounds;
-    if (mesh.empty() || b.empty() || size <= 2 * margin) return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return nullptr;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
-    if (!renderer) return nullptr;
+    if (mesh.empty() || b.empty() || size <= 2 * margin) return {};
+    PixelImage image(size, size);
+    SDL_Surface* surface = surfaceOver(image);
+    if (!surface) return {};
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return {};
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     {
         auto life = std::make_shared<const bool>(true);
-        Painter painter(renderer, life);
+        SdlPainter painter(renderer, life);
         const float inner = static_cast<float>(size - 2 * margin);
         const float s = std::min(inner / b.w, inner / b.h);
         const float x0 = (static_cast<float>(size) - b.w * s) * 0.5f;
@@ -33,20 +35,17 @@ SurfacePtr rasterizeArt(const VectorArt& art, int size, int margin) {
     }
     SDL_RenderFlush(renderer);
     SDL_DestroyRenderer(renderer);
-    return surface;
+    SDL_FreeSurface(surface);
+    return image;
 }
 
 bool saveArtPng(const VectorArt& art, int size, const std::string& path, std::string& error) {
-    SurfacePtr surface = rasterizeArt(art, size, size / 32);
-    if (!surface) {
+    PixelImage image = rasterizeArt(art, size, size / 32);
+    if (image.empty()) {
         error = "Cannot draw the picture " + art.name + ": " + SDL_GetError();
         return false;
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        error = "Cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return savePng(image, path, error);
 }
 
 }  // namespace nock

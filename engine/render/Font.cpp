@@ -1,6 +1,12 @@
 #include "engine/render/Font.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
+#include <map>
+
+#include "engine/render/Painter.h"
+#include "engine/render/SdlPainter.h"
 
 namespace nock {
 
@@ -31,42 +37,51 @@ TextRaster* CachedText::get(FontLibrary& fonts, const std::string& text, int px,
     return raster_.get();
 }
 
-TextRaster::~TextRaster() {
-    if (texture_ && !owner_.expired()) SDL_DestroyTexture(texture_);
-    if (surface_) SDL_FreeSurface(surface_);
+TextRaster::TextRaster(PixelImage image) : image_(std::move(image)) {}
+
+TextRaster::~TextRaster() = default;
+
+Texture* TextRaster::texture(Painter& painter) {
+    if (image_.empty()) return nullptr;
+    if (texture_ && painter.owns(*texture_)) return texture_.get();
+    texture_ = painter.createTexture(image_, true);  // world text turns and scales
+    return texture_.get();
 }
 
-SDL_Texture* TextRaster::texture(SDL_Renderer* renderer, const std::shared_ptr<const bool>& life) {
-    if (!surface_) return nullptr;
-    auto owner = owner_.lock();
-    if (texture_ && owner && owner == life) return texture_;
-    if (texture_ && owner) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    owner_ = life;
-    if (texture_) {
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);  // world text turns and scales
+struct FontLibrary::Faces {
+    std::map<int, TTF_Font*> sizes;
+    bool ttfInit = false;
+
+    ~Faces() {
+        for (auto& [size, f] : sizes) TTF_CloseFont(f);
+        if (ttfInit) TTF_Quit();
     }
-    return texture_;
-}
+    TTF_Font* at(const FontChoice& choice, int px) {
+        px = std::clamp(px, 4, 512);
+        auto it = sizes.find(px);
+        if (it != sizes.end()) return it->second;
+        TTF_Font* f = TTF_OpenFontIndex(choice.path.c_str(), px, choice.faceIndex);
+        if (f) sizes[px] = f;
+        return f;
+    }
+};
 
-FontLibrary::~FontLibrary() {
-    for (auto& [size, f] : sizes_) TTF_CloseFont(f);
-    if (ttfInit_) TTF_Quit();
-}
+FontLibrary::FontLibrary() : faces_(std::make_unique<Faces>()) {}
+
+FontLibrary::~FontLibrary() = default;
 
 bool FontLibrary::open(const FontSearch& search, std::string& error) {
     auto found = findCjkFont(search, error);
     if (!found) return false;
-    if (!ttfInit_) {
+    if (!faces_->ttfInit) {
         if (TTF_Init() != 0) {
             error = std::string("Cannot start SDL_ttf: ") + TTF_GetError();
             return false;
         }
-        ttfInit_ = true;
+        faces_->ttfInit = true;
     }
     choice_ = *found;
-    if (!font(24)) {
+    if (!faces_->at(*choice_, 24)) {
         error = "Cannot open the font " + found->path + ": " + TTF_GetError() + ". " + missingFontAdvice();
         choice_.reset();
         return false;
@@ -74,18 +89,8 @@ bool FontLibrary::open(const FontSearch& search, std::string& error) {
     return true;
 }
 
-TTF_Font* FontLibrary::font(int px) {
-    if (!choice_) return nullptr;
-    px = std::clamp(px, 4, 512);
-    auto it = sizes_.find(px);
-    if (it != sizes_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(choice_->path.c_str(), px, choice_->faceIndex);
-    if (f) sizes_[px] = f;
-    return f;
-}
-
 std::unique_ptr<TextRaster> FontLibrary::render(const std::string& utf8, int px, TextAlign align, int wrapWidth) {
-    TTF_Font* f = font(px);
+    TTF_Font* f = choice_ ? faces_->at(*choice_, px) : nullptr;
     if (!f || utf8.empty()) return nullptr;
     TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -93,7 +98,10 @@ std::unique_ptr<TextRaster> FontLibrary::render(const std::string& utf8, int px,
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, wrapWidth)));
     if (!s) return nullptr;
-    return std::make_unique<TextRaster>(s);
+    PixelImage image = imageOf(s);
+    SDL_FreeSurface(s);
+    if (image.empty()) return nullptr;
+    return std::make_unique<TextRaster>(std::move(image));
 }
 
 }  // namespace nock

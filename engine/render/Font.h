@@ -1,16 +1,16 @@
 #pragma once
 // The game's one font (a CJK face) at any pixel size, and text rasterised once per change.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/render/FontLocator.h"
+#include "engine/render/PixelImage.h"
 
 namespace nock {
+
+class Painter;
+class Texture;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -22,24 +22,23 @@ float anchorX(TextAnchor a);
 float anchorY(TextAnchor a);  // 0 upper, 1 lower
 TextAlign alignOf(TextAnchor a);
 
-// White glyphs on a transparent surface; drawing tints them. The texture is made on first use
-// for the renderer that draws it, and remade if that renderer changes.
+// White glyphs on a transparent image; drawing tints them. The texture is made on first use
+// for the painter that draws it, and remade if that painter's device changes.
 class TextRaster {
 public:
-    TextRaster(SDL_Surface* surface) : surface_(surface) {}
+    explicit TextRaster(PixelImage image);
     ~TextRaster();
     TextRaster(const TextRaster&) = delete;
     TextRaster& operator=(const TextRaster&) = delete;
 
-    int width() const { return surface_ ? surface_->w : 0; }
-    int height() const { return surface_ ? surface_->h : 0; }
-    SDL_Surface* surface() const { return surface_; }
-    SDL_Texture* texture(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererLife);
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    const PixelImage& image() const { return image_; }
+    Texture* texture(Painter& painter);
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::weak_ptr<const bool> owner_;  // the renderer's life: expired, the texture went with it
+    PixelImage image_;
+    std::unique_ptr<Texture> texture_;
 };
 
 class FontLibrary;
@@ -63,7 +62,7 @@ private:
 class FontLibrary {
 public:
     // Opens nothing yet; call open() (the game does it at start-up, so a missing font stops it early).
-    FontLibrary() = default;
+    FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -78,11 +77,10 @@ public:
                                        int wrapWidth = 0);
 
 private:
-    TTF_Font* font(int pixelSize);
+    struct Faces;  // SDL_ttf's open faces, one per pixel size
 
     std::optional<FontChoice> choice_;
-    std::map<int, TTF_Font*> sizes_;
-    bool ttfInit_ = false;
+    std::unique_ptr<Faces> faces_;
 };
 
 }  // namespace nock

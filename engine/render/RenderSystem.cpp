@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/ArtRaster.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Painter.h"
 
 namespace nock {
 
@@ -20,6 +22,7 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     auto t = RenderTarget::openWindow(o, error);
     if (!t) return false;
     target_ = std::move(t);
+    null_ = false;
     setWindowIcon(icon_);
     return true;
 }
@@ -28,14 +31,21 @@ void RenderSystem::setWindowIcon(std::shared_ptr<const VectorArt> art) {
     icon_ = std::move(art);
     if (!icon_ || !target_ || !target_->isWindow()) return;
     constexpr int kIconPixels = 64;
-    if (SurfacePtr icon = rasterizeArt(*icon_, kIconPixels, 2)) target_->setIcon(icon.get());
+    PixelImage icon = rasterizeArt(*icon_, kIconPixels, 2);
+    if (!icon.empty()) target_->setIcon(icon);
 }
 
 bool RenderSystem::openOffscreen(std::string& error) {
     auto t = RenderTarget::offscreen(screen_, error);
     if (!t) return false;
     target_ = std::move(t);
+    null_ = false;
     return true;
+}
+
+void RenderSystem::openNull() {
+    target_ = RenderTarget::null(screen_);
+    null_ = true;
 }
 
 bool RenderSystem::openFonts(const FontSearch& search, std::string& error) { return fonts_.open(search, error); }
@@ -164,6 +174,7 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
 }
 
 bool RenderSystem::drawFrame() {
+    if (!target_ && null_) openNull();
     if (!target_) {
         std::string error;
         if (offscreenFailed_ || !openOffscreen(error)) {
@@ -173,7 +184,7 @@ bool RenderSystem::drawFrame() {
         }
     }
     target_->beginFrame();
-    Painter painter(target_->sdl(), target_->life());
+    Painter& painter = target_->painter();
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     ScreenSize screen = screenSize();

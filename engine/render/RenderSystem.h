@@ -8,7 +8,6 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
-#include "engine/render/Drawable.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTarget.h"
@@ -18,6 +17,9 @@ namespace nock {
 
 class Camera;
 class Engine;
+class OverlayDrawable;
+class Painter;
+class WorldDrawable;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -29,6 +31,8 @@ public:
     bool openWindow(const WindowOptions& options, std::string& error);
     // An offscreen target now (tests); headless runs get one by themselves when a shot is due.
     bool openOffscreen(std::string& error);
+    // A target that draws nothing and counts what it was asked to draw (tests; see NullPainter).
+    void openNull();
     RenderTarget* target() const { return target_.get(); }
 
     // Finds and opens the CJK font. The game calls this at start-up and stops when it fails.
@@ -112,6 +116,7 @@ private:
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;
     bool suspended_ = false;
+    bool null_ = false;  // frames go to the null target, also after a resize
     std::shared_ptr<const VectorArt> icon_;
     Random effectsRandom_;
 };

@@ -1,14 +1,16 @@
 #pragma once
-// Where frames go: a real window, or a surface in memory drawn by SDL's software renderer
-// (no video driver needed, so headless runs and tests can render and save PNGs).
-#include <SDL.h>
-
+// Where frames go: a real window, a surface in memory drawn by SDL's software renderer (no
+// video driver needed, so headless runs and tests can render and save PNGs), or nowhere (the
+// null target counts what would be drawn).
 #include <memory>
 #include <string>
 
 #include "engine/render/CameraMath.h"
+#include "engine/render/PixelImage.h"
 
 namespace nock {
+
+class Painter;
 
 struct WindowOptions {
     std::string title = "Nock";
@@ -17,41 +19,37 @@ struct WindowOptions {
 };
 
 class RenderTarget {
-public:
+  public:
     // Null and `error` set when there is no display; the message suggests --headless or Xvfb.
     static std::unique_ptr<RenderTarget> openWindow(const WindowOptions& options, std::string& error);
     static std::unique_ptr<RenderTarget> offscreen(ScreenSize size, std::string& error);
+    // Draws nothing; its painter is a NullPainter.
+    static std::unique_ptr<RenderTarget> null(ScreenSize size);
 
-    ~RenderTarget();
+    virtual ~RenderTarget() = default;
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    SDL_Renderer* sdl() const { return renderer_; }
-    // Expires with the renderer (which frees every texture made for it).
-    const std::shared_ptr<const bool>& life() const { return life_; }
-    SDL_Window* window() const { return window_; }
-    bool isWindow() const { return window_ != nullptr; }
-    ScreenSize size() const;  // output pixels (follows window resizes)
+    virtual Painter& painter() = 0;
+    virtual bool isWindow() const { return false; }
+    virtual ScreenSize size() const = 0;  // output pixels (follows window resizes)
+    // The window's size in the units its pointer events use (HiDPI screens differ from pixels).
+    virtual ScreenSize windowPoints() const { return size(); }
 
-    // Desktop-sized full screen or the window again; false when there is no window or SDL refuses.
-    bool setFullscreen(bool on);
-    bool isFullscreen() const;
-    void setIcon(SDL_Surface* icon);
+    // Desktop-sized full screen or the window again; false when there is no window or it refuses.
+    virtual bool setFullscreen(bool) { return false; }
+    virtual bool isFullscreen() const { return false; }
+    virtual void setIcon(const PixelImage&) {}
 
-    void beginFrame();  // clears everything black
-    void present();
-    // Reads the frame back (call before present) and writes it as PNG.
+    virtual void beginFrame() = 0;  // clears everything black
+    virtual void present() = 0;
+    // The frame's pixels (call before present); empty when there are none.
+    virtual PixelImage readPixels() const = 0;
+    // Reads the frame back and writes it as PNG.
     bool savePng(const std::string& path, std::string& error) const;
-    // The frame's pixels as a surface in RGBA8888 (for tests and screenshots).
-    SDL_Surface* readPixels() const;
 
-private:
+  protected:
     RenderTarget() = default;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    bool videoInit_ = false;
-    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 std::string noDisplayAdvice(const std::string& sdlError);

@@ -24,7 +24,7 @@ void TextMesh::draw(DrawContext& ctx) {
     Affine2 toScreen = ctx.worldToScreen * m;
     Vec2 corners[4] = {toScreen.apply({left, top}), toScreen.apply({left + w, top}),
                        toScreen.apply({left + w, top - h}), toScreen.apply({left, top - h})};
-    ctx.painter.drawTexture(r->texture(ctx.painter.sdl(), ctx.painter.rendererLife()), corners, color_);
+    ctx.painter.drawTexture(r->texture(ctx.painter), corners, color_);
 }
 
 void TextMesh::onEnable() {

@@ -48,7 +48,7 @@ void TrailRenderer::draw(DrawContext& ctx) {
     if (pts.size() < 2) return;
 
     // Screen-space ribbon: newest point (head) at full width and colour.
-    auto edge = [&](std::size_t i, Vec2& left, Vec2& right, SDL_Color& col) {
+    auto edge = [&](std::size_t i, Vec2& left, Vec2& right, Rgba8& col) {
         float age = static_cast<float>(std::clamp((now - pts[i].born) / time_, 0.0, 1.0));
         float width = (startWidth_ + (endWidth_ - startWidth_) * age) * 0.5f;
         Vec2 a = pts[i > 0 ? i - 1 : i].pos, b = pts[i + 1 < pts.size() ? i + 1 : i].pos;
@@ -56,18 +56,17 @@ void TrailRenderer::draw(DrawContext& ctx) {
         Vec2 n{-dir.y * width, dir.x * width};
         left = ctx.worldToScreen.apply(pts[i].pos + n);
         right = ctx.worldToScreen.apply(pts[i].pos - n);
-        col = toSdlColor(lerpColor(startColor_, endColor_, age));
+        col = toRgba8(lerpColor(startColor_, endColor_, age));
     };
     strip_.clear();
     Vec2 l0, r0;
-    SDL_Color c0;
+    Rgba8 c0;
     edge(0, l0, r0, c0);
     for (std::size_t i = 1; i < pts.size(); ++i) {
         Vec2 l1, r1;
-        SDL_Color c1;
+        Rgba8 c1;
         edge(i, l1, r1, c1);
-        SDL_Vertex v[4] = {{{l0.x, l0.y}, c0, {0, 0}}, {{r0.x, r0.y}, c0, {0, 0}}, {{r1.x, r1.y}, c1, {0, 0}},
-                           {{l1.x, l1.y}, c1, {0, 0}}};
+        const Vertex v[4] = {{l0, c0, {0, 0}}, {r0, c0, {0, 0}}, {r1, c1, {0, 0}}, {l1, c1, {0, 0}}};
         strip_.insert(strip_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         l0 = l1, r0 = r1, c0 = c1;
     }

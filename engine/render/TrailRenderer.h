@@ -46,7 +46,7 @@ private:
     int order_ = 0;
     bool emitting_ = true;
     std::vector<Point> points_;
-    std::vector<SDL_Vertex> strip_;
+    std::vector<Vertex> strip_;
 };
 
 }  // namespace nock

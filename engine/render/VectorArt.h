@@ -1,7 +1,7 @@
 #pragma once
 // Pictures are flat vector shapes: filled polygons with an optional dark outline, in local units
 // of the object that draws them (1 unit = 1 world unit at scale 1). Art code builds these once;
-// the renderer tessellates them with SDL_RenderGeometry.
+// the renderer tessellates them into triangles.
 #include <string>
 #include <vector>
 

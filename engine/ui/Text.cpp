@@ -18,7 +18,7 @@ void Text::drawUi(DrawContext& ctx, const Rect& rect, float pixelScale) {
     float x = std::round(rect.x + (rect.w - w) * anchorX(alignment_));
     float y = std::round(rect.y + (rect.h - h) * anchorY(alignment_));
     Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    ctx.painter.drawTexture(r->texture(ctx.painter.sdl(), ctx.painter.rendererLife()), corners, tinted());
+    ctx.painter.drawTexture(r->texture(ctx.painter), corners, tinted());
     drawn_ = {x, y, w, h};
 }
 

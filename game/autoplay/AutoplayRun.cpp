@@ -49,6 +49,7 @@ T* PopupComponent(TheUiManager& ui, POP_UP kind) {
 
 AutoplayRun::AutoplayRun(AutoplayOptions options) : options_(std::move(options)) {
     if (options_.battles < 1) options_.battles = 1;
+    if (options_.fromBattle) stage_ = Stage::WaitBattle;
 }
 
 void AutoplayRun::awake() {
@@ -56,6 +57,7 @@ void AutoplayRun::awake() {
     pilot_ = std::make_unique<AutoplayPilot>(engine(), *hand_, engine().config().seed ^ 0x9e3779b97f4a7c15ull, options_.skill);
     realStart_ = time().realtimeAsDouble();
     started_ = std::chrono::steady_clock::now();
+    if (options_.fromBattle) Reseed();
 }
 
 void AutoplayRun::onEnable() {
@@ -69,6 +71,7 @@ void AutoplayRun::onEnable() {
 }
 
 void AutoplayRun::onDisable() {
+    if (pilot_) pilot_->Pause();  // taken off the battle mid-aim: let the pointer go
     TheEventManager::OnNewArrow.remove(this, &AutoplayRun::HandleNewArrow);
     TheEventManager::OnWeaponHitBody.remove(this, &AutoplayRun::HandleHitBody);
     TheEventManager::OnWeaponHitHeadshot.remove(this, &AutoplayRun::HandleHitHeadshot);
@@ -142,7 +145,7 @@ void AutoplayRun::PressPlay() {
 void AutoplayRun::Reseed() {
     // The server answers in wall-clock time, so how many ticks went by before a battle varies
     // from run to run; starting each battle from the seed keeps --seed repeatable.
-    random().seed(engine().config().seed + reports_.size());
+    random().seed(engine().config().seed + static_cast<std::uint64_t>(battlesPlayed_));
 }
 
 void AutoplayRun::ChangeSceneByHand() {
@@ -186,7 +189,7 @@ void AutoplayRun::BeginBattle(MainCode_Gameplay& battle) {
     startTime_ = time().timeAsDouble();
     pilot_->Reset();
     stage_ = Stage::Playing;
-    nock::logLine("autoplay: battle " + std::to_string(reports_.size() + 1) + ", " + report_.mode + " level " +
+    nock::logLine("autoplay: battle " + std::to_string(battlesPlayed_ + 1) + ", " + report_.mode + " level " +
                   std::to_string(report_.level));
 }
 
@@ -256,11 +259,13 @@ void AutoplayRun::FinishBattle(const char* result) {
     report_.seconds = time().timeAsDouble() - startTime_;
     std::ostream& out = options_.out ? *options_.out : std::cout;
     out << report_.JsonLine() << '\n' << std::flush;
-    reports_.push_back(report_);
+    ++battlesPlayed_;
+    if (report_.result == "victory") ++victories_;
+    lastReport_ = report_;
     popupTicks_ = 0;
     pressed_ = false;
     stage_ = Stage::Ended;
-    if (static_cast<int>(reports_.size()) >= options_.battles) {
+    if (battlesPlayed_ >= options_.battles) {
         stage_ = Stage::Done;
         if (options_.quitWhenDone) engine().quit(0);
     }

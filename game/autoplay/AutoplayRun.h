@@ -36,6 +36,9 @@ struct AutoplayOptions {
     int battles = 1;
     std::ostream* out = nullptr;  // the JSON lines; standard output when null
     bool quitWhenDone = true;
+    // Takes over the battle on screen instead of starting from the menu, and leaves the end
+    // popup to whoever handed it the battle (a script walking through the screens).
+    bool fromBattle = false;
     PilotSkill skill;
 };
 
@@ -53,7 +56,11 @@ public:
     void onDisable() override;
     void update() override;
 
-    const std::vector<BattleReport>& Reports() const { return reports_; }
+    bool Done() const { return stage_ == Stage::Done; }
+    // Counts, not the reports themselves: a run of thousands of battles keeps its memory flat.
+    int BattlesPlayed() const { return battlesPlayed_; }
+    int Victories() const { return victories_; }
+    const BattleReport& LastReport() const { return lastReport_; }
 
     void HandleNewArrow(Arrow* _arrow);
     void HandleHitBody(CharacterBase* _character, Arrow* _arrow);
@@ -97,7 +104,9 @@ private:
     bool toldLate_ = false;
     int adTicks_ = 0;
     bool pressed_ = false;
-    std::vector<BattleReport> reports_;
+    int battlesPlayed_ = 0;
+    int victories_ = 0;
+    BattleReport lastReport_;
     std::vector<nock::Ref<Arrow>> launched_;  // announced this tick, counted on the next
 };
 

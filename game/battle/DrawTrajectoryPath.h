@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "game/battle/GhostShot.h"
 #include "game/battle/TrajectoryPath.h"
 
 namespace nock {
@@ -26,10 +27,16 @@ class DrawTrajectoryPath {
     TrajectoryPath m_trajectoryPath;
     nock::Vec2 vHidePos{1000.0f, 1000.0f};
     nock::Vec2 _vBallPos;
+    // Beyond the five: the dots of a longer preview (a setting), and the last shot's ghost.
+    std::vector<nock::Ref<nock::Transform>> LIST_EXTRA_BALL;
+    GhostShot m_Ghost;
 
     // Spawns the dots (from kDefaultBallPath when objprefabBall is empty) and parks them.
     void Init(nock::Engine& engine);
     void HidePoint();
     // Dot i goes where the arrow is (i + 0.1) * 0.02 s after leaving _originalPos.
     void Draw(nock::Vec2 _originalPos, float _orignalAngle, float _vectoryOriginal);
+
+  private:
+    nock::Engine* _engine = nullptr;  // the settings' preferences
 };

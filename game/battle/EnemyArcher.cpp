@@ -10,9 +10,12 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/Character.h"
 #include "game/battle/CharacterMath.h"
+#include "game/battle/CharacterSorting.h"
+#include "game/battle/presentation/AimGlint.h"
 #include "game/battle/presentation/CharacterOutfit.h"
 #include "game/battle/presentation/ItemText.h"
 #include "game/core/GameMath.h"
+#include "game/core/PlaySettings.h"
 #include "game/data/CharacterData.h"
 #include "game/data/WeaponData.h"
 
@@ -96,6 +99,12 @@ void EnemyArcher::Init() {
     if (nock::GameObject* smoke = _objSmock.get()) smoke->transform().setPosition(CURRENT_POS());
     StartAttacking();
     if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->Init();
+    nock::Transform* bow = m_tranWeaponRender ? m_tranWeaponRender.get() : m_tranAttackPoin.get();
+    if (!m_AimGlint && bow) m_AimGlint = AimGlint::Attach(*this, *bow, CharacterSorting::kOverFighters + 40);
+}
+
+bool EnemyArcher::WarnsOfAimedShots() {
+    return m_AimGlint && PlaySettings::Read(engine().prefs()).aimGlint;
 }
 
 void EnemyArcher::ResetAllowMove() {
@@ -135,6 +144,9 @@ nock::Routine EnemyArcher::IeShot(float _time) {
     }
     TheSoundManager::PlaySound(SOUND::sfx_throw_arrow);
     PlayAnimation("attack");
+    const bool warned = WarnsOfAimedShots();
+    const bool aimed = warned && GameMath::ConfigHitCharacterOfArcherShot(random());
+    if (aimed) m_AimGlint->Flash(_waittoshot.seconds);
     co_await _waittoshot;
 
     const nock::Transform* point = m_tranAttackPoin.get();
@@ -153,16 +165,20 @@ nock::Routine EnemyArcher::IeShot(float _time) {
     _tranArrowToShot = &arrowObject->transform();
     _ArrowToShot = arrow;
     arrow->Init(this);
-    arrow->SetBezierPath(from, GetTargetPos(), kCurveHigh);
+    arrow->SetBezierPath(from, warned ? TargetFor(aimed) : GetTargetPos(), kCurveHigh);
     const float scale = IsBoss ? kBossScale : 1.0f;
     arrowObject->transform().setLocalScale({scale, scale});
     bIsAttacking = false;
 }
 
 nock::Vec2 EnemyArcher::GetTargetPos() {
+    return TargetFor(GameMath::ConfigHitCharacterOfArcherShot(random()));
+}
+
+nock::Vec2 EnemyArcher::TargetFor(bool _aimed) {
     const Character* player = Character::Instance.get();
     const nock::Vec2 target = player ? player->CURRENT_POS() : GameMath::MAIN_CHARACTER_POS;
-    if (GameMath::ConfigHitCharacterOfArcherShot(random())) return target;
+    if (_aimed) return target;
     return {target.x + random().range(-kScatter, kScatter), target.y};
 }
 

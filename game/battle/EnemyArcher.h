@@ -10,6 +10,8 @@
 #include "game/battle/CharacterBase.h"
 #include "game/core/EnumText.h"
 
+class AimGlint;
+
 class EnemyArcher : public CharacterBase {
   public:
     enum class ARCHER_MOVE_STYLE : std::int32_t {
@@ -48,6 +50,8 @@ class EnemyArcher : public CharacterBase {
     std::vector<nock::Vec2> LIST_PATH;
     int iTotalPathPoint = 0;
     nock::WaitForSeconds _waittoshot{0.3f};
+    // The warning before a shot aimed at the player (a setting); made in Init.
+    nock::Ref<AimGlint> m_AimGlint;
 
     void start() override;
     void update() override;
@@ -63,6 +67,12 @@ class EnemyArcher : public CharacterBase {
     void ResetAllowMove();
     // The starting area of a style, each coordinate drawn in its closed range.
     static nock::Vec2 StartingPosFor(ARCHER_MOVE_STYLE _style, nock::Random& _random);
+
+  private:
+    // With the warning on, whether a shot aims at the player is drawn as the archer starts to
+    // draw its bow, so the glint can show; the shot still leaves when it always did.
+    bool WarnsOfAimedShots();
+    nock::Vec2 TargetFor(bool _aimed);
 };
 
 template <>

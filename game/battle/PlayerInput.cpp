@@ -10,12 +10,12 @@
 #include "engine/render/RenderSystem.h"
 #include "game/battle/Character.h"
 #include "game/battle/MainCode_Gameplay.h"
+#include "game/core/GameMath.h"
+#include "game/core/PlaySettings.h"
 #include "game/core/TheEventManager.h"
 #include "game/ui/TheUiManager.h"
 
 namespace {
-
-constexpr float kRadToDeg = 57.29578f;
 
 Character* Archer() {
     return Character::Instance.get();
@@ -26,7 +26,7 @@ float UnsignedAngle(nock::Vec2 a, nock::Vec2 b) {
     const float la = a.length(), lb = b.length();
     if (la <= 1e-6f || lb <= 1e-6f) return 0.0f;
     const float c = std::clamp(nock::Vec2::dot(a, b) / (la * lb), -1.0f, 1.0f);
-    return std::acos(c) * kRadToDeg;
+    return std::acos(c) * GameMath::RAD_TO_DEG;
 }
 
 }  // namespace
@@ -82,6 +82,12 @@ void PlayerInput::Update() {
     nock::Component* host = Host();
     auto* input = host ? host->engine().service<nock::Input>() : nullptr;
     if (!input) return;
+    const bool pointerBusy = input->pointerDown() || input->pointerHeld() || input->pointerUp();
+    if (bool* touching = ShotTouching(); touching && !pointerBusy) {
+        if (m_DeviceAim.Update(*this, *input, *archer, *touching, host->time().deltaTime())) return;
+    } else if (touching && m_DeviceAim.bEngaged && input->pointerDown()) {
+        m_DeviceAim.Disengage(*this, *touching);  // the pointer takes the aim over
+    }
     if (input->pointerDown()) {
         PressStarted();
     } else if (input->pointerHeld()) {
@@ -104,7 +110,9 @@ void PlayerInput::Dragged() {
     if (!touching || !*touching) return;
     Character* archer = Archer();
     vInputUp = PointerWorld();
-    fDistance = nock::Vec2::distance(vInputDown, vInputUp);
+    // The drag-sensitivity setting scales how much of the drag counts (100% by default).
+    const int sensitivity = PlaySettings::Read(Host()->engine().prefs()).dragSensitivity;
+    fDistance = nock::Vec2::distance(vInputDown, vInputUp) * static_cast<float>(sensitivity) / 100.0f;
     fTouchingTime += Host()->time().deltaTime();
     const nock::Vec2 archerPos = archer->CURRENT_POS();
     // Left of the archer the dots stay where they were.
@@ -119,11 +127,22 @@ void PlayerInput::Dragged() {
 void PlayerInput::Released() {
     isTouching = false;
     m_DrawTrajectoryPath.HidePoint();
+    ShootReleased();
+}
+
+void PlayerInput::ShootReleased() {
     bool* touching = ShotTouching();
     if (!touching || !*touching) return;
+    Character* archer = Archer();
+    const bool ready = archer && archer->bAllowShot;
+    const nock::Transform* point = archer ? archer->m_tranAttackPoint.get() : nullptr;
+    const nock::Vec2 origin = point ? point->position() : (archer ? archer->CURRENT_POS() : nock::Vec2{});
+    const nock::Vec2 velocity = GetShottingDirection() * GetShottingForece();
     TheEventManager::PostGameEvent_OnPLayerShot();
     *touching = false;
     fTouchingTime = 0.0f;
+    // The archer takes a shot by closing its window for the next one.
+    if (ready && !archer->bAllowShot) m_DrawTrajectoryPath.m_Ghost.Record(origin, velocity);
 }
 
 nock::Vec2 PlayerInput::GetShottingDirection() const {

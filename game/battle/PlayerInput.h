@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/battle/DeviceAim.h"
 #include "game/battle/DrawTrajectoryPath.h"
 
 namespace nock {
@@ -36,6 +37,8 @@ class PlayerInput {
     float fCurrentAngleOfShotting = 0.0f;
     float fTouchingTime = 0.0f;
     nock::WaitForSeconds _wait{kAllowDrawDelay};
+    // Keys and game controller, beside the pointer.
+    DeviceAim m_DeviceAim;
 
     // The component whose object runs IeAllowDraw and the flag of accepted presses. Unbound, the
     // record uses the battle controller (MainCode_Gameplay::Instance) and its IsShotTouching.
@@ -53,6 +56,9 @@ class PlayerInput {
     nock::Routine IeAllowDraw();
     void HandleShowPopup();
     void HandleHidePopup();
+    // Lets go of an accepted press: posts OnPlayerShot, lowers the flag, and keeps the shot's
+    // path for its ghost when the archer took the shot.
+    void ShootReleased();
 
   private:
     nock::Component* Host() const;

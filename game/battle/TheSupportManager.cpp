@@ -4,14 +4,17 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/Character.h"
 #include "game/battle/MainCode_Gameplay.h"
+#include "game/battle/SupportKeys.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/SupportData.h"
 #include "game/data/TheWeaponManager.h"
@@ -134,6 +137,7 @@ void TheSupportManager::start() {
 void TheSupportManager::update() {
     const float dt = time().deltaTime();
     for (UnitSupport& unit : LIST_SUPPORT) unit.Update(dt);
+    if (const nock::Input* input = engine().service<nock::Input>()) UseSupportKeys(*this, *input);
 }
 
 TheSupportManager::UnitSupport* TheSupportManager::GetUnit(SUPPORT support) {

@@ -1,21 +1,29 @@
 #include "game/content/GameApp.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <random>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtRaster.h"
 #include "engine/render/RenderSystem.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/battle/replay/InstantReplay.h"
 #include "game/ads/AdsSettings.h"
 #include "game/content/DesktopHabits.h"
+#include "game/content/ReplayExport.h"
 #include "game/content/RunControl.h"
 #include "game/content/ScreenPreview.h"
+#include "game/content/ScriptHooks.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
+#include "game/content/sound/SoundLibrary.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameAssets.h"
 #include "game/data/GameServerLink.h"
@@ -72,6 +80,13 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
         bot.battles = opts.battles.value_or(1);
         autoplay::InstallAutoplay(engine, bot);
     }
+    InstallScriptHooks(engine);
+    if (!opts.recordReplay.empty()) {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("nock-replay-" + std::to_string(getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        InstantReplay::SetRecordFile(opts.recordReplay, folder.string(), WriteReplayAnimation);
+    }
     GameObject* habits = engine.createObject("DesktopHabits");
     habits->dontDestroyOnLoad();
     habits->addComponent<DesktopHabits>();
@@ -109,7 +124,12 @@ int runGame(const GameOptions& opts) {
         logLine("nock: " + platformError);
         return 1;
     }
-    installAudio(engine, opts.headless);
+    const AudioDevice& audio = installAudio(engine, opts.headless);
+    // Sounds are made at the output's rate (nothing to resample), off the main thread, and kept
+    // in the data folder's cache for the next start.
+    Background& background = engine.setService(std::make_unique<Background>());
+    engine.setService(std::make_unique<SoundSetup>(
+        SoundSetup{audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background}));
     art::ensureArtRegistered(engine.resources());
     engine.service<RenderSystem>()->setWindowIcon(engine.resources().find<const VectorArt>(kIconPicture));
     setUpGame(engine, opts);

@@ -82,6 +82,8 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
                    "per tick) with --headless; a paused battle does not stop it")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
+    app.add_option("--record-replay", opts.recordReplay,
+                   "Play each instant replay once and write the last one to FILE (GIF or animated PNG with ffmpeg, else a PNG strip)");
     app.add_option("--write-icon", opts.writeIcon, "Save the game's icon as a 256x256 PNG to FILE and exit");
     app.add_option("--scene", opts.scene, "Open a named scene instead of the game (TestScene: the art gallery)")
         ->check(CLI::IsMember({kTestSceneName}));

@@ -33,6 +33,7 @@ struct GameOptions {
     std::optional<float> adSeconds;          // --ad-seconds S: length of the stand-in videos
     std::optional<float> adLoadSeconds;      // --ad-load-seconds S: their simulated loads
     std::string writeIcon;                   // --write-icon FILE: only draw the icon
+    std::string recordReplay;                // --record-replay FILE: the last instant replay, animated
 };
 
 // Fills `out` from the command line. Returns an exit code when the program should stop at once

@@ -22,6 +22,7 @@ void TheEventManager::ClearAll() {
     }
     OnNewArrow.clear();
     OnDestroyArrow.clear();
+    OnArrowClash.clear();
     OnFireballExplosion.clear();
     OnActivedSupport.clear();
 }

@@ -49,6 +49,8 @@ public:
     static inline CharacterHitEvent OnWeaponHitBody;
     static inline ArrowEvent OnNewArrow;
     static inline ArrowEvent OnDestroyArrow;
+    // The player's arrow met an enemy's projectile (the replay and the statistics listen).
+    static inline ArrowEvent OnArrowClash;
     static inline FireballEvent OnFireballExplosion;
     static inline SupportEvent OnActivedSupport;
 

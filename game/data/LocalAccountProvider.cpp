@@ -4,6 +4,7 @@
 #include <openssl/sha.h>
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/DurableFile.h"

@@ -1,10 +1,13 @@
 #include "game/data/ServerMessages.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 
 using Json = nlohmann::ordered_json;
+
+std::string dumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 namespace {
 
@@ -116,3 +119,9 @@ Json AdActionEntity::ToJsonObject() const {
     j["adId"] = adId;
     return j;
 }
+
+std::string LoginUserEntity::ToJson() const { return dumpJson(ToJsonObject()); }
+std::string LoginUserRspEntity::ToJson() const { return dumpJson(ToJsonObject()); }
+std::string UpdateUserEntity::ToJson() const { return dumpJson(ToJsonObject()); }
+std::string GameActionEntity::ToJson() const { return dumpJson(ToJsonObject()); }
+std::string AdActionEntity::ToJson() const { return dumpJson(ToJsonObject()); }

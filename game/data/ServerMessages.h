@@ -2,15 +2,13 @@
 // The bodies of the game server's four operations, keys in the order of the wire format.
 // Note the login answer's `uid` is the server's number while every request's `uid` is the
 // account's string.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Compact text; a byte that is not UTF-8 becomes U+FFFD instead of throwing.
-inline std::string dumpJson(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
+std::string dumpJson(const nlohmann::ordered_json& j);
 
 struct LoginUserEntity {
     int channelId = 0;
@@ -18,7 +16,7 @@ struct LoginUserEntity {
     std::string uid;
 
     nlohmann::ordered_json ToJsonObject() const;
-    std::string ToJson() const { return dumpJson(ToJsonObject()); }
+    std::string ToJson() const;
 };
 
 struct LoginUserRspData {
@@ -39,7 +37,7 @@ struct LoginUserRspEntity {
     std::optional<LoginUserRspData> data;  // nothing when the answer has no `data` object
 
     nlohmann::ordered_json ToJsonObject() const;
-    std::string ToJson() const { return dumpJson(ToJsonObject()); }
+    std::string ToJson() const;
     // Nothing when the text is not a JSON object with an integer `resultCode`, or when `data`
     // holds a `gameinfo` that is not a string. Other fields are read when they have their type
     // and are otherwise left alone: the game only relies on resultCode, data and gameinfo.
@@ -51,7 +49,7 @@ struct UpdateUserEntity {
     std::string gameinfo;  // the record's text form, carried as one JSON string
 
     nlohmann::ordered_json ToJsonObject() const;
-    std::string ToJson() const { return dumpJson(ToJsonObject()); }
+    std::string ToJson() const;
 };
 
 struct GameActionEntity {
@@ -60,7 +58,7 @@ struct GameActionEntity {
     std::string details;
 
     nlohmann::ordered_json ToJsonObject() const;
-    std::string ToJson() const { return dumpJson(ToJsonObject()); }
+    std::string ToJson() const;
 };
 
 struct AdActionEntity {
@@ -69,5 +67,5 @@ struct AdActionEntity {
     std::string adId;
 
     nlohmann::ordered_json ToJsonObject() const;
-    std::string ToJson() const { return dumpJson(ToJsonObject()); }
+    std::string ToJson() const;
 };

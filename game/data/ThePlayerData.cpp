@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 #include "game/core/TheEventManager.h"

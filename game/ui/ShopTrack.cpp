@@ -119,7 +119,7 @@ void ShopTrack::Buy() {
     // Only from the open frame, once: taps that pile up on the buy button buy nothing more.
     const GameObject* frame = objBuyingFrame.get();
     if (!HasItem() || ItemActived() || (frame && !frame->activeSelf())) return;
-    PlayerRecordHost::Record().iCoin -= ItemPrice();
+    PlayerRecordHost::Record().AddCoins(-ItemPrice());
     SetItemActived();
     TheSoundManager::PlaySound(SOUND::sfx_coin);
     TheEventManager::PostGameEvent_OnUpdateInfo();

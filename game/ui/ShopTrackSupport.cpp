@@ -90,8 +90,8 @@ void ShopTrackSupport::Buy() {
     }
     iLastBuyFrame = frame;
     const int n = data->GetCurrentValue();
-    record.iCoin -= data->iPrice;
-    data->SetValue(n + 1);
+    record.AddCoins(-data->iPrice);
+    data->SetValue(ThePlayerData::SaturatingAdd(n, 1));
     TheEventManager::PostGameEvent_OnUpdateInfo();
     TheSoundManager::PlaySound(SOUND::sfx_coin);
 }

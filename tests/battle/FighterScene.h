@@ -33,10 +33,10 @@
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
-#include "game/data/PlayerRecordHost.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace fighter_test {
 
@@ -46,16 +46,6 @@ using KIND = TheEnumManager::KIND_OF_CHARACTER;
 using SUPPORT = TheEnumManager::SUPPORT;
 using WEAPON = TheEnumManager::WEAPON;
 using STYLE = EnemyArcher::ARCHER_MOVE_STYLE;
-
-// The live record the catalog and the formulas read, with a count of saves.
-struct RecordHost : PlayerRecordHost {
-    ThePlayerData record;
-    int saves = 0;
-    RecordHost() { Bind(this); }
-    ~RecordHost() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override { ++saves; }
-};
 
 // What the bus carried, in order.
 class BusLog {
@@ -171,7 +161,7 @@ class FighterScene : public ::testing::Test {
         return pred();
     }
 
-    RecordHost host;
+    FakeRecordHost host;  // the live record the catalog and the formulas read
     nock::Engine engine;
     nock::Physics2D& physics = nock::Physics2D::of(engine);
     TheWeaponManager* catalog = nullptr;

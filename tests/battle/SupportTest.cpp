@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/FakeRecordHost.h"
+#include "tests/common/FakeRecordHost.h"
 #include "../ui/UiFixture.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Engine.h"

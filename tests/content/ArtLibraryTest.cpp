@@ -143,7 +143,7 @@ TEST(ArtLibrary, EveryPictureIsWellFormedAndSizedForItsKind) {
     const std::map<std::string, float> maxExtent{
         {"weapon", 2.2f}, {"arrow", 1.3f},   {"hat", 1.3f},  {"shield", 1.2f}, {"armor", 1.0f},
         {"cloak", 1.8f},  {"armor_icon", 2.2f}, {"support", 1.1f}, {"effect", 4.2f}, {"figure", 2.6f},
-        {"bg", 27.0f},    {"ui", 1.2f}};
+        {"bg", 27.0f},    {"ui", 1.2f},        {"mark", 0.6f}};
     for (const auto& [name, picture] : library().all()) {
         std::string group = name.substr(0, name.find('/'));
         ASSERT_TRUE(maxExtent.contains(group)) << name;

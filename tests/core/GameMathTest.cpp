@@ -5,21 +5,12 @@
 
 #include "game/core/GameMath.h"
 #include "game/data/PlayerRecordHost.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace {
 
 using MODE = TheEnumManager::GAME_MODE;
 using SPEED = TheEnumManager::SPEED;
-
-// The smallest stand-in for the data manager: a live record and a save counter.
-struct FakeHost : PlayerRecordHost {
-    ThePlayerData record;
-    int saves = 0;
-    FakeHost() { Bind(this); }
-    ~FakeHost() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override { ++saves; }
-};
 
 struct UnlockRow {
     int i;
@@ -73,7 +64,7 @@ TEST(GameMathGiftcoin, DivisorByLevelAndFloorOfTen) {
 }
 
 TEST(GameMathGiftcoin, ReadsTheCurrentLevelOfTheModeBeingPlayed) {
-    FakeHost host;
+    FakeRecordHost host;
     host.record.iCampaint_CurrentLevel = 10;
     host.record.iNightmare_CurrentLevel = 11;
     EXPECT_EQ(GameMath::CalcGiftcoin(1540), 11);
@@ -179,7 +170,7 @@ TEST(GameMathBoss, EveryFifthLevelFromFive) {
 }
 
 TEST(GameMathBoss, ReadsTheLiveRecord) {
-    FakeHost host;
+    FakeRecordHost host;
     host.record.iCampaint_CurrentLevel = 15;
     EXPECT_TRUE(GameMath::IsBossLevel());
     host.record.iCampaint_CurrentLevel = 16;

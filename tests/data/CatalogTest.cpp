@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "FakeRecordHost.h"
+#include "tests/common/FakeRecordHost.h"
 #include "game/core/GameMath.h"
 #include "game/data/Catalog.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "FakeRecordHost.h"
+#include "tests/common/FakeRecordHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/TheWeaponManager.h"

@@ -10,7 +10,7 @@ namespace {
 TEST(ArtRaster, APictureFillsTheSquareWithItsProportionsAndAClearEdge) {
     // A red bar twice as wide as high: it spans the width, and the top and bottom stay clear.
     VectorArt bar{"bar", {Shape{{{-2, -1}, {2, -1}, {2, 1}, {-2, 1}}, {1, 0, 0, 1}}}};
-    SurfacePtr image = rasterizeArt(bar, 64, 4);
+    Pixels image = toSurface(rasterizeArt(bar, 64, 4));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->w, 64);
     EXPECT_EQ(image->h, 64);
@@ -23,7 +23,7 @@ TEST(ArtRaster, APictureFillsTheSquareWithItsProportionsAndAClearEdge) {
 }
 
 TEST(ArtRaster, AnEmptyPictureGivesNoImage) {
-    EXPECT_FALSE(rasterizeArt(VectorArt{"empty", {}}, 64));
+    EXPECT_TRUE(rasterizeArt(VectorArt{"empty", {}}, 64).empty());
     std::string error;
     EXPECT_FALSE(saveArtPng(VectorArt{"empty", {}}, 64, ::testing::TempDir() + "empty.png", error));
     EXPECT_FALSE(error.empty());

@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -20,6 +21,15 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Pixels = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A copy of the image as an SDL surface, for the pixel helpers below.
+inline Pixels toSurface(const PixelImage& image) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s && !image.empty())
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                          SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+    return Pixels(s);
+}
 
 struct Rgba {
     int r, g, b, a;
@@ -94,7 +104,7 @@ struct HeadlessWorld {
 
     Pixels frame() {
         EXPECT_TRUE(render->drawFrame());
-        return Pixels(render->target()->readPixels());
+        return toSurface(render->target()->readPixels());
     }
 };
 

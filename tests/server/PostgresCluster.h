@@ -61,6 +61,20 @@ class PostgresCluster {
         tx.exec("CREATE SCHEMA public");
     }
 
+    // The database server crashes: pg_ctl stop -m immediate kills every backend without a
+    // checkpoint, so the next start replays the write-ahead log.
+    bool crash() {
+        if (!started_) return false;
+        started_ = false;
+        return run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"});
+    }
+    // Starts again on the same folder and port after crash().
+    bool restart() {
+        if (started_ || dir_.empty()) return false;
+        started_ = startOn(port_);
+        return started_;
+    }
+
   private:
     bool findUser() {
         userMissing_ = true;
@@ -136,19 +150,23 @@ class PostgresCluster {
     }
 
     bool startServer(bool durable) {
-        std::string options = "-c listen_addresses=127.0.0.1 -k " + dir_;
-        if (!durable) options += " -c fsync=off -c synchronous_commit=off";
+        options_ = "-c listen_addresses=127.0.0.1 -k " + dir_;
+        if (!durable) options_ += " -c fsync=off -c synchronous_commit=off";
         // Another process may take a free port between the probe and the start; try a few.
         for (int attempt = 0; attempt < 5; ++attempt) {
             port_ = freePort();
             if (port_ <= 0) continue;
-            if (run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w", "-t", "60",
-                     "-o", options + " -p " + std::to_string(port_), "start"})) {
+            if (startOn(port_)) {
                 started_ = true;
                 return true;
             }
         }
         return fail("pg_ctl start failed (see " + dir_ + "/server.log)");
+    }
+
+    bool startOn(int port) const {
+        return run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w", "-t", "60", "-o",
+                    options_ + " -p " + std::to_string(port), "start"});
     }
 
     void cleanUp() {
@@ -229,6 +247,7 @@ class PostgresCluster {
     std::string binDir_;
     std::string dir_;
     std::string password_;
+    std::string options_;
     uid_t uid_ = 0;
     gid_t gid_ = 0;
     bool asRoot_ = false;

@@ -14,6 +14,7 @@
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/MainCode_Menu.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ using WEAPON = TheEnumManager::WEAPON;
 using SHIELD = TheEnumManager::SHIELD;
 using HAT = TheEnumManager::HAT;
 using ARMOR = TheEnumManager::ARMOR;
-
-struct Host : PlayerRecordHost {
-    ThePlayerData record;
-    Host() { Bind(this); }
-    ~Host() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override {}
-};
 
 nlohmann::json& Find(nlohmann::json& list, const char* key, const char* member) {
     for (nlohmann::json& entry : list)
@@ -96,7 +89,7 @@ struct MenuStats : ::testing::Test {
                 menu->txtPlayer_Hat->text()};
     }
 
-    Host host;
+    FakeRecordHost host;
     nock::Engine engine;
     MainCode_Menu* menu = nullptr;
 };

@@ -14,26 +14,17 @@
 #include "game/battle/TheLevel.h"
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/core/GameMath.h"
-#include "game/data/PlayerRecordHost.h"
 #include "game/ui/Gameover.h"
 #include "game/ui/Note.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/Victory.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace spine_test {
 namespace {
 
 using SUPPORT = TheEnumManager::SUPPORT;
-
-struct CountingHost : PlayerRecordHost {
-    ThePlayerData record;
-    int saves = 0;
-    CountingHost() { Bind(this); }
-    ~CountingHost() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override { ++saves; }
-};
 
 struct PopupScreens : ::testing::Test {
     void SetUp() override {
@@ -58,7 +49,7 @@ struct PopupScreens : ::testing::Test {
     }
     void Step(float s) { StepSeconds(engine, s); }
 
-    CountingHost host;
+    FakeRecordHost host;
     nock::Engine engine;
     TheUiManager* ui = nullptr;
     PopupEvents events;

@@ -34,6 +34,7 @@
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
 #include "tests/server/TempDir.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace spine_test {
 namespace {
@@ -44,15 +45,6 @@ using SHIELD = TheEnumManager::SHIELD;
 using HAT = TheEnumManager::HAT;
 using ARMOR = TheEnumManager::ARMOR;
 using SUPPORT = TheEnumManager::SUPPORT;
-
-struct SavingHost : PlayerRecordHost {
-    ThePlayerData record;
-    int saves = 0;
-    SavingHost() { Bind(this); }
-    ~SavingHost() override { Bind(nullptr); }
-    ThePlayerData& PlayerRecord() override { return record; }
-    void SaveDataPlayer() override { ++saves; }
-};
 
 struct OutfitEvents {
     int changes = 0;
@@ -151,7 +143,7 @@ struct ShopRows : ::testing::Test {
     }
     bool NoteShows(const std::string& id) { return ui->isShowing(POP_UP::note) && Note::NOTE_CONTENT == id; }
 
-    SavingHost host;
+    FakeRecordHost host;
     nock::Engine engine;
     TheUiManager* ui = nullptr;
     nock::GameObject* parent = nullptr;
@@ -376,6 +368,20 @@ TEST_F(ShopRows, ASupportRowShowsItsCountPlusOneAndBuysOneUnitPerTap) {
     EXPECT_TRUE(NoteShows("not_enough_coin"));
     EXPECT_EQ(Record().GetSupport(SUPPORT::freeze)->iValue, 1);
     EXPECT_EQ(Record().iCoin, 0);
+}
+
+// A count the server sent at the very top of 32 bits: one more unit saturates, never wraps.
+TEST_F(ShopRows, BuyingASupportAtTheTopOfItsCountKeepsItThere) {
+    constexpr int kTop = 2147483647;
+    Record().SetSupport(SUPPORT::freeze, kTop);
+    const SupportData& data = TheWeaponManager::Instance->GetSupport(SUPPORT::freeze)->_supportData;
+    ShopTrackSupport* row = shop_rows::SupportRow(engine, parent->transform(), SUPPORT::freeze, {});
+    engine.step();
+    engine.step();
+    Record().iCoin = data.iPrice + 5;
+    row->buBuy->click();
+    EXPECT_EQ(Record().GetSupport(SUPPORT::freeze)->iValue, kTop);
+    EXPECT_EQ(Record().iCoin, 5);
 }
 
 TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {

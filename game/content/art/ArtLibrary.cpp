@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/content/art/ArtKit.h"
+#include "game/content/art/AssistArt.h"
 #include "game/content/art/BackgroundArt.h"
 #include "game/content/art/EffectArt.h"
 #include "game/content/art/FigureArt.h"
@@ -70,6 +71,7 @@ ArtLibrary::ArtLibrary() {
         }
     }
     put(logo());
+    for (VectorArt& picture : assistArt()) put(std::move(picture));
 }
 
 void ArtLibrary::put(VectorArt picture) {

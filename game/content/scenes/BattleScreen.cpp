@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/HudLayout.h"
+#include "game/battle/SupportLayout.h"
+#include "game/battle/presentation/CameraShake.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/core/TheEnumManager.h"
 #include "game/ui/BannerPop.h"
@@ -67,12 +69,15 @@ HudSupportSlot SupportSlot(Engine& engine, Transform& parent, TheEnumManager::SU
     // A dark badge under the count keeps it readable over the icon's bright parts.
     Panel(engine, obj->transform(), "Badge", {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kBadge)->setRaycastTarget(false);
     slot.count = Label(engine, obj->transform(), "Value", "0", 26, {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kTextGold);
+    // The key or pad button that uses it, filled in by SupportLayout while one is in use.
+    Label(engine, obj->transform(), "KeyHint", "", 22, {{0.0f, 0.0f}, {6, 2}, {44, 28}}, kTextLight, TextAnchor::UpperLeft);
     return slot;
 }
 
 }  // namespace
 
 BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
+    if (camera && !camera->gameObject().getComponent<CameraShake>()) camera->gameObject().addComponent<CameraShake>();
     GameObject* root = engine.createObject("CanvasBattle");
     BattleHud hud;
     hud.canvas = root->addComponent<Canvas>(camera, kHudCanvasOrder);
@@ -105,7 +110,12 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
 
     const TheEnumManager::SUPPORT order[] = {TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
                                              TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
-    for (std::size_t i = 0; i < 4; ++i)
-        hud.supports[i] = SupportSlot(engine, t, order[i], -398.0f + 112.0f * static_cast<float>(i));
+    auto* layout = root->addComponent<SupportLayout>();
+    for (std::size_t i = 0; i < 4; ++i) {
+        hud.supports[i] = SupportSlot(engine, t, order[i], SupportLayout::OffsetFor(i, false).x);
+        GameObject& slot = hud.supports[i].button->gameObject();
+        layout->slots[i] = slot.getComponent<RectTransform>();
+        if (Transform* hint = slot.transform().find("KeyHint")) layout->hints[i] = hint->gameObject().getComponent<Text>();
+    }
     return hud;
 }

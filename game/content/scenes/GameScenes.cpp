@@ -7,11 +7,13 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/CsjAdsManager.h"
 #include "game/ads/HMSCoreController.h"
 #include "game/ads/TheAdsManager.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
+#include "game/battle/replay/InstantReplay.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterTemplates.h"
@@ -22,7 +24,9 @@
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
 #include "game/content/scenes/MenuScene.h"
+#include "game/content/scenes/OfflineBadgeBuild.h"
 #include "game/content/scenes/PopupCanvas.h"
+#include "game/content/scenes/ReplayHud.h"
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
 #include "game/data/GameAssets.h"
@@ -44,7 +48,10 @@ void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
     art::ensureArtRegistered(res);
     art::registerMenuArt(res);
-    registerSounds(res);
+    if (const SoundSetup* sounds = engine.service<SoundSetup>())
+        registerSounds(res, *sounds);
+    else
+        registerSounds(res);
     fighters::RegisterFighterTemplates(engine);
     projectiles::RegisterProjectileTemplates(engine);
     projectiles::RegisterPoolTemplates(engine);
@@ -111,6 +118,12 @@ void BuildGameplay(Engine& engine) {
     CopyBar(hud.shield, battle->m_ShieldBar);
     CopyBar(hud.hat, battle->m_HatBar);
     CopyBar(hud.enemies, battle->m_EnemyBar);
+
+    BuildOfflineBadge(engine, hud.canvas->gameObject().transform(), {{0.0f, 0.0f}, {20, 144}, {84, 36}});
+    ReplayHud replayHud = BuildReplayHud(engine, hud.canvas->gameObject().transform());
+    auto* replay = ctl->addComponent<InstantReplay>();
+    replay->buReplay = replayHud.button;
+    replay->objPlaying = replayHud.cover;
 }
 
 }  // namespace

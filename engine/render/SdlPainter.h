@@ -1,0 +1,42 @@
+#pragma once
+// The SDL back-end of the drawing seam. Private to engine/render's .cpp files: nothing public
+// includes SDL.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Painter.h"
+
+namespace nock {
+
+class SdlPainter : public Painter {
+  public:
+    // `life` lives as long as the renderer: textures made for it check it before use.
+    SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const bool> life)
+        : renderer_(renderer), life_(std::move(life)) {}
+
+    void drawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, Texture* texture,
+                      BlendMode blend) override;
+    void fillRect(const Rect& pixels, Color color) override;
+    void setClip(const Rect* pixels) override;
+    std::unique_ptr<Texture> createTexture(const PixelImage& image, bool smooth) override;
+    bool updateTexture(Texture& texture, const PixelImage& image) override;
+    std::unique_ptr<Texture> createRenderTexture(int width, int height, bool smooth) override;
+    bool setRenderTarget(Texture* target) override;
+    bool owns(const Texture& texture) const override;
+
+  private:
+    SDL_Texture* sdlTexture(Texture* texture) const;
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<const bool> life_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+// A surface over the image's bytes (no copy): valid while the image is unchanged.
+SDL_Surface* surfaceOver(const PixelImage& image);
+// The surface's pixels as straight-alpha RGBA bytes.
+PixelImage imageOf(SDL_Surface* surface);
+
+}  // namespace nock
