@@ -8,6 +8,8 @@ them alike; the table shows the median (and the lowest and highest) of the round
 
   window-first-frame   a window (on one Xvfb server started beforehand) until its first frame is shown, no sound device
   window+sound         the same with SDL's dummy sound device (a device that plays, unheard)
+  window-main-cpu      no sound device: CPU time of the main thread until the first frame
+  window+sound-main-cpu  the same with the dummy sound device
   window+sound-2s      with the dummy device: until the 120th frame (two seconds at 60 Hz, when nothing stalls)
   window+sound-longest with the dummy device: the longest time between two of those first 120 frames
   headless-first-tick  --headless until the first tick runs (its "run: quit after" line)
@@ -57,11 +59,13 @@ def elapsed_until(cmd, env, marker):
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     found = None
     frames = []
+    cpu = []
     for line in proc.stderr:
         if marker is None:
             continue
         if line.startswith("frame-ms"):
             frames.append(float(line.split()[1]))
+            cpu.append(float(line.split()[2]))
         elif not marker.startswith("frame") and line.startswith(marker) and found is None:
             found = (time.monotonic_ns() - t0) / 1e6
     proc.wait()
@@ -69,6 +73,8 @@ def elapsed_until(cmd, env, marker):
         return (time.monotonic_ns() - t0) / 1e6
     if marker == "frame-first":
         return frames[0] if frames else None
+    if marker == "frame-first-cpu":
+        return cpu[0] if cpu else None
     if marker == "frame-last":
         return frames[-1] if frames else None
     if marker == "frame-gap":
@@ -90,6 +96,8 @@ def main():
     cases = {
         "window-first-frame": ({"LD_PRELOAD": shim}, [], "frame-first"),
         "window+sound": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy"}, [], "frame-first"),
+        "window-main-cpu": ({"LD_PRELOAD": shim}, [], "frame-first-cpu"),
+        "window+sound-main-cpu": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy"}, [], "frame-first-cpu"),
         "window+sound-2s": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy", "NOCK_FRAMES": "120"}, [], "frame-last"),
         "window+sound-longest": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy", "NOCK_FRAMES": "120"}, [], "frame-gap"),
         "headless-first-tick": ({}, ["--headless", "--quit-after", "0"], "run: quit after"),
