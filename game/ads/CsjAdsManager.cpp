@@ -88,7 +88,7 @@ class CsjAdsManager::ExpressAdInteractionListener : public ExpressAdInteractionL
 
 class CsjAdsManager::ExpressAdListener : public ExpressAdListenerB {
   public:
-    ExpressAdListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(owner), type_(type) {}
+    ExpressAdListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(std::move(owner)), type_(type) {}
     void OnError(int, const std::string& message) override { nock::logLine("onExpressAdError: " + message); }
     void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAdB>> ads) override {
         nock::logLine("OnExpressAdLoad");
