@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "UiKit.h"
 #include "engine/input/PointerScript.h"
@@ -176,6 +177,33 @@ TEST(ScriptStretchTest, EachStretchIsSortedAndItsWaitComesAfterItsLastAction) {
     EXPECT_DOUBLE_EQ(s.actions[2].timeout, PointerScript::kDefaultWaitTimeout);
     EXPECT_EQ(s.actions[3].kind, K::Down) << "the stretch after the wait is sorted on its own";
     EXPECT_EQ(s.actions[4].kind, K::Up);
+}
+
+}  // namespace
+}  // namespace nock::test
+
+namespace nock::test {
+namespace {
+
+TEST(ScriptEndTest, AHeadlessRunStopsItsGraceAfterTheScriptEnds) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("nock-script-end-" + std::to_string(::getpid()) + ".script");
+    { std::ofstream(file) << "at 0.5 tap 10 10\n"; }
+    Engine engine;
+    PlatformOptions o;
+    o.headless = true;
+    o.requireFont = false;
+    o.recordUrls = true;
+    o.scriptFile = file.string();
+    o.quitAfterScriptSeconds = 1.0;
+    std::string error;
+    ASSERT_TRUE(installPlatform(engine, o, error)) << error;
+    const int ticks = ticksUntil(
+        engine, [&] { return engine.quitRequested(); }, 600);
+    EXPECT_GE(ticks, 88);  // 0.5 s to the tap, then a second of grace
+    EXPECT_LE(ticks, 93);
+    EXPECT_EQ(engine.exitCode(), 0);
+    std::filesystem::remove(file);
 }
 
 }  // namespace
