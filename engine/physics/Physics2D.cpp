@@ -263,10 +263,14 @@ void Physics2D::syncIn() {
     }
 }
 
+// Only a kinematic body that the step itself moved (by its velocity) has new overlaps to look for;
+// one moved by its transform was noted in syncIn, and one that stayed where it was keeps its pairs
+// (each pair is looked at again from whichever side moved).
 void Physics2D::noteAwakeKinematics() {
     for (Rigidbody2D* rb : active_) {
         b2Body* b = rb->body();
-        if (b->GetType() == b2_kinematicBody && b->IsAwake() && b->GetFixtureList() != nullptr) changed_.push_back(b);
+        if (b->GetType() != b2_kinematicBody || !b->IsAwake() || b->GetFixtureList() == nullptr) continue;
+        if (b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0.0f) changed_.push_back(b);
     }
 }
 
@@ -449,3 +453,16 @@ void Physics2D::colliderSwitchedOff(const Collider2D& c) {
 }
 
 }  // namespace nock
+
+// ---------------------------------------------------------------- Box2D's timers
+//
+// Box2D times every step, island and sub-step with b2Timer for its profile (b2World::GetProfile),
+// which nothing here reads; on Linux each reading is a gettimeofday call, and together they were a
+// tenth of a battle tick. Box2D has no switch for them, so the engine defines b2Timer itself, as a
+// timer that never reads the clock: the library calls it through its exported symbols, so this
+// definition is the one taken (and a static link takes no other). The profile reads all zeros.
+#if defined(__linux__) || defined(__APPLE__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

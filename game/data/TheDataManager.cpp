@@ -1,8 +1,10 @@
 #include "game/data/TheDataManager.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,7 @@
 #include "game/data/DataFolder.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/ServerMessages.h"
+#include "game/data/TheWeaponManager.h"
 #include "game/data/VuvuriManager.h"
 #include "game/data/WendralSdkManager.h"
 
@@ -19,6 +22,13 @@ using namespace nock;
 namespace {
 constexpr const char* kLoginPath = "/api/user/login";
 constexpr const char* kUpdatePath = "/api/user/updateGameinfo";
+
+// The record text inside an update body.
+std::string SentRecord(const std::string& body) {
+    const auto j = nlohmann::json::parse(body, nullptr, false);
+    return j.is_object() && j.contains("gameinfo") && j["gameinfo"].is_string() ? j["gameinfo"].get<std::string>()
+                                                                                 : std::string();
+}
 }  // namespace
 
 void TheDataManager::awake() {
@@ -44,6 +54,9 @@ void TheDataManager::Init() {
     strWaitingSave.reset();
     bRetryWaiting = false;
     fSaveRetryDelay = kFirstSaveRetryDelay;
+    m_Offline = OfflineProgress(OfflineProgress::EnabledIn(engine().prefs()), OfflineCache::InDataFolder());
+    bSaveUnreachable = false;
+    fLoginRetryDelay = OfflineProgress::kFirstRetrySeconds;
 
     WendralSdkManager& sdk = WendralSdkManager::Get(engine());
     const bool loggedIn = sdk.isLogin();
@@ -106,6 +119,10 @@ void TheDataManager::requestLogin(const std::string& uid, std::function<void(con
 void TheDataManager::loginCallback(const Text& data) {
     logLine("loginCallback==" + data.value_or(""));
     bLoginAnswered = true;
+    if (!data && m_Offline.Enabled()) {
+        PlayOffline();
+        return;
+    }
     const auto answer = data ? LoginUserRspEntity::FromJson(*data) : std::nullopt;
     if (!answer || !answer->data || answer->resultCode != 200) return;
     logLine("loginCallback001==");
@@ -127,11 +144,21 @@ void TheDataManager::loginCallback(const Text& data) {
                     THE_DATA_PLAYER.uid);
             record->uid = THE_DATA_PLAYER.uid;
         }
-        THE_DATA_PLAYER = std::move(*record);
+        TakeServerRecord(std::move(*record));
         TheEventManager::PostGameEvent_OnUpdateInfo();
         canSave = true;
+        if (m_Offline.MergedSomething()) SaveDataPlayer();
     } else {
         logLine("loginCallback002==");
+        // No record yet: the server's is a new one, with the catalog's starting supports that the
+        // record in memory already got at start.
+        ThePlayerData fresh;
+        fresh.uid = THE_DATA_PLAYER.uid;
+        if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get())
+            for (const TheWeaponManager::Support& entry : catalog->LIST_SUPPORT())
+                fresh.SetSupport(entry._supportData.eSupport, entry._supportData.iDefaultValue);
+        TakeServerRecord(std::move(fresh));
+        if (m_Offline.MergedSomething()) TheEventManager::PostGameEvent_OnUpdateInfo();
         canSave = true;
         SaveDataPlayer();
     }
@@ -150,8 +177,39 @@ std::string TheDataManager::UpdateBody() const {
     return UpdateUserEntity{THE_DATA_PLAYER.uid, THE_DATA_PLAYER.ToJson()}.ToJson();
 }
 
+void TheDataManager::TakeServerRecord(ThePlayerData server) {
+    if (!m_Offline.Enabled()) {
+        THE_DATA_PLAYER = std::move(server);
+        return;
+    }
+    THE_DATA_PLAYER = m_Offline.BackOnline(server, THE_DATA_PLAYER);
+}
+
+void TheDataManager::PlayOffline() {
+    if (auto record = m_Offline.GoOffline(THE_DATA_PLAYER.uid)) {
+        record->uid = THE_DATA_PLAYER.uid;
+        THE_DATA_PLAYER = std::move(*record);
+        TheEventManager::PostGameEvent_OnUpdateInfo();
+    }
+    startCoroutine(RetryLogin(fLoginRetryDelay, iGeneration));
+    fLoginRetryDelay = std::min(fLoginRetryDelay * 2.0f, OfflineProgress::kMaxRetrySeconds);
+}
+
+Routine TheDataManager::RetryLogin(float delay, int generation) {
+    co_await WaitForSecondsRealtime{delay};
+    if (generation != iGeneration || !m_Offline.Offline()) co_return;
+    requestLogin(THE_DATA_PLAYER.uid, [this, generation](const Text& data) {
+        if (generation == iGeneration) loginCallback(data);
+    });
+}
+
 void TheDataManager::SaveDataPlayer() {
+    if (m_Offline.Offline()) {
+        m_Offline.Changed(THE_DATA_PLAYER);
+        return;
+    }
     if (!canSave) return;
+    m_Offline.Changed(THE_DATA_PLAYER);
     KeepAccount();
     std::string body = UpdateBody();
     logLine("SaveDataPlayer==" + body);
@@ -179,8 +237,10 @@ void TheDataManager::saveCallBack(const Text& data) {
 void TheDataManager::OnSaveAnswer(const HttpHelper::Answer& answer, int generation) {
     saveCallBack(answer.text);
     bSaveInFlight = false;
+    bSaveUnreachable = m_Offline.Enabled() && !answer.text && HttpHelper::WorthRetrying(answer.status);
     if (answer.text) {
         fSaveRetryDelay = kFirstSaveRetryDelay;
+        if (m_Offline.Enabled()) m_Offline.Confirmed(SentRecord(strInFlightSave));
     } else if (!HttpHelper::WorthRetrying(answer.status)) {
         // Refused for good (a bad body, a wrong secret, too large): the same body would be
         // refused again, and retrying it would hold every later save behind it.
@@ -220,8 +280,13 @@ void TheDataManager::KeepAccount() {
 }
 
 void TheDataManager::FinalSave() {
+    if (m_Offline.Offline()) {
+        m_Offline.Changed(THE_DATA_PLAYER);
+        return;
+    }
     if (!canSave) return;
     KeepAccount();
+    m_Offline.Changed(THE_DATA_PLAYER);
     HttpClient* http = engine().service<HttpClient>();
     if (!http) return;
     const std::string body = UpdateBody();
@@ -235,8 +300,10 @@ void TheDataManager::FinalSave() {
         logLine("SaveDataPlayer: the server did not answer in time; the last changes stay unsent");
         return;
     }
-    HttpHelper::PostNow(engine(), kUpdatePath, body,
-                        [](const Text& data) { logLine("saveCallBack==" + data.value_or("")); });
+    HttpHelper::PostNow(engine(), kUpdatePath, body, [this, body](const Text& data) {
+        logLine("saveCallBack==" + data.value_or(""));
+        if (data) m_Offline.Confirmed(SentRecord(body));
+    });
     http->drain(std::max(0.0, left()));
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/DataManagerEnums.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/InfoGame.h"
+#include "game/data/OfflineProgress.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/ThePlayerData.h"
 
@@ -71,6 +72,11 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     // was lost with every copy and a new one made; the menu shows it when it next opens.
     std::optional<std::string> TakeFreshStartNotice();
 
+    // Whether the game server cannot be reached just now (offline-first progress only): the
+    // login went unanswered, or the last save found no server.
+    bool IsOffline() const { return m_Offline.Offline() || bSaveUnreachable; }
+    const OfflineProgress& Offline() const { return m_Offline; }
+
     // The save pipeline, for tests and tools.
     bool saveInFlight() const { return bSaveInFlight; }
     bool saveWaiting() const { return strWaitingSave.has_value(); }
@@ -86,6 +92,11 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     void FinalSave();
     void KeepAccount();
     void DeletePlayerDataXml() const;
+    // Offline-first progress: play on with the device's record, and keep asking the server.
+    void PlayOffline();
+    nock::Routine RetryLogin(float delay, int generation);
+    // The record to play with once the server has answered with `server`.
+    void TakeServerRecord(ThePlayerData server);
 
     bool bSaveInFlight = false;
     bool bRetryWaiting = false;
@@ -95,4 +106,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     // Raised by Init: answers to a run that was started over are not acted on.
     int iGeneration = 0;
     bool bFreshStartNotice = false;
+    OfflineProgress m_Offline;
+    bool bSaveUnreachable = false;
+    float fLoginRetryDelay = OfflineProgress::kFirstRetrySeconds;
 };

@@ -1,5 +1,7 @@
 #include "tests/faults/HeadlessGame.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <fstream>
 #include <ostream>
@@ -16,6 +18,14 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/DataFolder.h"
 #include "game/data/TheDataManager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define NOCK_UNDER_ASAN 1
+#else
+#define NOCK_UNDER_ASAN 0
+#endif
 
 namespace nock::testing {
 namespace {
@@ -89,6 +99,7 @@ HeadlessGame::HeadlessGame(GameRunOptions options) : options_(std::move(options)
     bot.out = lines_.get();
     bot.quitWhenDone = false;
     bot_ = autoplay::InstallAutoplay(*engine_, bot);
+    for (const auto& [key, value] : options_.intPrefs) engine_->prefs().setInt(key, value);
     setUpGame(*engine_, opts);
     engine_->flush();
 }
@@ -124,6 +135,16 @@ bool HeadlessGame::play(double guardSeconds, bool waitForSaves) {
         tick();
         // After the last battle only the saves are left: wait for them without spinning.
         if (battlesPlayed() >= options_.battles) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+bool HeadlessGame::runUntil(const std::function<bool()>& done, double guardSeconds) {
+    const auto guard = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(guardSeconds));
+    while (!done() && Clock::now() < guard) {
+        tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
 }
@@ -172,6 +193,19 @@ long residentKiB() {
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+long heapInUseKiB() {
+#if NOCK_UNDER_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#endif
+}
+
+bool underAddressSanitizer() {
+    return NOCK_UNDER_ASAN;
 }
 
 }  // namespace nock::testing

@@ -24,6 +24,7 @@
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
 #include "game/content/scenes/MenuScene.h"
+#include "game/content/scenes/OfflineBadgeBuild.h"
 #include "game/content/scenes/PopupCanvas.h"
 #include "game/content/scenes/ReplayHud.h"
 #include "game/content/sound/AudioTemplates.h"
@@ -47,7 +48,10 @@ void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
     art::ensureArtRegistered(res);
     art::registerMenuArt(res);
-    registerSounds(res);
+    if (const SoundSetup* sounds = engine.service<SoundSetup>())
+        registerSounds(res, *sounds);
+    else
+        registerSounds(res);
     fighters::RegisterFighterTemplates(engine);
     projectiles::RegisterProjectileTemplates(engine);
     projectiles::RegisterPoolTemplates(engine);
@@ -115,6 +119,7 @@ void BuildGameplay(Engine& engine) {
     CopyBar(hud.hat, battle->m_HatBar);
     CopyBar(hud.enemies, battle->m_EnemyBar);
 
+    BuildOfflineBadge(engine, hud.canvas->gameObject().transform(), {{0.0f, 0.0f}, {20, 144}, {84, 36}});
     ReplayHud replayHud = BuildReplayHud(engine, hud.canvas->gameObject().transform());
     auto* replay = ctl->addComponent<InstantReplay>();
     replay->buReplay = replayHud.button;

@@ -1,3 +1,4 @@
+#include "game/content/scenes/OfflineBadgeBuild.h"
 #include "game/content/scenes/MenuScene.h"
 
 #include <string>
@@ -314,6 +315,7 @@ void BuildMenuScene(Engine& engine) {
     PlayerInfo(engine, root, *menu);
     Tabs(engine, root, *menu);
     TopBar(engine, root, *menu);
+    BuildOfflineBadge(engine, root, {{0.0f, 0.0f}, {452, 20}, {84, 40}});
     menu->objTextTest = Label(engine, root, "objTextTest", "DEBUG", 22, {{0.0f, 1.0f}, {60, -104}, {100, 30}},
                               Color{1, 0.3f, 0.3f, 1})
                             ->gameObject()
