@@ -169,7 +169,7 @@ TEST_P(ClientFault, TheServerEndsWithTheGamesRecord) {
         EXPECT_GT(proxy_->faulted(), 0) << "the fault was never met";
     }
     if (c.from > 0 || c.fault == Fault::Stall || c.offline) {
-        EXPECT_TRUE(loggedIn) << "the login was healthy (or only slow)";
+        EXPECT_TRUE(loggedIn) << "the record reached the server";
         return;
     }
     // The login itself failed: the run played the default record and stored nothing, as a

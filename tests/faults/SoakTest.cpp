@@ -40,29 +40,46 @@ TEST(Soak, MemoryStaysFlatBattleAfterBattle) {
     GameRunOptions o;
     o.dataDir = dir.path();
     o.battles = battles;
-    o.afterBattle = [&](int) { samples.push_back({residentKiB(), heapInUseKiB()}); };
+    o.afterBattle = [&](int played) {
+        samples.push_back({residentKiB(), heapInUseKiB()});
+        if (played % 100 == 0)
+            std::printf("soak: battle %d, resident %ld KiB, heap %ld KiB\n", played, samples.back().rss,
+                        samples.back().heap);
+    };
     HeadlessGame game(o);
     // A battle takes well under a second headless; sanitizers make it a few.
     ASSERT_TRUE(game.play(30.0 + 10.0 * battles));
     ASSERT_EQ(static_cast<int>(samples.size()), battles);
-    const Sample base = samples[static_cast<size_t>(warmUp - 1)];
+    // Memory comes and goes within a battle (sounds made on a worker, the pools at a crowded
+    // moment), so compare floors: the least after the warm-up and the least near the end. A
+    // leak lifts every later sample, the floor with them.
+    const size_t window = std::max<size_t>(3, (samples.size() - static_cast<size_t>(warmUp)) / 5);
+    const auto floorOf = [&](size_t from) {
+        Sample low = samples[from];
+        for (size_t i = from; i < from + window; ++i) {
+            low.rss = std::min(low.rss, samples[i].rss);
+            low.heap = std::min(low.heap, samples[i].heap);
+        }
+        return low;
+    };
+    const Sample base = floorOf(static_cast<size_t>(warmUp));
+    const Sample last = floorOf(samples.size() - window);
     Sample peak = base;
-    for (size_t i = static_cast<size_t>(warmUp); i < samples.size(); ++i) {
-        peak.rss = std::max(peak.rss, samples[i].rss);
-        peak.heap = std::max(peak.heap, samples[i].heap);
+    for (const Sample& s : samples) {
+        peak.rss = std::max(peak.rss, s.rss);
+        peak.heap = std::max(peak.heap, s.heap);
     }
     std::printf(
-        "soak: %d battles; after battle %d: resident %ld KiB, heap %ld KiB; at most after it: resident %ld "
-        "KiB, "
-        "heap %ld KiB\n",
-        battles, warmUp, base.rss, base.heap, peak.rss, peak.heap);
-    RecordProperty("rss_growth_kib", std::to_string(peak.rss - base.rss));
-    RecordProperty("heap_growth_kib", std::to_string(peak.heap - base.heap));
-    EXPECT_LT(peak.heap - base.heap, kGrowthBoundKiB)
+        "soak: %d battles; least after battle %d: resident %ld KiB, heap %ld KiB; least in the last %zu: "
+        "resident %ld KiB, heap %ld KiB; most: resident %ld KiB, heap %ld KiB\n",
+        battles, warmUp, base.rss, base.heap, window, last.rss, last.heap, peak.rss, peak.heap);
+    RecordProperty("rss_growth_kib", std::to_string(last.rss - base.rss));
+    RecordProperty("heap_growth_kib", std::to_string(last.heap - base.heap));
+    EXPECT_LT(last.heap - base.heap, kGrowthBoundKiB)
         << "the heap grew from battle " << warmUp << " to " << battles;
     // AddressSanitizer keeps freed blocks resident in its quarantine on purpose.
     if (!underAddressSanitizer()) {
-        EXPECT_LT(peak.rss - base.rss, kGrowthBoundKiB)
+        EXPECT_LT(last.rss - base.rss, kGrowthBoundKiB)
             << "memory grew from battle " << warmUp << " to " << battles;
     }
     EXPECT_TRUE(game.data() && game.data()->canSave) << "the run kept its server record";
