@@ -1,5 +1,6 @@
 #include "game/data/OfflineCache.h"
 
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/DurableFile.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -147,10 +148,11 @@ void TheDataManager::loginCallback(const Text& data) {
         if (m_Offline.MergedSomething()) SaveDataPlayer();
     } else {
         logLine("loginCallback002==");
-        ThePlayerData fresh;
-        fresh.uid = THE_DATA_PLAYER.uid;
-        TakeServerRecord(std::move(fresh));
-        if (m_Offline.MergedSomething()) TheEventManager::PostGameEvent_OnUpdateInfo();
+        if (m_Offline.Enabled()) {
+            // The server holds nothing yet: the device's own progress, if any, is the record.
+            THE_DATA_PLAYER = m_Offline.NothingOnServer(THE_DATA_PLAYER);
+            if (m_Offline.MergedSomething()) TheEventManager::PostGameEvent_OnUpdateInfo();
+        }
         canSave = true;
         SaveDataPlayer();
     }
