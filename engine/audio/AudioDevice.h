@@ -29,6 +29,8 @@ class AudioDevice {
     virtual void setVolume(VoiceId voice, float volume, bool muted) = 0;
     // True when nothing reaches a speaker.
     virtual bool silent() const = 0;
+    // The output's sample rate, so sounds can be made at it; 0 when any rate will do.
+    virtual int outputRate() const { return 0; }
 };
 
 // Registers the engine's audio service: the silent device when headless, else the SDL_mixer one,

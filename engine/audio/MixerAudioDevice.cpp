@@ -2,42 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/audio/QuietAlsa.h"
 
 namespace nock {
 
 namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kInitialChannels = 16;
-
-void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA reports a machine without a sound card on stderr by itself, eight lines of it; the game says
-// so once in its own log instead. Reached through dlopen, so ALSA is no build dependency.
-class QuietAlsa {
-  public:
-    QuietAlsa() {
-        alsa_ = dlopen("libasound.so.2", RTLD_LAZY);
-        if (alsa_) set_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
-        if (set_) set_(&ignoreAlsa);
-    }
-    ~QuietAlsa() {
-        if (set_) set_(nullptr);  // ALSA's own reporting again, for trouble while playing
-        if (alsa_) dlclose(alsa_);
-    }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
-
-  private:
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    void* alsa_ = nullptr;
-    SetHandler set_ = nullptr;
-};
 
 int mixerVolume(float volume, bool muted) {
     return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

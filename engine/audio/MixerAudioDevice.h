@@ -27,6 +27,7 @@ class MixerAudioDevice : public AudioDevice {
     bool isPlaying(VoiceId voice) const override;
     void setVolume(VoiceId voice, float volume, bool muted) override;
     bool silent() const override { return false; }
+    int outputRate() const override { return frequency_; }
 
     int channelCount() const { return static_cast<int>(channelVoice_.size()); }
     // True when the limiter runs on the mix (the device gave float output).

@@ -29,6 +29,10 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+bool noHardLinks(int err) {
+    return err == EMLINK || err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == EXDEV;
+}
+
 void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -55,8 +59,12 @@ bool writeFileDurably(const fs::path& target, std::string_view text, mode_t perm
         fs::remove(temp, ec);
         return failWith(error, "cannot write " + temp.string(), written ? errno : writeErr);
     }
-    const int placed = mode == WriteMode::Replace ? ::rename(temp.c_str(), target.c_str())
-                                                  : ::link(temp.c_str(), target.c_str());
+    int placed = mode == WriteMode::Replace ? ::rename(temp.c_str(), target.c_str())
+                                            : ::link(temp.c_str(), target.c_str());
+    // A file system without hard links (a browser's, FAT) creates only if absent by a rename,
+    // which leaves a moment in which a file another writer puts there could be replaced.
+    if (placed != 0 && mode == WriteMode::CreateNew && noHardLinks(errno) && !fs::exists(target, ec))
+        placed = ::rename(temp.c_str(), target.c_str());
     const int placeErr = errno;
     if (mode == WriteMode::CreateNew || placed != 0) fs::remove(temp, ec);
     if (placed != 0) return failWith(error, "cannot put " + target.string() + " in place", placeErr);

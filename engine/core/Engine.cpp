@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 
-#include "engine/core/FixedStepClock.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -396,29 +393,6 @@ void Engine::tick() {
 
 void Engine::render() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-}
-
-int Engine::run() {
-    using clock = std::chrono::steady_clock;
-    flush();
-    if (!config_.wallClock) {
-        while (!quitRequested_) step();
-        return exitCode_;
-    }
-    FixedStepClock pace(Time::kFixedDelta);
-    auto last = clock::now();
-    while (!quitRequested_) {
-        const auto now = clock::now();
-        const int due = pace.ticksFor(std::chrono::duration<double>(now - last).count());
-        last = now;
-        if (due == 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(pace.secondsToNextTick()));
-            continue;
-        }
-        for (int i = 0; i < due && !quitRequested_; ++i) tick();
-        render();
-    }
-    return exitCode_;
 }
 
 void Engine::quit(int exitCode) {

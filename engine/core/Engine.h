@@ -105,7 +105,9 @@ public:
     void render(); // draws the current state
     void flush();  // deferred destroys and a pending scene load, now (start-up, tests)
     // Until quit(). On the wall clock: as many fixed ticks as the real time since the last frame
-    // calls for (catch-up capped), then one drawn frame; on the virtual clock one step at a time.
+    // calls for (catch-up capped), then one drawn frame; on the virtual clock one step at a time
+    // (EngineRun.cpp). In a browser the page drives the frames (EngineRunWeb.cpp) and run() never
+    // returns: the engine and all it uses must then live on the heap or in statics.
     int run();
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }

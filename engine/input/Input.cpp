@@ -237,6 +237,28 @@ void Input::playDueScript(double now) {
     }
 }
 
+void Input::touch(PointerEvent::Type type, std::int64_t finger, Vec2 pixel) {
+    using T = PointerEvent::Type;
+    if (finger_ == finger) {
+        if (type == T::Up) finger_.reset();
+        inject({type, pixel});
+        return;
+    }
+    if (type == T::Down && !finger_ && otherFingers_.empty()) {
+        finger_ = finger;
+        inject({T::Down, pixel});
+        lastDevice_ = InputDevice::Touch;
+        return;
+    }
+    const auto other = otherFingers_.find(finger);
+    if (type == T::Down) {
+        otherFingers_[finger] = pixel;
+    } else if (type == T::Up && other != otherFingers_.end()) {
+        if ((pixel - other->second).length() <= kMaxTapTravel) pendingSecondary_.push_back(pixel);
+        otherFingers_.erase(other);
+    }
+}
+
 bool Input::waitHolds(const ScriptAction& a, double now) {
     auto found = conditions_.find(a.name);
     if (found == conditions_.end()) {
@@ -309,6 +331,8 @@ void Input::failScript(const ScriptAction& a, const std::string& what) {
 }
 
 void Input::applyQueue() {
+    secondaryTaps_.clear();
+    secondaryTaps_.swap(pendingSecondary_);
     down_ = up_ = false;
     bool changed = false;
     while (!queue_.empty()) {
@@ -364,20 +388,13 @@ void Input::pumpSdl() {
                     inject({T::Move, fromWindow(ev.motion.x, ev.motion.y)});
                 break;
             case SDL_FINGERDOWN:
-                if (!finger_) {
-                    finger_ = ev.tfinger.fingerId;
-                    inject({T::Down, fromTouch(ev.tfinger.x, ev.tfinger.y)});
-                    lastDevice_ = InputDevice::Touch;
-                }
+                touch(T::Down, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                if (finger_ == ev.tfinger.fingerId) inject({T::Move, fromTouch(ev.tfinger.x, ev.tfinger.y)});
+                touch(T::Move, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                if (finger_ == ev.tfinger.fingerId) {
-                    finger_.reset();
-                    inject({T::Up, fromTouch(ev.tfinger.x, ev.tfinger.y)});
-                }
+                touch(T::Up, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_KEYDOWN:
                 if (!ev.key.repeat) readKey(ev.key.keysym, false);

@@ -93,6 +93,13 @@ class Input : public EngineSystem {
     // camera's viewport (or the whole screen without one).
     Vec2 referenceToScreen(Vec2 reference) const;
 
+    // One finger's touch, in screen pixels; SDL's finger events come through here. The first
+    // finger down is the primary pointer. A later finger that lifts near where it landed is a
+    // secondary tap, which only UI buttons take: a support tapped while the first finger aims.
+    void touch(PointerEvent::Type type, std::int64_t finger, Vec2 pixel);
+    // The secondary taps of this tick.
+    const std::vector<Vec2>& secondaryTaps() const { return secondaryTaps_; }
+    static constexpr float kMaxTapTravel = 32.0f;  // pixels
     // Keys pressed this tick (no auto-repeat), and window events of this tick, in order.
     const std::vector<KeyEvent>& keysPressed() const { return keys_; }
     bool keyPressed(Key key) const;
@@ -137,6 +144,9 @@ class Input : public EngineSystem {
     Vec2 pos_;
     bool readSdl_ = true;
     std::optional<std::int64_t> finger_;  // the tracked touch
+    std::map<std::int64_t, Vec2> otherFingers_;  // where each later finger landed
+    std::vector<Vec2> pendingSecondary_;
+    std::vector<Vec2> secondaryTaps_;
     std::vector<KeyEvent> pendingKeys_, keys_;
     std::vector<WindowEvent> pendingWindow_, windowEvents_;
     bool minimized_ = false;

@@ -63,11 +63,13 @@ class HttpClient : public EngineSystem {
     void beforeUpdate() override { poll(); }
     int systemOrder() const override { return 10; }
 
-  private:
+    // One transfer; each back-end (libcurl, the browser's fetch) defines its own.
     struct Request;
+
+  private:
     void deliverFinished();
 
-    void* multi_ = nullptr;  // CURLM*
+    [[maybe_unused]] void* multi_ = nullptr;  // CURLM*; the browser's back-end has none
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
     RequestId nextId_ = 1;
     std::map<RequestId, std::unique_ptr<Request>> requests_;

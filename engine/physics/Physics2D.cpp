@@ -449,3 +449,16 @@ void Physics2D::colliderSwitchedOff(const Collider2D& c) {
 }
 
 }  // namespace nock
+
+// ---------------------------------------------------------------- Box2D's timers
+//
+// Box2D times every step, island and sub-step with b2Timer for its profile (b2World::GetProfile),
+// which nothing here reads; on Linux each reading is a gettimeofday call, and together they were a
+// tenth of a battle tick. Box2D has no switch for them, so the engine defines b2Timer itself, as a
+// timer that never reads the clock: the library calls it through its exported symbols, so this
+// definition is the one taken (and a static link takes no other). The profile reads all zeros.
+#if defined(__linux__) || defined(__APPLE__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

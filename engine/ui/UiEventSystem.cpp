@@ -59,6 +59,15 @@ void UiEventSystem::beforeUpdate() {
     if (!input) return;
     if (input->pointerDown()) press(input->pointerPosition());
     if (input->pointerUp()) release(input->pointerPosition());
+    for (Vec2 tap : input->secondaryTaps()) secondaryTap(tap);
+}
+
+// A second finger's tap clicks the button under it and nothing else: the world is the first
+// finger's, and the first finger's press stays as it is.
+void UiEventSystem::secondaryTap(Vec2 p) {
+    Graphic* g = raycastUi(p);
+    Button* b = g ? g->gameObject().getComponentInParent<Button>() : nullptr;
+    if (b && b->isActiveAndEnabled() && b->interactable() && b != pressed_.get()) b->click();
 }
 
 void UiEventSystem::press(Vec2 p) {

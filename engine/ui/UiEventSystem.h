@@ -3,7 +3,8 @@
 // hit-tested from the last drawn down); only a press that no UI element takes reaches the world,
 // where every object under it (by its colliders, or its sprite's box when it has none) gets
 // onPointerDown() on its components, topmost sprite first. A button clicks when the press
-// that began on it is released over it.
+// that began on it is released over it. A second finger's tap (Input::secondaryTaps) clicks the
+// button under it while the first finger's press goes on.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -39,6 +40,7 @@ public:
 private:
     void press(Vec2 pixel);
     void release(Vec2 pixel);
+    void secondaryTap(Vec2 pixel);
 
     Engine& engine_;
     Ref<Button> pressed_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/audio/AudioVolume.h"
 
 namespace {
 constexpr const char* kMusicKey = "Music";
@@ -15,6 +16,8 @@ void MusicManager::awake() {
         source->setLoop(true);
     }
     m_audioSource = source;
+    fBaseVolume = source->volume();
+    AudioVolume::Apply(engine());
     Mute(GetValueMuteFormData());
     Play();
 }

@@ -14,6 +14,8 @@ class MusicManager : public nock::Component {
 
     // Set by the scene; looping and volume are the audio source's settings.
     std::vector<std::shared_ptr<const nock::AudioClip>> LIST_SOUND_TRACK;
+    // The source's volume as the scene set it; the music-volume slider takes its share of it.
+    float fBaseVolume = 1.0f;
 
     void awake() override;
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/audio/AudioVolume.h"
 #include "game/core/TheEventManager.h"
 
 namespace {
@@ -21,6 +22,7 @@ void TheSoundManager::awake() {
     if (!nock::claimPersistentInstance(Instance, *this)) return;
     m_audioSource = &sourceOf(*this);
     Mute(GetValueMuteFormData());
+    AudioVolume::Apply(engine());
 }
 
 void TheSoundManager::PlaySound(SOUND sound) {

@@ -1,6 +1,7 @@
 #include "game/battle/Arrow.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "game/battle/Fireball.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheCollider.h"
+#include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
 #include "game/data/TheWeaponManager.h"
@@ -28,8 +30,6 @@ using COLLIDER = TheEnumManager::COLLIDER;
 using SOUND = TheSoundManager::SOUND;
 
 namespace {
-
-constexpr float kRadToDeg = 57.29578f;
 
 void Score(TheEnumManager::SCORE _score) {
     if (MainCode_Gameplay* main = MainCode_Gameplay::Instance.get()) main->SetScore(_score);
@@ -54,12 +54,32 @@ int StuckOrder(nock::GameObject& _part) {
     return (fighter ? fighter->iSortingBand : CharacterSorting::kFirstBand) + CharacterSorting::kStuckInBand;
 }
 
-}  // namespace
-
 // While contacts are being handed out, an impulse only lands with the next physics step, so a
-// second push in the same batch sees the velocity as zero. Counting the depth tells the two
-// situations apart (a launch from a routine lands in the very next step).
-static int s_contactDepth = 0;
+// second push in the same batch sees the velocity as zero. Counting how deep the arrows' contact
+// steps are nested tells the two situations apart (a launch from a routine lands in the very next
+// step). One count per engine, kept as its service.
+struct ArrowContactDepth {
+    int depth = 0;
+};
+
+ArrowContactDepth& ContactDepth(nock::Engine& _engine) {
+    if (ArrowContactDepth* d = _engine.service<ArrowContactDepth>()) return *d;
+    return _engine.setService(std::make_unique<ArrowContactDepth>());
+}
+
+// Counts one arrow contact step for as long as it runs.
+class InContact {
+  public:
+    explicit InContact(nock::Engine& _engine) : _depth(ContactDepth(_engine)) { ++_depth.depth; }
+    ~InContact() { --_depth.depth; }
+    InContact(const InContact&) = delete;
+    InContact& operator=(const InContact&) = delete;
+
+  private:
+    ArrowContactDepth& _depth;
+};
+
+}  // namespace
 
 Vec2 Arrow::CURRENT_POS() const {
     return _thisTran ? _thisTran->position() : Vec2{};
@@ -140,21 +160,19 @@ void Arrow::FlyOnCurve() {
 void Arrow::TurnAlongVelocity() {
     vVelocity = _thisRigi->velocity();
     if (vVelocity.x == 0.0f && vVelocity.y == 0.0f) return;  // no direction to point along
-    vEuler = std::atan2(vVelocity.y, vVelocity.x) * kRadToDeg - 90.0f;
+    vEuler = std::atan2(vVelocity.y, vVelocity.x) * GameMath::RAD_TO_DEG - 90.0f;
     _thisTran->setRotation(vEuler);
 }
 
 void Arrow::onTriggerEnter2D(nock::Collider2D& _other) {
-    ++s_contactDepth;
+    InContact contact(engine());
     ProcessPhysic(_other.gameObject());
-    --s_contactDepth;
 }
 
 void Arrow::onCollisionEnter2D(const nock::Collision2D& _collision) {
     if (!_collision.gameObject) return;
-    ++s_contactDepth;
+    InContact contact(engine());
     ProcessPhysic(*_collision.gameObject);
-    --s_contactDepth;
 }
 
 // ---------------------------------------------------------------- launch
@@ -219,7 +237,7 @@ nock::Sprite Arrow::GetSprite() const {
 
 float Arrow::GetRotaion(const nock::Transform& _tran, Vec2 _target) {
     _vPosRotation = _target - _tran.position();
-    _fAngleRoration = std::atan2(_vPosRotation.y, _vPosRotation.x) * kRadToDeg - 90.0f;
+    _fAngleRoration = std::atan2(_vPosRotation.y, _vPosRotation.x) * GameMath::RAD_TO_DEG - 90.0f;
     return _fAngleRoration;
 }
 
@@ -241,7 +259,7 @@ Vec2 Arrow::VelocityAsSeen() const {
 void Arrow::PushFromRest(Vec2 _impulse) {
     nock::Rigidbody2D* rb = _thisRigi.get();
     const std::int64_t frame = time().frameCount();
-    if (s_contactDepth > 0) {
+    if (ContactDepth(engine()).depth > 0) {
         if (_pushFrame != frame) _pendingPush = {};
         _pushFrame = frame;
         _pendingPush += _impulse;

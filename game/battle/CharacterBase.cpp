@@ -205,32 +205,53 @@ void CharacterBase::HandleOnWeaponHitBody(CharacterBase* _character, Arrow* _arr
     TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
 }
 
-void CharacterBase::HandleOnWeaponHitShield(CharacterBase* _character, Arrow* _arrow) {
-    if (_character != this || iCurrent_Hp == 0 || !SHIELD) return;
+template <class Item>
+struct CharacterBase::WornSlot {
+    const Item* CharacterBase::*item;
+    int CharacterBase::*defense;
+    SOUND hit;
+    SOUND drop;
+    void (CharacterOutfit::*dropFromOutfit)();
+    void (CharacterBase::*remove)();  // the kind's own clean-up
+    SCORE score;
+};
+
+template <class Item>
+void CharacterBase::HitWornPiece(const WornSlot<Item>& _slot, CharacterBase* _character, Arrow* _arrow) {
+    if (_character != this || iCurrent_Hp == 0 || !(this->*_slot.item)) return;
     if (PlayerShielded()) return;
     if (!bIsAttacking) PlayAnimation("hit");
-    if (WearDown(DEFENSE_SHIELD, IsBoss, SOUND::sfx_hit_shield, SOUND::sfx_drop_shield)) {
-        if (ItemText* text = _thisItemText.get()) text->Show(DEFENSE_SHIELD, *SHIELD);
+    int& defense = this->*_slot.defense;
+    if (WearDown(defense, IsBoss, _slot.hit, _slot.drop)) {
+        if (ItemText* text = _thisItemText.get()) text->Show(defense, *(this->*_slot.item));
     } else {
-        if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->DropShield();
-        SHIELD = nullptr;
-        RemoveShield();
+        if (CharacterOutfit* outfit = m_CharacterOutfit.get()) (outfit->*_slot.dropFromOutfit)();
+        this->*_slot.item = nullptr;
+        (this->*_slot.remove)();
     }
-    AfterWornPieceHit(*this, SCORE::hit_shield, _arrow);
+    AfterWornPieceHit(*this, _slot.score, _arrow);
+}
+
+void CharacterBase::HandleOnWeaponHitShield(CharacterBase* _character, Arrow* _arrow) {
+    static const WornSlot<ShieldData> kShield{.item = &CharacterBase::SHIELD,
+                                              .defense = &CharacterBase::DEFENSE_SHIELD,
+                                              .hit = SOUND::sfx_hit_shield,
+                                              .drop = SOUND::sfx_drop_shield,
+                                              .dropFromOutfit = &CharacterOutfit::DropShield,
+                                              .remove = &CharacterBase::RemoveShield,
+                                              .score = SCORE::hit_shield};
+    HitWornPiece(kShield, _character, _arrow);
 }
 
 void CharacterBase::HandleOnWeaponHitHat(CharacterBase* _character, Arrow* _arrow) {
-    if (_character != this || iCurrent_Hp == 0 || !HAT) return;
-    if (PlayerShielded()) return;
-    if (!bIsAttacking) PlayAnimation("hit");
-    if (WearDown(DEFENSE_HAT, IsBoss, SOUND::sfx_hit_hat, SOUND::sfx_drop_hat)) {
-        if (ItemText* text = _thisItemText.get()) text->Show(DEFENSE_HAT, *HAT);
-    } else {
-        if (CharacterOutfit* outfit = m_CharacterOutfit.get()) outfit->DropHat();
-        HAT = nullptr;
-        RemoveHat();
-    }
-    AfterWornPieceHit(*this, SCORE::hit_hat, _arrow);
+    static const WornSlot<HatData> kHat{.item = &CharacterBase::HAT,
+                                        .defense = &CharacterBase::DEFENSE_HAT,
+                                        .hit = SOUND::sfx_hit_hat,
+                                        .drop = SOUND::sfx_drop_hat,
+                                        .dropFromOutfit = &CharacterOutfit::DropHat,
+                                        .remove = &CharacterBase::RemoveHat,
+                                        .score = SCORE::hit_hat};
+    HitWornPiece(kHat, _character, _arrow);
 }
 
 void CharacterBase::HandleOnWeaponHitHeadshot(CharacterBase* _character, Arrow* _arrow) {
@@ -400,7 +421,7 @@ nock::Vec2 CharacterBase::GetFreezePos() {
 
 float CharacterBase::GetRotation(const nock::Transform& _tran, nock::Vec2 _target) {
     if (_target.x > CURRENT_POS().x) _pos = _target - _tran.position();
-    return std::atan2(_pos.y, _pos.x) * 57.29578f;
+    return std::atan2(_pos.y, _pos.x) * GameMath::RAD_TO_DEG;
 }
 
 // --- death

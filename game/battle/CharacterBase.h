@@ -148,4 +148,12 @@ class CharacterBase : public nock::Component {
     // Enemies' shared set-up: items and stats of the enemy column, then the attack timer.
     void InitEnemyStats(const WeaponData* _weapon);
     void StartAttacking();
+
+  private:
+    // A hat or a shield: where it is carried, its points, sounds, drop and score.
+    template <class Item>
+    struct WornSlot;
+    // One hit on a worn piece: it loses points, and breaks off at none.
+    template <class Item>
+    void HitWornPiece(const WornSlot<Item>& _slot, CharacterBase* _character, Arrow* _arrow);
 };

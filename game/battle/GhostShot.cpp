@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/TrajectoryPath.h"
+#include "game/core/GameMath.h"
 
 void GhostShot::Init(nock::Engine& engine, const nock::Template& dot, nock::Vec2 hidePos) {
     _hidePos = hidePos;
@@ -25,7 +26,7 @@ void GhostShot::Init(nock::Engine& engine, const nock::Template& dot, nock::Vec2
 void GhostShot::Record(nock::Vec2 origin, nock::Vec2 velocity) {
     _path.clear();
     const float speed = velocity.length();
-    const float angle = std::atan2(velocity.y, velocity.x) * 57.29578f;
+    const float angle = std::atan2(velocity.y, velocity.x) * GameMath::RAD_TO_DEG;
     TrajectoryPath flight;
     for (int i = 0; i < kMaxDots; ++i) {
         const float t = (static_cast<float>(i) + 0.1f) * kSpacing;

@@ -10,13 +10,12 @@
 #include "engine/render/RenderSystem.h"
 #include "game/battle/Character.h"
 #include "game/battle/MainCode_Gameplay.h"
+#include "game/core/GameMath.h"
 #include "game/core/PlaySettings.h"
 #include "game/core/TheEventManager.h"
 #include "game/ui/TheUiManager.h"
 
 namespace {
-
-constexpr float kRadToDeg = 57.29578f;
 
 Character* Archer() {
     return Character::Instance.get();
@@ -27,7 +26,7 @@ float UnsignedAngle(nock::Vec2 a, nock::Vec2 b) {
     const float la = a.length(), lb = b.length();
     if (la <= 1e-6f || lb <= 1e-6f) return 0.0f;
     const float c = std::clamp(nock::Vec2::dot(a, b) / (la * lb), -1.0f, 1.0f);
-    return std::acos(c) * kRadToDeg;
+    return std::acos(c) * GameMath::RAD_TO_DEG;
 }
 
 }  // namespace

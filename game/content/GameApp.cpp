@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Background.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,9 +24,9 @@
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
 #include "game/content/scenes/GameScenes.h"
+#include "game/content/sound/SoundLibrary.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameAssets.h"
-#include "game/data/GameServerLink.h"
 
 using namespace nock;
 
@@ -32,7 +34,6 @@ namespace {
 
 // The game's emblem is its icon, in the window and in the desktop's menus.
 constexpr const char* kIconPicture = "ui/logo";
-constexpr int kIconFilePixels = 256;
 
 // The window or headless renderer, input (and --script), UI routing, links and screenshots.
 PlatformOptions platformOptionsFor(const GameOptions& opts) {
@@ -108,26 +109,27 @@ int writeIcon(const std::string& path, int size) {
 }
 
 int runGame(const GameOptions& opts) {
-    if (!opts.writeIcon.empty()) return writeIcon(opts.writeIcon, kIconFilePixels);
-    // Declared before the engine so it outlives it: the data manager's last save at quit still
-    // reaches the embedded server.
-    GameServerLink serverLink;
-    serverLink.open(opts.server, defaultDataFolder(opts.dataDir));
-    Engine engine(engineConfigFor(opts));
-    logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") +
-            ", seed " + std::to_string(engine.config().seed));
+    // On the heap: in a browser run() hands the loop to the page and never returns, and the
+    // stack it was called from is gone while the game runs.
+    auto engine = std::make_unique<Engine>(engineConfigFor(opts));
+    logLine(std::string("nock ") + NOCK_VERSION + (opts.headless ? " headless" : "") + ", seed " +
+            std::to_string(engine->config().seed));
     logLine("assets: " + GameAssetsDir());
     std::string platformError;
-    if (!installPlatform(engine, platformOptionsFor(opts), platformError)) {
+    if (!installPlatform(*engine, platformOptionsFor(opts), platformError)) {
         logLine("nock: " + platformError);
         return 1;
     }
-    installAudio(engine, opts.headless);
-    art::ensureArtRegistered(engine.resources());
-    engine.service<RenderSystem>()->setWindowIcon(engine.resources().find<const VectorArt>(kIconPicture));
-    setUpGame(engine, opts);
-    int code = engine.run();
-    finishPlatform(engine);
+    const AudioDevice& audio = installAudio(*engine, opts.headless);
+    // Sounds are made at the output's rate (nothing to resample), off the main thread, and kept
+    // in the data folder's cache for the next start.
+    Background& background = engine->setService(std::make_unique<Background>());
+    engine->setService(std::make_unique<SoundSetup>(
+        SoundSetup{audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background}));
+    art::ensureArtRegistered(engine->resources());
+    engine->service<RenderSystem>()->setWindowIcon(engine->resources().find<const VectorArt>(kIconPicture));
+    setUpGame(*engine, opts);
+    int code = engine->run();
+    finishPlatform(*engine);
     return code;
 }
-

@@ -1,6 +1,6 @@
 #pragma once
 // The game's start-up: makes the Engine, plugs in the platform services, registers the scenes
-// and runs. main() only parses the command line and calls runGame.
+// and runs. main() parses the command line, points the game at its server and calls runGame.
 #include <memory>
 #include <string>
 
@@ -21,6 +21,7 @@ const char* setUpGame(nock::Engine& engine, const GameOptions& opts);
 // Draws the game's icon into a PNG of size x size pixels (for the installed desktop entry).
 int writeIcon(const std::string& path, int size);
 
-// Runs the whole game; the result is the process exit code.
+// Runs the whole game; the result is the process exit code. `opts` must outlive the game (in a
+// browser the call never returns and the game runs on).
 int runGame(const GameOptions& opts);
 

@@ -84,7 +84,9 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
     app.add_option("--record-replay", opts.recordReplay,
                    "Play each instant replay once and write the last one to FILE (GIF or animated PNG with ffmpeg, else a PNG strip)");
-    app.add_option("--write-icon", opts.writeIcon, "Save the game's icon as a 256x256 PNG to FILE and exit");
+    app.add_option("--write-icon", opts.writeIcon, "Save the game's icon as a PNG to FILE and exit");
+    app.add_option("--icon-size", opts.iconSize, "Width and height of --write-icon's PNG (default 256)")
+        ->check(CLI::Range(16, 2048));
     app.add_option("--scene", opts.scene, "Open a named scene instead of the game (TestScene: the art gallery)")
         ->check(CLI::IsMember({kTestSceneName}));
     app.add_option("--preview", opts.preview, "Open an end screen or ad over the battle once logged in")

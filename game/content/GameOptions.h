@@ -33,6 +33,7 @@ struct GameOptions {
     std::optional<float> adSeconds;          // --ad-seconds S: length of the stand-in videos
     std::optional<float> adLoadSeconds;      // --ad-load-seconds S: their simulated loads
     std::string writeIcon;                   // --write-icon FILE: only draw the icon
+    int iconSize = 256;                      // --icon-size N: its width and height
     std::string recordReplay;                // --record-replay FILE: the last instant replay, animated
 };
 

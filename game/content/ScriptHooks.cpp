@@ -71,6 +71,13 @@ void InstallScriptHooks(nock::Engine& engine) {
         const POP_UP kind = entry.value;
         input->defineScriptCondition("popup-" + std::string(entry.name), [kind] { return PopupShown(kind); });
     }
+    // No button of the game opens some dialogs (the rating one); a scene may show them directly.
+    for (const auto& entry : enumMembers<POP_UP>()) {
+        const POP_UP kind = entry.value;
+        input->defineScriptCommand("show-popup-" + std::string(entry.name), [kind] {
+            if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(kind);
+        });
+    }
     input->defineScriptCondition("no-popup", [] {
         TheUiManager* ui = TheUiManager::Instance.get();
         return ui && !ui->isShowing();

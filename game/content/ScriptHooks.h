@@ -15,6 +15,7 @@
 //   run autoplay-battle   hands the battle on screen to the autoplay pilot until it ends (the
 //                         end popup is left to the script)
 //   run autoplay-stop     takes the battle back from the bot (its pointer is let go)
+//   run show-popup-NAME   shows that popup as a scene would (the rating dialog has no button)
 namespace nock {
 class Engine;
 }

@@ -13,6 +13,10 @@ class GameMath {
 public:
     GameMath() = delete;
 
+    // Radians to degrees for the battle's aim and flight angles. One float step above
+    // nock::kRadToDeg (180/pi rounded to nearest); kept, so the angles and replays stay as they are.
+    static constexpr float RAD_TO_DEG = 57.29578f;
+
     static inline const nock::Vec2 HIDING_POS{1000.0f, 1000.0f};
     static inline const nock::Vec2 MAIN_CHARACTER_POS{-6.57f, -3.66f};
 

@@ -1,5 +1,6 @@
 #include "game/data/TheDataManager.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "game/data/DataFolder.h"
 #include "game/data/HttpHelper.h"
 #include "game/data/ServerMessages.h"
+#include "game/data/TheWeaponManager.h"
 #include "game/data/VuvuriManager.h"
 #include "game/data/WendralSdkManager.h"
 
@@ -152,6 +154,15 @@ void TheDataManager::loginCallback(const Text& data) {
             // The server holds nothing yet: the device's own progress, if any, is the record.
             THE_DATA_PLAYER = m_Offline.NothingOnServer(THE_DATA_PLAYER);
             if (m_Offline.MergedSomething()) TheEventManager::PostGameEvent_OnUpdateInfo();
+        } else {
+            // No record yet: the server's is a new one, with the catalog's starting supports that
+            // the record in memory already got at start.
+            ThePlayerData fresh;
+            fresh.uid = THE_DATA_PLAYER.uid;
+            if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get())
+                for (const TheWeaponManager::Support& entry : catalog->LIST_SUPPORT())
+                    fresh.SetSupport(entry._supportData.eSupport, entry._supportData.iDefaultValue);
+            TakeServerRecord(std::move(fresh));
         }
         canSave = true;
         SaveDataPlayer();

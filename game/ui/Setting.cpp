@@ -8,6 +8,7 @@
 #include "game/audio/MusicManager.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/data/TheDataManager.h"
+#include "game/ui/MoreSettings.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -36,10 +37,12 @@ std::string InfoLink(std::string InfoGame::*field) {
 
 void Setting::awake() {
     BindButtons(*this,
-                {buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame});
+                {buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame, buMore});
 }
 
 void Setting::onEnable() {
+    // Each opening starts on the dialog itself.
+    if (MoreSettings* more = m_MoreSettings.get(); more && more->IsShowing()) more->Hide();
     TakeAudioTextColour();
     Init();
     ShowMenuButtonIfMenuExists(engine(), buMenu);
@@ -87,5 +90,7 @@ void Setting::SetButton(nock::Button* button) {
         ui->ReportEmail();
     } else if (button == buAbout.get()) {
         ui->ShowPopup(POP_UP::about_us);
+    } else if (button == buMore.get()) {
+        if (MoreSettings* more = m_MoreSettings.get()) more->Show();
     }
 }

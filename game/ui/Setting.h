@@ -9,6 +9,7 @@
 namespace nock {
 class Button;
 }
+class MoreSettings;
 
 class Setting : public nock::Component {
   public:
@@ -23,6 +24,9 @@ class Setting : public nock::Component {
         buMoregame;
     // The switch labels' colour while not muted.
     nock::Color m_ColorOfAudioText{1, 1, 1, 1};
+    // "更多设置" and the page it opens (the player's own settings beyond the dialog's).
+    nock::Ref<nock::Button> buMore;
+    nock::Ref<MoreSettings> m_MoreSettings;
 
     void awake() override;
     void onEnable() override;

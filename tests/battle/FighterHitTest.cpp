@@ -2,6 +2,9 @@
 // and edge cases, as the projectiles post them.
 #include <box2d/box2d.h>
 
+#include <string>
+#include <tuple>
+
 #include "FighterScene.h"
 #include "engine/render/TextMesh.h"
 #include "game/battle/presentation/TextScore.h"
@@ -192,6 +195,8 @@ TEST_F(FighterHit, AFallenFightersHeadFliesUpAndAwayFromItsSide) {
     }
 }
 
+enum class Piece { Hat, Shield };
+
 struct WornCase {
     const char* name;
     bool boss;
@@ -200,51 +205,49 @@ struct WornCase {
     bool drops;
 };
 
-class FighterWornHit : public FighterHit, public ::testing::WithParamInterface<WornCase> {};
+class FighterWornHit : public FighterHit,
+                       public ::testing::WithParamInterface<std::tuple<Piece, WornCase>> {};
 
-TEST_P(FighterWornHit, ShieldLosesPointsNotHitPoints) {
-    const WornCase& c = GetParam();
+// Hat and shield alike: a hit takes points (two from a boss), not hit points, and the last point
+// breaks the piece off; the read-out shows what is left while the piece is still carried.
+TEST_P(FighterWornHit, APieceLosesPointsNotHitPoints) {
+    const auto& [piece, c] = GetParam();
+    const bool hat = piece == Piece::Hat;
     EnemyArcher* enemy = Archer(c.boss);
-    const ShieldData* shield = catalog->GetShield(TheEnumManager::SHIELD::shield_2);
-    Dress(enemy, 50, nullptr, shield);
-    enemy->DEFENSE_SHIELD = c.points;
+    const HatData* hatData = catalog->GetHat(TheEnumManager::HAT::hat_2);
+    const ShieldData* shieldData = catalog->GetShield(TheEnumManager::SHIELD::shield_2);
+    Dress(enemy, 50, hat ? hatData : nullptr, hat ? nullptr : shieldData);
+    int& points = hat ? enemy->DEFENSE_HAT : enemy->DEFENSE_SHIELD;
+    points = c.points;
     auto shot = ShotBy(player);
-    TheEventManager::PostEnemy_OnWeaponHitShield(enemy, shot.get());
+    if (hat)
+        TheEventManager::PostEnemy_OnWeaponHitHat(enemy, shot.get());
+    else
+        TheEventManager::PostEnemy_OnWeaponHitShield(enemy, shot.get());
     EXPECT_EQ(enemy->iCurrent_Hp, 50);
-    EXPECT_EQ(enemy->DEFENSE_SHIELD, c.pointsAfter);
-    EXPECT_EQ(enemy->SHIELD == nullptr, c.drops);
-    EXPECT_EQ(enemy->m_CharacterOutfit->bDropShield, c.drops);
-    EXPECT_EQ(Score(), 50);  // a shield hit
-    // The read-out shows what is left, only while the shield is still carried.
+    EXPECT_EQ(points, c.pointsAfter);
+    EXPECT_EQ(hat ? enemy->HAT == nullptr : enemy->SHIELD == nullptr, c.drops);
+    EXPECT_EQ(hat ? enemy->m_CharacterOutfit->bDropHat : enemy->m_CharacterOutfit->bDropShield, c.drops);
+    EXPECT_EQ(Score(), 50);  // a hat or shield hit
     ItemText* text = enemy->_thisItemText.get();
     EXPECT_EQ(text->gameObject().activeSelf(), !c.drops);
     if (!c.drops) {
-        EXPECT_EQ(text->strContent,
-                  std::to_string(c.pointsAfter) + "/" + std::to_string(shield->iConfig_BaseDefense));
+        const int total = hat ? hatData->iConfig_Headshot : shieldData->iConfig_BaseDefense;
+        EXPECT_EQ(text->strContent, std::to_string(c.pointsAfter) + "/" + std::to_string(total));
     }
 }
 
-TEST_P(FighterWornHit, HatLosesPointsNotHitPoints) {
-    const WornCase& c = GetParam();
-    EnemyArcher* enemy = Archer(c.boss);
-    const HatData* hat = catalog->GetHat(TheEnumManager::HAT::hat_2);
-    Dress(enemy, 50, hat);
-    enemy->DEFENSE_HAT = c.points;
-    auto shot = ShotBy(player);
-    TheEventManager::PostEnemy_OnWeaponHitHat(enemy, shot.get());
-    EXPECT_EQ(enemy->iCurrent_Hp, 50);
-    EXPECT_EQ(enemy->DEFENSE_HAT, c.pointsAfter);
-    EXPECT_EQ(enemy->HAT == nullptr, c.drops);
-    EXPECT_EQ(enemy->m_CharacterOutfit->bDropHat, c.drops);
-    EXPECT_EQ(Score(), 50);  // a hat hit
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, FighterWornHit,
-                         ::testing::Values(WornCase{"keeps_it", false, 3, 2, false},
-                                           WornCase{"last_point_breaks", false, 1, 0, true},
-                                           WornCase{"boss_loses_two", true, 3, 1, false},
-                                           WornCase{"boss_breaks_below_zero", true, 1, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FighterWornHit,
+    ::testing::Combine(::testing::Values(Piece::Hat, Piece::Shield),
+                       ::testing::Values(WornCase{"keeps_it", false, 3, 2, false},
+                                         WornCase{"last_point_breaks", false, 1, 0, true},
+                                         WornCase{"boss_loses_two", true, 3, 1, false},
+                                         WornCase{"boss_breaks_below_zero", true, 1, 0, true})),
+    [](const auto& info) {
+        const bool hat = std::get<0>(info.param) == Piece::Hat;
+        return std::string(hat ? "hat_" : "shield_") + std::get<1>(info.param).name;
+    });
 
 TEST_F(FighterHit, TheReadOutHidesOneAndAHalfSecondsAfterTheLastHit) {
     EnemyArcher* enemy = Archer();

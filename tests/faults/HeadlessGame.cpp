@@ -1,5 +1,7 @@
 #include "tests/faults/HeadlessGame.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <fstream>
 #include <ostream>
@@ -16,6 +18,14 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/DataFolder.h"
 #include "game/data/TheDataManager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define NOCK_UNDER_ASAN 1
+#else
+#define NOCK_UNDER_ASAN 0
+#endif
 
 namespace nock::testing {
 namespace {
@@ -172,6 +182,19 @@ long residentKiB() {
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+long heapInUseKiB() {
+#if NOCK_UNDER_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#endif
+}
+
+bool underAddressSanitizer() {
+    return NOCK_UNDER_ASAN;
 }
 
 }  // namespace nock::testing

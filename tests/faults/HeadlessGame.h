@@ -99,5 +99,10 @@ class HeadlessGame {
 
 // Resident memory of this process, in KiB.
 long residentKiB();
+// Bytes the heap holds for live allocations (the sanitizer's allocator when it stands in:
+// its quarantine of freed blocks is resident but not in use).
+long heapInUseKiB();
+// Whether AddressSanitizer's allocator serves this process.
+bool underAddressSanitizer();
 
 }  // namespace nock::testing

@@ -26,29 +26,45 @@ int battlesAsked() {
     return env ? std::max(kDefaultBattles, std::atoi(env)) : kDefaultBattles;
 }
 
+struct Sample {
+    long rss = 0;   // KiB
+    long heap = 0;  // KiB
+};
+
 TEST(Soak, MemoryStaysFlatBattleAfterBattle) {
     const int battles = battlesAsked();
     const int warmUp = battles > kDefaultBattles ? kWarmUpLong : kWarmUpBattles;
     TempDir dir;
-    std::vector<long> rss;  // after each battle, in KiB
-    rss.reserve(static_cast<size_t>(battles));
+    std::vector<Sample> samples;  // after each battle
+    samples.reserve(static_cast<size_t>(battles));
     GameRunOptions o;
     o.dataDir = dir.path();
     o.battles = battles;
-    o.afterBattle = [&](int) { rss.push_back(residentKiB()); };
+    o.afterBattle = [&](int) { samples.push_back({residentKiB(), heapInUseKiB()}); };
     HeadlessGame game(o);
     // A battle takes well under a second headless; sanitizers make it a few.
     ASSERT_TRUE(game.play(30.0 + 10.0 * battles));
-    ASSERT_EQ(static_cast<int>(rss.size()), battles);
-    const long base = rss[static_cast<size_t>(warmUp - 1)];
-    long peak = base;
-    for (size_t i = static_cast<size_t>(warmUp); i < rss.size(); ++i) peak = std::max(peak, rss[i]);
+    ASSERT_EQ(static_cast<int>(samples.size()), battles);
+    const Sample base = samples[static_cast<size_t>(warmUp - 1)];
+    Sample peak = base;
+    for (size_t i = static_cast<size_t>(warmUp); i < samples.size(); ++i) {
+        peak.rss = std::max(peak.rss, samples[i].rss);
+        peak.heap = std::max(peak.heap, samples[i].heap);
+    }
     std::printf(
-        "soak: %d battles, resident %ld KiB after battle %d, %ld KiB at most after it, %ld KiB at the end\n",
-        battles, base, warmUp, peak, rss.back());
-    RecordProperty("rss_after_warm_up_kib", std::to_string(base));
-    RecordProperty("rss_peak_kib", std::to_string(peak));
-    EXPECT_LT(peak - base, kGrowthBoundKiB) << "memory grew from battle " << warmUp << " to " << battles;
+        "soak: %d battles; after battle %d: resident %ld KiB, heap %ld KiB; at most after it: resident %ld "
+        "KiB, "
+        "heap %ld KiB\n",
+        battles, warmUp, base.rss, base.heap, peak.rss, peak.heap);
+    RecordProperty("rss_growth_kib", std::to_string(peak.rss - base.rss));
+    RecordProperty("heap_growth_kib", std::to_string(peak.heap - base.heap));
+    EXPECT_LT(peak.heap - base.heap, kGrowthBoundKiB)
+        << "the heap grew from battle " << warmUp << " to " << battles;
+    // AddressSanitizer keeps freed blocks resident in its quarantine on purpose.
+    if (!underAddressSanitizer()) {
+        EXPECT_LT(peak.rss - base.rss, kGrowthBoundKiB)
+            << "memory grew from battle " << warmUp << " to " << battles;
+    }
     EXPECT_TRUE(game.data() && game.data()->canSave) << "the run kept its server record";
 }
 

@@ -34,7 +34,8 @@ TEST(ServerStop, TheListeningSocketIsClosedRightAfterStop) {
             port = server.port();
             server.stop();
         }
-        ASSERT_TRUE(portFree(port)) << "round " << round << ": port " << port << " still taken after the stop";
+        ASSERT_TRUE(portFree(port)) << "round " << round << ": port " << port
+                                    << " still taken after the stop";
     }
 }
 

@@ -141,3 +141,42 @@ TEST(PressRoutingColliderTest, WorldColliderWithoutSpriteGetsThePress) {
 
 }  // namespace
 }  // namespace nock::test
+
+namespace nock::test {
+namespace {
+
+// Two fingers on a phone: the first aims on the field, a second taps a button meanwhile.
+TEST_F(PressRoutingTest, ASecondFingerTapsAButtonWhileTheFirstKeepsAiming) {
+    using T = PointerEvent::Type;
+    w.input->touch(T::Down, 1, {100, 100});
+    w.engine.step();
+    w.input->touch(T::Move, 1, {200, 150});
+    w.input->touch(T::Down, 2, {640, 360});
+    w.engine.step();
+    w.input->touch(T::Up, 2, {645, 362});
+    w.engine.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->presses, 1);  // the first finger's press only
+    EXPECT_TRUE(w.input->pointerHeld());
+    EXPECT_EQ(w.input->pointerPosition(), (Vec2{200, 150}));  // the aim did not jump to the tap
+
+    // A second finger that wanders is no tap, and one on the field never reaches the world.
+    w.input->touch(T::Down, 3, {640, 360});
+    w.input->touch(T::Up, 3, {640 + Input::kMaxTapTravel + 5, 360});
+    w.input->touch(T::Down, 4, {100, 600});
+    w.input->touch(T::Up, 4, {100, 600});
+    w.engine.step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->presses, 1);
+
+    w.input->touch(T::Up, 1, {210, 150});
+    w.engine.step();
+    EXPECT_TRUE(w.input->pointerUp());
+    // With the first finger gone, the next touch aims again.
+    w.input->touch(T::Down, 5, {300, 300});
+    w.engine.step();
+    EXPECT_EQ(field->presses, 2);
+}
+
+}  // namespace
+}  // namespace nock::test

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "game/core/GameMath.h"
 
-constexpr float kRadToDeg = 57.29577951f;
+namespace {
 
 float LerpAngle(float from, float to, float t) {
     float delta = std::fmod(to - from, 360.0f);
@@ -24,7 +24,7 @@ GhostPose PoseOf(const nock::Affine2& m) {
     GhostPose pose;
     pose.position = {m.tx, m.ty};
     const float sx = std::sqrt(m.a * m.a + m.b * m.b);
-    pose.rotation = sx > 0.0f ? std::atan2(m.b, m.a) * kRadToDeg : 0.0f;
+    pose.rotation = sx > 0.0f ? std::atan2(m.b, m.a) * GameMath::RAD_TO_DEG : 0.0f;
     const float det = m.a * m.d - m.b * m.c;
     pose.scale = {sx, sx > 0.0f ? det / sx : 0.0f};
     return pose;

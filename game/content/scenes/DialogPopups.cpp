@@ -10,9 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/TheSoundManager.h"
+#include "game/content/scenes/MoreSettingsPage.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/AboutUs.h"
 #include "game/ui/CheckIn.h"
+#include "game/ui/MoreSettings.h"
 #include "game/ui/PanelFit.h"
 #include "game/ui/QuitConfirm.h"
 #include "game/ui/Rate.h"
@@ -85,13 +87,15 @@ void BuildSettingPopup(Engine& engine, GameObject& popup) {
     setting->buLikeUs = TextButton(engine, body, "buLikeUs", "评价我们", links[1], kButtonQuiet, 26);
     setting->buMoregame = TextButton(engine, body, "buMoregame", "更多游戏", links[2], kButtonQuiet, 26);
     setting->buReport = TextButton(engine, body, "buReport", "报告问题",
-                                   {{0.5f, 0.0f}, {-95, 312}, {176, 56}}, kButtonQuiet, 26);
-    setting->buAbout = TextButton(engine, body, "buAbout", "关于我们", {{0.5f, 0.0f}, {95, 312}, {176, 56}},
+                                   {{0.5f, 0.0f}, {-190, 312}, {176, 56}}, kButtonQuiet, 26);
+    setting->buAbout = TextButton(engine, body, "buAbout", "关于我们", {{0.5f, 0.0f}, {0, 312}, {176, 56}},
                                   kButtonQuiet, 26);
+    setting->buMore = TextButton(engine, body, "buMore", "更多设置", {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
     setting->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, 404}, {300, 64}});
     setting->buMenu =
         TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);
     FitPanelOnShow(popup);
+    setting->m_MoreSettings = BuildMoreSettingsPage(engine, popup);
 }
 
 void BuildAboutUsPopup(Engine& engine, GameObject& popup) {

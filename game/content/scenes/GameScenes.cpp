@@ -50,7 +50,10 @@ void RegisterContent(Engine& engine) {
     Resources& res = engine.resources();
     art::ensureArtRegistered(res);
     art::registerMenuArt(res);
-    registerSounds(res);
+    if (const SoundSetup* sounds = engine.service<SoundSetup>())
+        registerSounds(res, *sounds);
+    else
+        registerSounds(res);
     fighters::RegisterFighterTemplates(engine);
     projectiles::RegisterProjectileTemplates(engine);
     projectiles::RegisterPoolTemplates(engine);

@@ -21,6 +21,7 @@
 #include "game/ui/Pause.h"
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Tutorial.h"
+#include "game/ui/TutorialWording.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -51,9 +52,8 @@ void BuildPause(Engine& engine, GameObject& popup) {
 
 void BuildTutorial(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, "教程", {760, 440});
-    Label(engine, body, "txtHowTo",
-          "按住战场并拖动来瞄准：\n方向决定射击方向，距离决定力量。\n松开手指射出箭矢。\n射中头部一击必杀！", 30,
-          {{0.5f, 0.0f}, {0, 120}, {700, 210}});
+    Text* howTo = Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {700, 210}});
+    popup.addComponent<TutorialWording>()->txtHowTo = howTo;
     popup.addComponent<Tutorial>()->buClose =
         TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 360}, {260, 62}});
 }

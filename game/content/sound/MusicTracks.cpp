@@ -175,20 +175,20 @@ const std::vector<MusicTrack>& musicTracks() {
     return tracks;
 }
 
-Buffer renderTrack(std::size_t index) {
+Buffer renderTrack(std::size_t index, int rate) {
     if (index >= songs().size()) return {};
     const Song& song = songs()[index];
     const float beat = 60.0f / song.info.bpm;
     const float bar = beat * static_cast<float>(song.info.beatsPerBar);
-    Buffer ring(samplesFor(song.info.seconds(), kMusicRate), 0.0f);
-    Canvas out(ring, kMusicRate, /*ring=*/true);
+    Buffer ring(samplesFor(song.info.seconds(), rate), 0.0f);
+    Canvas out(ring, rate, /*ring=*/true);
     for (int b = 0; b < song.info.bars; ++b) {
         const Chord& chord = song.chords[static_cast<std::size_t>(b) % song.chords.size()];
         addBar(out, song, chord, bar * static_cast<float>(b), beat);
     }
     addMelody(out, song, beat);
-    addRoom(ring, kMusicRate, 0.6f);
-    normalise(ring, kMusicRate, kMusicLoudnessDb, 0.5f);
+    addRoom(ring, rate, 0.6f);
+    normalise(ring, rate, kMusicLoudnessDb, 0.5f);
     return ring;
 }
 

@@ -24,7 +24,7 @@ struct MusicTrack {
 
 const std::vector<MusicTrack>& musicTracks();
 
-// The whole loop of track `index`; empty for an index past the end.
-Buffer renderTrack(std::size_t index);
+// The whole loop of track `index` at `rate`; empty for an index past the end.
+Buffer renderTrack(std::size_t index, int rate = kMusicRate);
 
 }  // namespace synth

@@ -53,14 +53,14 @@ const std::vector<EffectRecipe>& effectRecipes() {
     return table;
 }
 
-Buffer renderEffect(std::string_view name) {
+Buffer renderEffect(std::string_view name, int rate) {
     for (const EffectRecipe& recipe : effectRecipes()) {
         if (recipe.name != name) continue;
-        Buffer samples(samplesFor(recipe.seconds, kEffectRate), 0.0f);
-        Canvas canvas(samples, kEffectRate);
+        Buffer samples(samplesFor(recipe.seconds, rate), 0.0f);
+        Canvas canvas(samples, rate);
         recipe.render(canvas);
-        samples.resize(std::max<std::size_t>(audibleLength(samples), samplesFor(0.02f, kEffectRate)));
-        level(samples, kEffectRate, kEffectLoudnessDb, kEffectPeakCeiling);
+        samples.resize(std::max<std::size_t>(audibleLength(samples), samplesFor(0.02f, rate)));
+        level(samples, rate, kEffectLoudnessDb, kEffectPeakCeiling);
         return samples;
     }
     return {};

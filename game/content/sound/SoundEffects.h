@@ -21,8 +21,8 @@ struct EffectRecipe {
 // One recipe per sound, in the order of the sound enumeration (value 0 first).
 const std::vector<EffectRecipe>& effectRecipes();
 
-// The recipe's sound, rendered and levelled; empty when no recipe has that name.
-Buffer renderEffect(std::string_view name);
+// The recipe's sound, rendered at `rate` and levelled; empty when no recipe has that name.
+Buffer renderEffect(std::string_view name, int rate = kEffectRate);
 
 // The recipes, grouped by where the sounds are heard.
 namespace recipes {

@@ -1,29 +1,101 @@
 #include "game/content/sound/SoundLibrary.h"
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/content/sound/MusicTracks.h"
+#include "game/content/sound/SoundCache.h"
 #include "game/content/sound/SoundEffects.h"
 
 using TheSoundManagerEnums::SOUND;
 
-const std::vector<std::shared_ptr<nock::AudioClip>>& soundEffectClips() {
-    static const std::vector<std::shared_ptr<nock::AudioClip>> clips = [] {
-        std::vector<std::shared_ptr<nock::AudioClip>> out;
-        for (const auto& member : enumMembers<SOUND>()) {
-            synth::Buffer samples = synth::renderEffect(member.name);
-            if (samples.empty()) nock::logLine("no recipe for sound: " + std::string(member.name));
-            out.push_back(std::make_shared<nock::AudioClip>(std::string(member.name), synth::kEffectRate,
-                                                            std::move(samples)));
+namespace {
+
+using Clips = std::vector<std::shared_ptr<nock::AudioClip>>;
+using CachedSet = std::vector<synth::CachedClip>;
+
+std::vector<std::string> effectNames() {
+    std::vector<std::string> names;
+    for (const auto& member : enumMembers<SOUND>()) names.emplace_back(member.name);
+    return names;
+}
+
+CachedSet renderEffects(int rate) {
+    CachedSet set;
+    for (const std::string& name : effectNames()) {
+        synth::Buffer samples = synth::renderEffect(name, rate);
+        if (samples.empty()) nock::logLine("no recipe for sound: " + name);
+        set.push_back({name, rate, std::move(samples)});
+    }
+    return set;
+}
+
+bool sameNames(const CachedSet& set, const std::vector<std::string>& names) {
+    if (set.size() != names.size()) return false;
+    for (std::size_t i = 0; i < set.size(); ++i)
+        if (set[i].name != names[i]) return false;
+    return true;
+}
+
+// The set in the cache file when it is there and whole, else rendered (and written for next time).
+CachedSet cachedOrRendered(const std::filesystem::path& folder, const std::string& file, int rate,
+                           const std::vector<std::string>& names, CachedSet (*render)(std::size_t, int),
+                           std::size_t which) {
+    const synth::SoundCacheKey key{synth::synthVersion(), rate};
+    const std::filesystem::path path = folder / file;
+    if (!folder.empty()) {
+        if (auto cached = synth::readSoundCache(path, key); cached && sameNames(*cached, names))
+            return std::move(*cached);
+    }
+    CachedSet set = render(which, rate);
+    if (!folder.empty() && !synth::writeSoundCache(path, key, set))
+        nock::logLine("sound cache: cannot write " + path.string());
+    return set;
+}
+
+// A rendered set shared by its clips; each clip takes its own samples out once the job is done.
+struct PendingSet {
+    std::shared_ptr<nock::BackgroundJob> job;
+    std::shared_ptr<CachedSet> set =
+        std::make_shared<CachedSet>();  // the job's too: it may outlive the clips
+};
+
+std::shared_ptr<PendingSet> startSet(const SoundSetup& setup, std::function<CachedSet()> make) {
+    auto pending = std::make_shared<PendingSet>();
+    auto work = [set = pending->set, make = std::move(make)] { *set = make(); };
+    pending->job = setup.background ? setup.background->post(std::move(work))
+                                    : std::make_shared<nock::BackgroundJob>(std::move(work));
+    return pending;
+}
+
+nock::AudioClip::Generator takeFrom(std::shared_ptr<PendingSet> pending, std::size_t index) {
+    return [pending = std::move(pending), index] {
+        pending->job->wait();
+        CachedSet& set = *pending->set;
+        return index < set.size() ? std::move(set[index].samples) : synth::Buffer{};
+    };
+}
+
+std::string rateTag(int rate) {
+    return std::to_string(rate);
+}
+
+}  // namespace
+
+const Clips& soundEffectClips() {
+    static const Clips clips = [] {
+        Clips out;
+        for (synth::CachedClip& clip : renderEffects(synth::kEffectRate)) {
+            out.push_back(std::make_shared<nock::AudioClip>(clip.name, clip.rate, std::move(clip.samples)));
         }
         return out;
     }();
     return clips;
 }
 
-const std::vector<std::shared_ptr<nock::AudioClip>>& musicClips() {
-    static const std::vector<std::shared_ptr<nock::AudioClip>> clips = [] {
-        std::vector<std::shared_ptr<nock::AudioClip>> out;
+const Clips& musicClips() {
+    static const Clips clips = [] {
+        Clips out;
         for (std::size_t i = 0; i < synth::musicTracks().size(); ++i) {
             out.push_back(std::make_shared<nock::AudioClip>(std::string(synth::musicTracks()[i].name),
                                                             synth::kMusicRate,
@@ -47,4 +119,36 @@ void registerSounds(nock::Resources& resources) {
                                        effects[i]);
     }
     for (const auto& clip : musicClips()) resources.add<nock::AudioClip>("Music/" + clip->name(), clip);
+}
+
+void registerSounds(nock::Resources& resources, const SoundSetup& setup) {
+    const int effectRate = setup.rate > 0 ? setup.rate : synth::kEffectRate;
+    const int musicRate = setup.rate > 0 ? setup.rate : synth::kMusicRate;
+    const std::filesystem::path folder = setup.cacheFolder;
+
+    const std::vector<std::string> names = effectNames();
+    auto effects = startSet(setup, [folder, effectRate, names] {
+        return cachedOrRendered(
+            folder, "effects-" + rateTag(effectRate) + ".bin", effectRate, names,
+            [](std::size_t, int rate) { return renderEffects(rate); }, 0);
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        resources.add<nock::AudioClip>(
+            TheSoundManagerEnums::SoundPath(enumMembers<SOUND>()[i].value),
+            std::make_shared<nock::AudioClip>(names[i], effectRate, takeFrom(effects, i)));
+    }
+    for (std::size_t i = 0; i < synth::musicTracks().size(); ++i) {
+        const std::string name(synth::musicTracks()[i].name);
+        auto track = startSet(setup, [folder, musicRate, name, i] {
+            return cachedOrRendered(
+                folder, "music-" + name + "-" + rateTag(musicRate) + ".bin", musicRate, {name},
+                [](std::size_t index, int rate) {
+                    return CachedSet{{std::string(synth::musicTracks()[index].name), rate,
+                                      synth::renderTrack(index, rate)}};
+                },
+                i);
+        });
+        resources.add<nock::AudioClip>(
+            "Music/" + name, std::make_shared<nock::AudioClip>(name, musicRate, takeFrom(track, 0)));
+    }
 }

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Start-up figures of one or more builds of the game, measured side by side.
+
+    bench/startup/startup_times.py [--rounds N] NAME=PATH/TO/nock [NAME=...]
+
+Each round runs every build once per case, in turn, so that the machine's load falls on all of
+them alike; the table shows the median (and the lowest and highest) of the rounds, in ms:
+
+  window-first-frame   a window (on one Xvfb server started beforehand) until its first frame is shown, no sound device
+  window+sound         the same with SDL's dummy sound device (a device that plays, unheard)
+  headless-first-tick  --headless until the first tick runs (its "run: quit after" line)
+  version              --version, the whole process
+
+Every run gets a data folder of its own; with --warm the folder is kept between the rounds of a
+build, so caches made by the first round serve the later ones."""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def build_shim(folder):
+    out = os.path.join(folder, "first_frame_shim.so")
+    subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", out, os.path.join(HERE, "first_frame_shim.c"), "-ldl"],
+                   check=True)
+    return out
+
+
+def start_xvfb():
+    """One X server for every window run (as xvfb-run would start), so its start-up is not counted."""
+    if not shutil.which("Xvfb"):
+        print("no Xvfb: the window cases are left out", file=sys.stderr)
+        return None
+    read, write = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        display = ":" + f.readline().strip()
+    return proc, display
+
+
+def elapsed_until(cmd, env, marker):
+    """ms from exec until a stderr line starting with `marker` (or until exit when marker is None)."""
+    env = dict(env)
+    t0 = time.monotonic_ns()
+    env["NOCK_T0_NS"] = str(t0)
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    found = None
+    for line in proc.stderr:
+        if marker is None:
+            continue
+        if marker == "first-frame-ms" and line.startswith(marker):
+            found = float(line.split()[1])
+        elif marker != "first-frame-ms" and line.startswith(marker) and found is None:
+            found = (time.monotonic_ns() - t0) / 1e6
+    proc.wait()
+    if marker is None:
+        return (time.monotonic_ns() - t0) / 1e6
+    return found
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--rounds", type=int, default=7)
+    ap.add_argument("--warm", action="store_true", help="keep each build's data folder between rounds")
+    ap.add_argument("builds", nargs="+", help="NAME=PATH")
+    args = ap.parse_args()
+    builds = [b.split("=", 1) for b in args.builds]
+    work = tempfile.mkdtemp(prefix="nock-startup-")
+    shim = build_shim(work)
+    xvfb = start_xvfb()
+    base_env = {k: v for k, v in os.environ.items() if k not in ("SDL_AUDIODRIVER", "LD_PRELOAD")}
+    cases = {
+        "window-first-frame": ({"LD_PRELOAD": shim}, [], "first-frame-ms"),
+        "window+sound": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy"}, [], "first-frame-ms"),
+        "headless-first-tick": ({}, ["--headless", "--quit-after", "0"], "run: quit after"),
+        "version": ({}, ["--version"], None),
+    }
+    results = {(name, case): [] for name, _ in builds for case in cases}
+    folders = {name: os.path.join(work, name + "-warm") for name, _ in builds}
+    for r in range(args.rounds):
+        for case, (extra_env, flags, marker) in cases.items():
+            for name, path in builds:
+                data = folders[name] if args.warm else tempfile.mkdtemp(dir=work)
+                cmd = [path, "--data-dir", data] + flags
+                env = dict(base_env, **extra_env)
+                if case.startswith("window"):
+                    if not xvfb:
+                        continue
+                    env["DISPLAY"] = xvfb[1]
+                value = elapsed_until(cmd, env, marker)
+                if value is not None:
+                    results[(name, case)].append(value)
+        print(f"round {r + 1}/{args.rounds} done", file=sys.stderr)
+    print(f"{'case':22}" + "".join(f"{name:>26}" for name, _ in builds))
+    for case in cases:
+        row = f"{case:22}"
+        for name, _ in builds:
+            v = results[(name, case)]
+            row += f"{statistics.median(v):>10.1f} ({min(v):6.1f}-{max(v):6.1f})" if v else f"{'-':>26}"
+        print(row)
+    if xvfb:
+        xvfb[0].terminate()
+        xvfb[0].wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
