@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/core/PlaySettings.h"
 #include "game/data/OfflineCache.h"
 #include "game/data/ThePlayerData.h"
 
@@ -15,7 +16,7 @@ class Preferences;
 
 class OfflineProgress {
   public:
-    static constexpr const char* kPrefKey = "settingOfflineProgress";  // 1 on, 0 or missing off
+    static constexpr const char* kPrefKey = PlaySettings::kOfflineProgressKey;  // 1 on, 0 or missing off
     static constexpr float kFirstRetrySeconds = 5.0f;
     static constexpr float kMaxRetrySeconds = 30.0f;
 
