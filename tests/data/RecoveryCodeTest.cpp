@@ -52,7 +52,9 @@ TEST(RecoveryCode, MalformedCodesAreRefusedWithAMessage) {
         EXPECT_FALSE(decoded.account) << c;
         EXPECT_FALSE(decoded.error.empty()) << c;
     }
-    if (swapped != code) EXPECT_FALSE(recovery_code::Decode(swapped).account);
+    if (swapped != code) {
+        EXPECT_FALSE(recovery_code::Decode(swapped).account);
+    }
 }
 
 }  // namespace
