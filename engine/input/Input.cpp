@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -14,6 +16,8 @@
 #include "engine/render/RenderSystem.h"
 
 namespace nock {
+
+static_assert(std::size(kScriptKeys) == static_cast<std::size_t>(Key::Count), "a script names every key, in order");
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
@@ -308,8 +312,10 @@ bool Input::playAction(const ScriptAction& a, double now) {
             drags_.push_back({a, stretchStart_});
             return true;
         case K::Key: {
-            Key key = a.name == "Return" ? Key::Return : a.name == "F11" ? Key::F11 : Key::Escape;
+            const auto* found = std::find(std::begin(kScriptKeys), std::end(kScriptKeys), std::string_view(a.name));
+            const auto key = static_cast<Key>(found - std::begin(kScriptKeys));
             injectKey({key, a.alt});
+            injectKey({key, a.alt, true});  // let go at once: a script's key is a press, not a hold
             return true;
         }
         case K::Shot:

@@ -263,10 +263,14 @@ void Physics2D::syncIn() {
     }
 }
 
+// Only a kinematic body that the step itself moved (by its velocity) has new overlaps to look for;
+// one moved by its transform was noted in syncIn, and one that stayed where it was keeps its pairs
+// (each pair is looked at again from whichever side moved).
 void Physics2D::noteAwakeKinematics() {
     for (Rigidbody2D* rb : active_) {
         b2Body* b = rb->body();
-        if (b->GetType() == b2_kinematicBody && b->IsAwake() && b->GetFixtureList() != nullptr) changed_.push_back(b);
+        if (b->GetType() != b2_kinematicBody || !b->IsAwake() || b->GetFixtureList() == nullptr) continue;
+        if (b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0.0f) changed_.push_back(b);
     }
 }
 

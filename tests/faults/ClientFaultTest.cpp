@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/data/OfflineProgress.h"
 #include "game/data/TheDataManager.h"
 #include "server/EmbeddedServer.h"
 #include "tests/faults/FaultProxy.h"
@@ -34,6 +35,7 @@ struct FaultCase {
     int from;   // battles played when the fault starts (0: before the game starts)
     int until;  // battles played when the server is back (0: only after the run, kAfterRun later)
     int battles;
+    bool offline = false;  // the player chose offline progress in the settings
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -45,12 +47,22 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 constexpr double kAfterRun = 2.0;
 
 const FaultCase kCases[] = {
-    {"DownAtStart", Fault::Down, 0, 1, 2},           {"Error500AtStart", Fault::Error500, 0, 1, 2},
-    {"GarbageAtStart", Fault::Garbage, 0, 1, 2},     {"TruncatedAtStart", Fault::Truncate, 0, 1, 2},
-    {"StallAtStart", Fault::Stall, 0, 1, 2},         {"ResetAtStart", Fault::Reset, 0, 1, 2},
-    {"DownForTwoBattles", Fault::Down, 1, 3, 4},     {"DownToTheEnd", Fault::Down, 1, 0, 3},
-    {"Error500ToTheEnd", Fault::Error500, 1, 0, 3},  {"GarbageToTheEnd", Fault::Garbage, 1, 0, 3},
-    {"TruncatedToTheEnd", Fault::Truncate, 1, 0, 3}, {"StallToTheEnd", Fault::Stall, 1, 0, 3},
+    {"DownAtStart", Fault::Down, 0, 1, 2},
+    {"Error500AtStart", Fault::Error500, 0, 1, 2},
+    {"GarbageAtStart", Fault::Garbage, 0, 1, 2},
+    {"TruncatedAtStart", Fault::Truncate, 0, 1, 2},
+    {"StallAtStart", Fault::Stall, 0, 1, 2},
+    {"ResetAtStart", Fault::Reset, 0, 1, 2},
+    // With offline progress chosen, the battles played without the server reach it later.
+    {"DownAtStartOffline", Fault::Down, 0, 1, 2, true},
+    {"Error500AtStartOffline", Fault::Error500, 0, 1, 2, true},
+    {"ResetAtStartOffline", Fault::Reset, 0, 1, 2, true},
+    {"DownForTwoBattles", Fault::Down, 1, 3, 4},
+    {"DownToTheEnd", Fault::Down, 1, 0, 3},
+    {"Error500ToTheEnd", Fault::Error500, 1, 0, 3},
+    {"GarbageToTheEnd", Fault::Garbage, 1, 0, 3},
+    {"TruncatedToTheEnd", Fault::Truncate, 1, 0, 3},
+    {"StallToTheEnd", Fault::Stall, 1, 0, 3},
     {"ResetToTheEnd", Fault::Reset, 1, 0, 3},
 };
 
@@ -85,7 +97,8 @@ class ClientFault : public ::testing::TestWithParam<FaultCase> {
 
     // One run to its end; expects no tick held by the network and, when the login went
     // through, the server's record equal to the game's before and after quitting.
-    void playAndCompare(HeadlessGame& game, int battles, const std::function<void()>& afterBattles = {}) {
+    void playAndCompare(HeadlessGame& game, int battles, const std::function<void()>& afterBattles = {},
+                        bool waitForLogin = false) {
         if (afterBattles) {
             EXPECT_TRUE(game.play(kGuardSeconds, false));
             afterBattles();
@@ -93,6 +106,11 @@ class ClientFault : public ::testing::TestWithParam<FaultCase> {
         EXPECT_TRUE(game.play(kGuardSeconds))
             << game.battlesPlayed() << " of " << battles << " battles; save idle: " << game.saveIdle();
         EXPECT_EQ(game.battlesPlayed(), battles);
+        if (waitForLogin) {
+            // The login is asked again in the background; its answer merges what was played.
+            EXPECT_TRUE(game.runUntil([&] { return game.data()->canSave && game.saveIdle(); }, kGuardSeconds))
+                << "the login never went through once the server was back";
+        }
         EXPECT_LT(game.longestPollMs(), kPollBoundMs);
         std::printf("longest poll %.2f ms, longest tick %.2f ms\n", game.longestPollMs(),
                     game.longestTickMs());
@@ -120,6 +138,7 @@ TEST_P(ClientFault, TheServerEndsWithTheGamesRecord) {
     const FaultCase& c = GetParam();
     if (c.from == 0) proxy_->set(c.fault);
     GameRunOptions o = options(c.battles);
+    if (c.offline) o.intPrefs.emplace_back(OfflineProgress::kPrefKey, 1);
     // A server that is down sees nothing; the save waiting to be sent again shows the fault met.
     bool saveHeldBack = false;
     const auto serverBack = [&] {
@@ -141,7 +160,7 @@ TEST_P(ClientFault, TheServerEndsWithTheGamesRecord) {
                 serverBack();
             };
         }
-        playAndCompare(game, c.battles, afterRun);
+        playAndCompare(game, c.battles, afterRun, c.offline);
         loggedIn = !stored(uid_).is_null();
     }
     if (c.fault == Fault::Down) {
@@ -149,7 +168,7 @@ TEST_P(ClientFault, TheServerEndsWithTheGamesRecord) {
     } else {
         EXPECT_GT(proxy_->faulted(), 0) << "the fault was never met";
     }
-    if (c.from > 0 || c.fault == Fault::Stall) {
+    if (c.from > 0 || c.fault == Fault::Stall || c.offline) {
         EXPECT_TRUE(loggedIn) << "the login was healthy (or only slow)";
         return;
     }

@@ -14,6 +14,8 @@ namespace nock::testing {
 namespace {
 
 constexpr int kSliceMs = 100;
+// A TLS-looking start, bytes that are no text, and half a JSON object.
+constexpr char kGarbage[] = "\x16\x03\x01 not http at all \xff\xfe\r\n\r\n{{{";
 
 sockaddr_in loopback(int port) {
     sockaddr_in addr{};
@@ -200,7 +202,7 @@ void FaultProxy::serve(int client) {
                 break;
             }
             case Fault::Garbage:
-                sendAll(client, std::string("\x16\x03\x01 not http at all \xff\xfe\r\n\r\n{{{", 33));
+                sendAll(client, std::string_view(kGarbage, sizeof kGarbage - 1));
                 open = false;
                 break;
             case Fault::Truncate:

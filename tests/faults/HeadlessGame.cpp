@@ -99,6 +99,7 @@ HeadlessGame::HeadlessGame(GameRunOptions options) : options_(std::move(options)
     bot.out = lines_.get();
     bot.quitWhenDone = false;
     bot_ = autoplay::InstallAutoplay(*engine_, bot);
+    for (const auto& [key, value] : options_.intPrefs) engine_->prefs().setInt(key, value);
     setUpGame(*engine_, opts);
     engine_->flush();
 }
@@ -134,6 +135,16 @@ bool HeadlessGame::play(double guardSeconds, bool waitForSaves) {
         tick();
         // After the last battle only the saves are left: wait for them without spinning.
         if (battlesPlayed() >= options_.battles) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+bool HeadlessGame::runUntil(const std::function<bool()>& done, double guardSeconds) {
+    const auto guard = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(guardSeconds));
+    while (!done() && Clock::now() < guard) {
+        tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "game/data/GameServerLink.h"
@@ -57,6 +59,8 @@ struct GameRunOptions {
     // Game time per wall time; 0 runs flat out. A few times real speed lets a fault of a few
     // seconds span battles, as it would for a player.
     double speed = 0.0;
+    // Integer preferences set before the first scene (settings a player chose earlier).
+    std::vector<std::pair<std::string, int>> intPrefs;
     // Called after each battle's JSON line, with the number of battles played so far.
     std::function<void(int)> afterBattle;
 };
@@ -70,6 +74,8 @@ class HeadlessGame {
     // guardSeconds of wall time; true when it got there. Without waitForSaves it stops as soon
     // as the battles are played.
     bool play(double guardSeconds, bool waitForSaves = true);
+    // Steps, pausing a little per tick, until done() holds or guardSeconds of wall time.
+    bool runUntil(const std::function<bool()>& done, double guardSeconds);
     // Steps for a while of wall time, pausing a little per tick (a game sitting at a popup).
     void idle(double seconds);
     // Ends the run as quitting does.
