@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/data/AccountTransfer.h"
@@ -47,6 +48,11 @@ void AccountPage::Show() {
     const std::string secret = local ? local->bearerSecret() : std::string();
     const auto code = recovery_code::Encode({id, secret});
     if (nock::Text* t = txtCode.get()) t->setText(code ? *code : kNoCode);
+    if (nock::Image* qr = imaQr.get()) {
+        auto picture = code && MakeQr ? MakeQr(*code) : nullptr;
+        qr->gameObject().setActive(picture != nullptr);
+        if (picture) qr->setSprite(std::move(picture));
+    }
     if (nock::Text* t = txtMessage.get()) t->setText("");
     _typed.clear();
     ShowField();

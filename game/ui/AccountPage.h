@@ -2,6 +2,8 @@
 // The account transfer page, opened from "更多设置": shows this device's recovery code and takes
 // one from another device (typed into a small field), so progress moves to a new computer or
 // browser. A code is checked with the server before the device takes the account over.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Ref.h"
 
 namespace nock {
+struct VectorArt;
 class Button;
 class GameObject;
 class Image;
@@ -23,7 +26,9 @@ class AccountPage : public nock::Component {
     static constexpr const char* kDone = "已切换到该账号";
     static constexpr const char* kNoCode = "本设备的账号尚未就绪";
 
-    nock::Ref<nock::Text> txtCode;    // this device's code
+    nock::Ref<nock::Text> txtCode;  // this device's code
+    nock::Ref<nock::Image> imaQr;   // and its QR picture, when the build can draw one
+    std::function<std::shared_ptr<const nock::VectorArt>(const std::string&)> MakeQr;
     nock::Ref<nock::Button> buField;  // the entry field: a press gives it the keyboard
     nock::Ref<nock::Text> txtField;
     nock::Ref<nock::Button> buUse;

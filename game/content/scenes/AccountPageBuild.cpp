@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/art/QrArt.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/AccountPage.h"
 #include "game/ui/MoreSettings.h"
@@ -33,8 +34,13 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
           {{0.5f, 0.0f}, {0, 110}, {kPanelSize.x - 80, 36}}, kTextLight);
     Panel(engine, body, "CodeBack", {{0.5f, 0.0f}, {0, 152}, {kPanelSize.x - 80, 150}}, kCodeBack)
         ->setRaycastTarget(false);
-    account->txtCode = Label(engine, body, "txtCode", "", 28,
-                             {{0.5f, 0.0f}, {0, 160}, {kPanelSize.x - 120, 136}}, kTextGold);
+    account->txtCode =
+        Label(engine, body, "txtCode", "", 28, {{0.0f, 0.0f}, {60, 160}, {790, 136}}, kTextGold);
+    Image* qr = Panel(engine, body, "imaQr", {{1.0f, 0.0f}, {-44, 153}, {148, 148}}, Color{1, 1, 1, 1});
+    qr->setRaycastTarget(false);
+    qr->setPreserveAspect(true);
+    account->imaQr = qr;
+    account->MakeQr = [](const std::string& text) { return art::QrPicture(text, 1.0f); };
     account->txtCode->setWrap(true);
     Label(engine, body, "txtOther", "输入另一台设备的恢复码：", 24, {{0.0f, 0.0f}, {60, 330}, {600, 36}},
           kTextLight, TextAnchor::MiddleLeft);
