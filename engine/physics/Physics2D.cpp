@@ -44,6 +44,7 @@ private:
 class Physics2D::Goodbyes final : public b2DestructionListener {
 public:
     void SayGoodbye(b2Joint* joint) override {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): Box2D keeps user data as an integer
         if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) h->jointGone();
     }
     void SayGoodbye(b2Fixture* fixture) override {
