@@ -129,6 +129,8 @@ void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> rep
         {"/api/user/updateGameinfo", "updateGameinfo", &GameServer::update},
         {"/api/game/add", "gameAction", &GameServer::gameAction},
         {"/api/ad/add", "adAction", &GameServer::adAction},
+        {"/api/user/updateStats", "updateStats", &GameServer::updateStats},
+        {"/api/user/stats", "stats", &GameServer::getStats},
     };
     const auto started = std::chrono::steady_clock::now();
     const std::string path = request.target.substr(0, request.target.find('?'));

@@ -75,6 +75,8 @@ class GameServer final : private HttpHandler {
     Reply update(const HttpRequest& r) { return service_.updateGameinfo(r.body, r.authorization); }
     Reply gameAction(const HttpRequest& r) { return service_.addGameAction(r.body, r.authorization); }
     Reply adAction(const HttpRequest& r) { return service_.addAdAction(r.body, r.authorization); }
+    Reply updateStats(const HttpRequest& r) { return service_.updateStats(r.body, r.authorization); }
+    Reply getStats(const HttpRequest& r) { return service_.getStats(r.body, r.authorization); }
     Reply health(const HttpRequest&);
     // A file of the web build, on a worker (the first read of a file goes to the disk).
     void serveSite(HttpRequest request, std::function<void(HttpAnswer)> reply);

@@ -65,6 +65,16 @@ void Input::beforeUpdate() {
     applyQueue();
     applyKeysAndWindow();
     applyPad();
+    text_ = std::move(pendingText_);
+    pendingText_.clear();
+}
+
+void Input::setTextInput(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 bool Input::keyPressed(Key key) const {
@@ -403,7 +413,11 @@ void Input::pumpSdl() {
                 touch(T::Up, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_KEYDOWN:
+                if (textInput_ && ev.key.keysym.sym == SDLK_BACKSPACE) pendingText_ += '\b';
                 if (!ev.key.repeat) readKey(ev.key.keysym, false);
+                break;
+            case SDL_TEXTINPUT:
+                if (textInput_) pendingText_ += ev.text.text;
                 break;
             case SDL_KEYUP:
                 readKey(ev.key.keysym, true);
