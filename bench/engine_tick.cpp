@@ -65,8 +65,8 @@ void BM_TickBattleWorld(benchmark::State& state) {
     buildWorld(engine, static_cast<int>(state.range(0)));
     engine.step();
     for (auto _ : state) engine.step();
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["objects"] = static_cast<double>(engine.objectCount());
 }
 BENCHMARK(BM_TickBattleWorld)->Arg(20)->Arg(100)->Arg(400);
@@ -83,8 +83,8 @@ void BM_InstantiateDestroyChurn(benchmark::State& state) {
         engine.destroy(g);
         engine.step();
     }
-    state.counters["figures/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["figures/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InstantiateDestroyChurn);
 

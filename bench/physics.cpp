@@ -1,15 +1,15 @@
 // What the engine's physics costs on top of Box2D: the classic pyramid stepped raw and through the
 // components, and a battle-like tick (standing fighters of kinematic trigger limbs, arrows on
 // curves moved by their transforms, arrows in free flight).
-#include <benchmark/benchmark.h>
+#include "engine/physics/Physics.h"
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "engine/physics/Physics.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ BENCHMARK(BM_EnginePyramidTick);
 
 // Moves an enemy arrow along a curve through its transform, round and round.
 class Curve : public Component {
-public:
+  public:
     Curve(Vec2 from, Vec2 to, float phase) : from_(from), to_(to), t_(phase) {}
     void update() override {
         t_ += time().deltaTime() * 0.7f;
@@ -83,14 +83,14 @@ public:
         transform().setPosition(p);
     }
 
-private:
+  private:
     Vec2 from_, to_;
     float t_;
 };
 
 // Relaunches a free arrow when it falls out of the field, as the pool does.
 class Relauncher : public Component {
-public:
+  public:
     explicit Relauncher(float angle) : angle_(angle) {}
     void update() override {
         if (transform().position().y > -7.3f) return;
@@ -100,7 +100,7 @@ public:
         rb->addForce(Vec2{std::cos(angle_), std::sin(angle_)} * 20.0f, ForceMode2D::Impulse);
     }
 
-private:
+  private:
     float angle_;
 };
 

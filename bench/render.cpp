@@ -27,7 +27,8 @@ void populate(Engine& engine, const art::ArtLibrary& lib, int count) {
         if (i >= count) break;
         if (name.starts_with("bg/")) continue;
         GameObject* obj = engine.createObject(name);
-        obj->transform().setPosition({-11.0f + static_cast<float>(i % 16) * 1.4f, 5.5f - static_cast<float>(i / 16) * 1.8f});
+        obj->transform().setPosition(
+            {-11.0f + static_cast<float>(i % 16) * 1.4f, 5.5f - static_cast<float>(i / 16) * 1.8f});
         obj->addComponent<SpriteRenderer>(pic, i);
         ++i;
     }

@@ -1,12 +1,12 @@
 #include "server/GameServer.h"
 
-#include <stdexcept>
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "server/Beast.h"
 
@@ -155,7 +155,8 @@ void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> rep
         return onWorker(std::move(request), route.endpoint, route.op, std::move(reply));
     }
     const bool apiPath = path == options_.basePath || path.starts_with(options_.basePath + "/");
-    if (site_ && !apiPath && (get || request.method == "HEAD")) return serveSite(std::move(request), std::move(reply));
+    if (site_ && !apiPath && (get || request.method == "HEAD"))
+        return serveSite(std::move(request), std::move(reply));
     finish(request, "other", GameService::error(404, "no such endpoint"), started, reply);
 }
 
@@ -175,7 +176,8 @@ void GameServer::serveSite(HttpRequest request, std::function<void(HttpAnswer)> 
             else
                 answer.headers.emplace_back(name, value);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         metrics_.countRequest("site", answer.status, seconds);
         reply(std::move(answer));
     });

@@ -135,6 +135,8 @@ StatsRequest readStatsRequest(const std::string& body) {
     return req;
 }
 
-std::string readUidRequest(const std::string& body) { return uidField(parseObject(body, "body")); }
+std::string readUidRequest(const std::string& body) {
+    return uidField(parseObject(body, "body"));
+}
 
 }  // namespace nock::server

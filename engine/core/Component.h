@@ -21,7 +21,7 @@ class Collision2D;  // engine/physics
 enum ComponentSteps : unsigned char { kNoSteps = 0, kUpdateStep = 1, kLateUpdateStep = 2 };
 
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -76,12 +76,13 @@ public:
     static constexpr unsigned char stepsOf() {
         unsigned char steps = kNoSteps;
         if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) steps |= kUpdateStep;
-        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) steps |= kLateUpdateStep;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
+            steps |= kLateUpdateStep;
         return steps;
     }
     unsigned char steps() const { return steps_; }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineScheduler;

@@ -28,8 +28,7 @@ Engine::~Engine() {
     prefs_.save();
     resources_ = Resources{};  // assets may hold handles of a device service: free them first
     systems_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
-        services_[*it].ptr.reset();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].ptr.reset();
 }
 
 // ---------------------------------------------------------------- services and systems
@@ -50,12 +49,13 @@ void Engine::addSystem(EngineSystem* system) {
     sortSystems();
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 void Engine::sortSystems() {
-    std::stable_sort(systems_.begin(), systems_.end(), [](EngineSystem* a, EngineSystem* b) {
-        return a->systemOrder() < b->systemOrder();
-    });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->systemOrder() < b->systemOrder(); });
 }
 
 // ---------------------------------------------------------------- objects
@@ -79,8 +79,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     return newObject(std::move(name), parent);
 }
 
-GameObject* Engine::instantiate(const Template& tmpl, Vec2 position, float rotationDeg,
-                                Transform* parent) {
+GameObject* Engine::instantiate(const Template& tmpl, Vec2 position, float rotationDeg, Transform* parent) {
     beginBuild();
     GameObject* obj = newObject(tmpl.name, parent);
     if (tmpl.build) tmpl.build(*obj);
@@ -90,7 +89,9 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec2 position, float rotat
     return obj;
 }
 
-void Engine::beginBuild() { ++buildDepth_; }
+void Engine::beginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::endBuild() {
     if (--buildDepth_ > 0) return;
@@ -204,8 +205,10 @@ void Engine::collectDueTimedDestroys() {
         return true;
     });
     for (TimedDestroy& t : due) {
-        if (t.isObject) destroy(static_cast<GameObject*>(t.target.get()));
-        else destroy(static_cast<Component*>(t.target.get()));
+        if (t.isObject)
+            destroy(static_cast<GameObject*>(t.target.get()));
+        else
+            destroy(static_cast<Component*>(t.target.get()));
     }
 }
 

@@ -43,7 +43,7 @@ std::size_t serviceSlot() {
 }  // namespace detail
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();  // destroys every object (onDisable/onDestroy run), saves prefs, then services
     Engine(const Engine&) = delete;
@@ -92,7 +92,8 @@ public:
         EngineSystem* sys = nullptr;
         if constexpr (std::is_polymorphic_v<T>) sys = dynamic_cast<EngineSystem*>(raw);
         putService(detail::serviceSlot<T>(),
-                   ServicePtr(svc.release(), [](void* p) { delete static_cast<T*>(p); }), sys);  // NOLINT(cppcoreguidelines-owning-memory): a typed deleter behind void*
+                   ServicePtr(svc.release(), [](void* p) { delete static_cast<T*>(p); }),
+                   sys);  // NOLINT(cppcoreguidelines-owning-memory): a typed deleter behind void*
         return *raw;
     }
     // Systems that are not services; the caller keeps them alive until removed.
@@ -100,10 +101,10 @@ public:
     void removeSystem(EngineSystem* system);
 
     // --- the loop
-    void step();   // one tick, then a drawn frame
-    void tick();   // one tick of the simulation, nothing drawn
-    void render(); // draws the current state
-    void flush();  // deferred destroys and a pending scene load, now (start-up, tests)
+    void step();    // one tick, then a drawn frame
+    void tick();    // one tick of the simulation, nothing drawn
+    void render();  // draws the current state
+    void flush();   // deferred destroys and a pending scene load, now (start-up, tests)
     // Until quit(). On the wall clock: as many fixed ticks as the real time since the last frame
     // calls for (catch-up capped), then one drawn frame; on the virtual clock one step at a time
     // (EngineRun.cpp). In a browser the page drives the frames (EngineRunWeb.cpp) and run() never
@@ -113,7 +114,7 @@ public:
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -169,7 +170,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<GameObject*> built_;  // objects made during the current build
+    std::vector<GameObject*> built_;                      // objects made during the current build
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // freed at the end of a flush
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     int buildDepth_ = 0;

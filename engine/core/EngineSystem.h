@@ -6,7 +6,7 @@
 namespace nock {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void beforeUpdate() {}
     virtual void fixedStep(float /*dt*/) {}

@@ -33,6 +33,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     if (!building_ && !dead_) engine_->refreshComponent(ref);
 }
 
-void GameObject::refreshActiveInHierarchy() { engine_->refreshSubtree(*this); }
+void GameObject::refreshActiveInHierarchy() {
+    engine_->refreshSubtree(*this);
+}
 
 }  // namespace nock

@@ -14,7 +14,7 @@ namespace nock {
 class Engine;
 
 class GameObject : public Tracked {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -98,7 +98,7 @@ public:
     // Destroy was asked for and has not happened yet (or is happening).
     bool isDestroyPending() const { return destroyQueued_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;
@@ -115,7 +115,7 @@ private:
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
     bool destroyQueued_ = false;
-    bool dead_ = false;  // callbacks done; freed at the end of the flush
+    bool dead_ = false;      // callbacks done; freed at the end of the flush
     bool building_ = false;  // inside a template or scene builder: steps wait until it is done
     std::size_t slot_ = 0;   // index in the Engine's object table
 };

@@ -12,17 +12,16 @@ class Component;
 class Time;
 
 class InvokeScheduler {
-public:
+  public:
     explicit InvokeScheduler(Time& time) : time_(time) {}
 
-    void add(Component& owner, std::string_view name, double delay, double rate,
-             std::function<void()> fn);
+    void add(Component& owner, std::string_view name, double delay, double rate, std::function<void()> fn);
     void cancel(Component& owner, std::string_view name);
     void cancelAll(Component& owner);
     bool isInvoking(const Component& owner, std::string_view name) const;
     void tick();
 
-private:
+  private:
     struct Entry {
         Component* owner = nullptr;
         std::string name;

@@ -48,8 +48,10 @@ LogCapture::LogCapture(bool passThrough) : state_(std::make_unique<State>()) {
             st->lines.emplace_back(line);
         }
         if (passThrough) {
-            if (*prev) (*prev)(line);
-            else std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            if (*prev)
+                (*prev)(line);
+            else
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         }
     });
     *prev = previous_;

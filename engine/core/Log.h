@@ -18,7 +18,7 @@ LogSink setLogSink(LogSink sink);
 
 // Collects every line logged while it lives (RAII), then puts the previous sink back.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool passThrough = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -28,7 +28,7 @@ public:
     bool contains(std::string_view text) const;  // any line containing text
     void clear();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
     LogSink previous_;

@@ -18,7 +18,9 @@
 namespace nock {
 namespace fs = std::filesystem;
 
-Preferences::Preferences(fs::path file) { open(std::move(file)); }
+Preferences::Preferences(fs::path file) {
+    open(std::move(file));
+}
 
 namespace {
 
@@ -31,8 +33,8 @@ void setAside(const fs::path& file, std::string_view why) {
         logLine("prefs: " + std::string(why) + " in " + file.string() +
                 ", could not set it aside: " + ec.message() + "; using defaults");
     else
-        logLine("prefs: " + std::string(why) + " in " + file.string() + ", set aside as " +
-                aside.string() + "; using defaults");
+        logLine("prefs: " + std::string(why) + " in " + file.string() + ", set aside as " + aside.string() +
+                "; using defaults");
 }
 
 }  // namespace
@@ -120,7 +122,9 @@ void Preferences::setString(std::string_view key, std::string_view value) {
     dirty_ = true;
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Preferences::deleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -146,8 +150,8 @@ bool Preferences::save() {
     tmp += ".tmp";
     // Temp file, flushed to disk, then renamed over the old one: a crash leaves one or the other.
     FILE* f = std::fopen(tmp.c_str(), "wb");  // NOLINT(cppcoreguidelines-owning-memory): closed below
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
-              std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+              ::fsync(fileno(f)) == 0;
     int err = errno;
     if (f && std::fclose(f) != 0) ok = false;  // NOLINT(cppcoreguidelines-owning-memory)
     if (ok) {

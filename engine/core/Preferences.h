@@ -11,7 +11,7 @@
 namespace nock {
 
 class Preferences {
-public:
+  public:
     Preferences() = default;  // in memory only: nothing is read or written
     explicit Preferences(std::filesystem::path file);
 
@@ -42,7 +42,7 @@ public:
     // ~/.config/nock/prefs.json.
     static std::filesystem::path defaultPath(const std::filesystem::path& dataDir = {});
 
-private:
+  private:
     using Value = std::variant<int, std::string>;
     std::map<std::string, Value, std::less<>> values_;
     std::filesystem::path file_;

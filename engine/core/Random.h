@@ -9,17 +9,17 @@
 namespace nock {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { this->seed(seed); }
 
     void seed(std::uint64_t s) { gen_.seed(s); }
-    int range(int minInclusive, int maxExclusive);      // [a, b); a when b <= a
+    int range(int minInclusive, int maxExclusive);        // [a, b); a when b <= a
     float range(float minInclusive, float maxInclusive);  // [a, b]
-    float value();                                       // [0, 1]
-    Vec2 insideUnitCircle();                             // uniform over the disc
+    float value();                                        // [0, 1]
+    Vec2 insideUnitCircle();                              // uniform over the disc
     std::uint64_t nextU64() { return gen_(); }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -12,7 +12,7 @@ struct LifeToken {
 
 // Base of everything a Ref can point at (GameObject, Component).
 class Tracked {
-public:
+  public:
     Tracked() : life_(std::make_shared<LifeToken>()) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
@@ -21,16 +21,16 @@ public:
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
     bool alive() const { return life_->alive; }
 
-protected:
+  protected:
     void markDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -38,8 +38,7 @@ public:
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : ptr_(o.rawPointer()), life_(o.token()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : ptr_(o.rawPointer()), life_(o.token()) {}
 
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
@@ -52,18 +51,22 @@ public:
 
     // Both gone compare equal, like two null pointers.
     template <class U>
-    bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+    bool operator==(const Ref<U>& o) const {
+        return get() == o.get();
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
     template <class U>
-    Ref<U> cast() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    Ref<U> cast() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
     // For conversions between Ref types; not a way around the liveness check.
     T* rawPointer() const { return ptr_; }
     const std::shared_ptr<LifeToken>& token() const { return life_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

@@ -12,7 +12,7 @@
 namespace nock {
 
 class Resources {
-public:
+  public:
     void addTemplate(std::string path, Template tmpl);
     const Template* findTemplate(std::string_view path) const;  // nullptr when absent
 
@@ -33,7 +33,7 @@ public:
         return std::static_pointer_cast<Plain>(it->second);
     }
 
-private:
+  private:
     std::map<std::string, Template, std::less<>> templates_;
     std::map<std::type_index, std::map<std::string, std::shared_ptr<void>, std::less<>>> assets_;
 };

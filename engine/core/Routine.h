@@ -33,8 +33,8 @@ struct NextFrame {};
 // Resumes on the first tick where the condition holds (checked once per tick). The routine keeps
 // a copy of the condition; see the top of this file for why it must be trivially destructible.
 template <class F>
-    requires std::is_trivially_destructible_v<F> && std::is_copy_constructible_v<F> &&
-             std::is_invocable_r_v<bool, F&>
+requires std::is_trivially_destructible_v<F> && std::is_copy_constructible_v<F> &&
+    std::is_invocable_r_v<bool, F&>
 struct WaitUntil {
     F condition;
 };
@@ -50,7 +50,7 @@ enum class WaitKind : std::uint8_t { None, NextFrame, GameTime, RealTime, Until 
 using RoutineId = std::uint64_t;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
         double waitSeconds = 0.0;
@@ -77,7 +77,7 @@ public:
             return suspendFor(WaitKind::Until, 0);
         }
 
-    private:
+      private:
         std::suspend_always suspendFor(WaitKind kind, double seconds) {
             waitKind = kind;
             waitSeconds = seconds;
@@ -103,7 +103,7 @@ public:
     // Hands the coroutine over to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     void reset() {
         if (handle_) handle_.destroy();

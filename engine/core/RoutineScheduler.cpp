@@ -59,13 +59,16 @@ void RoutineScheduler::resume(Slot& s) {
 bool RoutineScheduler::ready(Slot& s) const {
     if (time_.frameCount() < s.minFrame) return false;
     switch (s.kind) {
-        case WaitKind::GameTime: return time_.gameUnits() >= s.dueUnits;
-        case WaitKind::RealTime: return time_.realtimeAsDouble() >= s.dueReal - 1e-9;
+        case WaitKind::GameTime:
+            return time_.gameUnits() >= s.dueUnits;
+        case WaitKind::RealTime:
+            return time_.realtimeAsDouble() >= s.dueReal - 1e-9;
         case WaitKind::Until: {
             auto& cond = s.handle.promise().until;
             return !cond || cond();
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -81,8 +84,10 @@ void RoutineScheduler::finish(Slot& s) {
 
 void RoutineScheduler::cancel(Slot& s) {
     if (!s.handle) return;
-    if (s.running) s.cancelled = true;  // it ends when it next suspends
-    else finish(s);
+    if (s.running)
+        s.cancelled = true;  // it ends when it next suspends
+    else
+        finish(s);
 }
 
 void RoutineScheduler::stop(Component& owner, RoutineId id) {

@@ -12,7 +12,7 @@ class Component;
 class Time;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -24,7 +24,7 @@ public:
     void tick();  // resumes the routines whose wait is over
     std::size_t activeCount() const { return active_; }
 
-private:
+  private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;

@@ -8,7 +8,9 @@ void SceneManager::add(std::string name, Builder builder) {
     builders_.insert_or_assign(std::move(name), std::move(builder));
 }
 
-bool SceneManager::has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::has(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 void SceneManager::load(std::string_view name) {
     if (!has(name)) {

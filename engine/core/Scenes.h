@@ -12,7 +12,7 @@ namespace nock {
 class Engine;
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Engine&)>;
     using LoadedListener = std::function<void(const std::string& name)>;
 
@@ -25,7 +25,7 @@ public:
     // Called after each load, once the new scene's builder has run.
     void addLoadedListener(LoadedListener fn) { listeners_.push_back(std::move(fn)); }
 
-private:
+  private:
     friend class Engine;
     std::map<std::string, Builder, std::less<>> builders_;
     std::vector<LoadedListener> listeners_;

@@ -22,7 +22,7 @@ class Component;
 
 template <class T>
 class InstanceSlot {
-public:
+  public:
     T* get() const { return ref_.get(); }
     T* operator->() const { return ref_.get(); }
     explicit operator bool() const { return static_cast<bool>(ref_); }
@@ -37,7 +37,7 @@ public:
         if (ref_.get() == &self) ref_.reset();
     }
 
-private:
+  private:
     Ref<T> ref_;
 };
 

@@ -7,13 +7,17 @@ namespace nock {
 
 Time::Time(bool wallClock) : wallClock_(wallClock), start_(std::chrono::steady_clock::now()) {}
 
-float Time::time() const { return static_cast<float>(timeAsDouble()); }
+float Time::time() const {
+    return static_cast<float>(timeAsDouble());
+}
 
 double Time::timeAsDouble() const {
     return static_cast<double>(gameUnits_) / static_cast<double>(kUnitsPerSecond);
 }
 
-float Time::realtime() const { return static_cast<float>(realtimeAsDouble()); }
+float Time::realtime() const {
+    return static_cast<float>(realtimeAsDouble());
+}
 
 double Time::realtimeAsDouble() const {
     if (!wallClock_) return static_cast<double>(frames_) / kTicksPerSecond;

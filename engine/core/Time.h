@@ -7,7 +7,7 @@
 namespace nock {
 
 class Time {
-public:
+  public:
     static constexpr int kTicksPerSecond = 60;
     static constexpr float kFixedDelta = 1.0f / kTicksPerSecond;
     // One unscaled tick advances game time by this many units.
@@ -16,15 +16,15 @@ public:
 
     explicit Time(bool wallClock = false);
 
-    float deltaTime() const { return delta_; }          // scaled; 0 at time scale 0
+    float deltaTime() const { return delta_; }  // scaled; 0 at time scale 0
     float unscaledDeltaTime() const { return kFixedDelta; }
     float fixedDeltaTime() const { return kFixedDelta; }
-    float time() const;                                   // game seconds since start
+    float time() const;  // game seconds since start
     double timeAsDouble() const;
-    float realtime() const;                               // real seconds since start
+    float realtime() const;  // real seconds since start
     double realtimeAsDouble() const;
     float timeScale() const { return scale_; }
-    void setTimeScale(float scale);                       // clamped to >= 0
+    void setTimeScale(float scale);  // clamped to >= 0
     std::int64_t frameCount() const { return frames_; }
     bool wallClock() const { return wallClock_; }
 
@@ -35,7 +35,7 @@ public:
     // Advances one tick. Called by the Engine only.
     void advanceTick();
 
-private:
+  private:
     bool wallClock_;
     float scale_ = 1.0f;
     float delta_ = 0.0f;

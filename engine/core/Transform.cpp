@@ -16,7 +16,9 @@ float normalizeDeg(float deg) {
     return r >= 360.0f ? 0.0f : r;
 }
 
-float safeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+float safeDiv(float a, float b) {
+    return b != 0.0f ? a / b : 0.0f;
+}
 
 }  // namespace
 
@@ -27,7 +29,7 @@ Affine2 Affine2::trs(Vec2 t, float rotDeg, Vec2 s) {
 }
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
@@ -53,7 +55,9 @@ void Transform::setPosition(Vec2 world) {
     localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-float Transform::localRotation() const { return normalizeDeg(localRot_); }
+float Transform::localRotation() const {
+    return normalizeDeg(localRot_);
+}
 
 float Transform::rotation() const {
     float sum = localRot_;
@@ -74,7 +78,9 @@ Vec2 Transform::lossyScale() const {
     return s;
 }
 
-Vec2 Transform::transformPoint(Vec2 local) const { return localToWorld().apply(local); }
+Vec2 Transform::transformPoint(Vec2 local) const {
+    return localToWorld().apply(local);
+}
 
 Vec2 Transform::inverseTransformPoint(Vec2 world) const {
     return localToWorld().inverse().apply(world);
@@ -86,10 +92,16 @@ Vec2 Transform::transformDirection(Vec2 d) const {
     return {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
 }
 
-Vec2 Transform::right() const { return transformDirection({1.0f, 0.0f}); }
-Vec2 Transform::up() const { return transformDirection({0.0f, 1.0f}); }
+Vec2 Transform::right() const {
+    return transformDirection({1.0f, 0.0f});
+}
+Vec2 Transform::up() const {
+    return transformDirection({0.0f, 1.0f});
+}
 
-const std::shared_ptr<LifeToken>& Transform::lifeToken() const { return owner_->lifeToken(); }
+const std::shared_ptr<LifeToken>& Transform::lifeToken() const {
+    return owner_->lifeToken();
+}
 
 Transform& Transform::root() {
     Transform* t = this;

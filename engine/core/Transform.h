@@ -23,7 +23,7 @@ struct Affine2 {
 };
 
 class Transform {
-public:
+  public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -68,7 +68,7 @@ public:
     GameObject& gameObject() const { return *owner_; }
     const std::shared_ptr<LifeToken>& lifeToken() const;  // the object's: Ref<Transform> works
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     explicit Transform(GameObject& owner) : owner_(&owner) {}

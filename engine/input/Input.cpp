@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iterator>
-#include <string_view>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -17,7 +17,8 @@
 
 namespace nock {
 
-static_assert(std::size(kScriptKeys) == static_cast<std::size_t>(Key::Count), "a script names every key, in order");
+static_assert(std::size(kScriptKeys) == static_cast<std::size_t>(Key::Count),
+              "a script names every key, in order");
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
@@ -49,7 +50,9 @@ void Input::defineScriptCondition(const std::string& name, std::function<bool()>
     conditions_[name] = {std::move(holds), outside};
 }
 
-void Input::defineScriptCommand(const std::string& name, std::function<void()> run) { commands_[name] = std::move(run); }
+void Input::defineScriptCommand(const std::string& name, std::function<void()> run) {
+    commands_[name] = std::move(run);
+}
 
 Vec2 Input::referenceToScreen(Vec2 ref) const {
     RenderSystem* rs = engine_.service<RenderSystem>();
@@ -73,8 +76,10 @@ void Input::setTextInput(bool on) {
     if (on == textInput_) return;
     textInput_ = on;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 bool Input::keyPressed(Key key) const {
@@ -303,16 +308,25 @@ bool Input::playAction(const ScriptAction& a, double now) {
     using T = PointerEvent::Type;
     const Vec2 p = referenceToScreen(a.from);
     switch (a.kind) {
-        case K::Tap: injectTap(p); return true;
-        case K::Down: inject({T::Down, p}); return true;
-        case K::Move: inject({T::Move, p}); return true;
-        case K::Up: inject({T::Up, p}); return true;
+        case K::Tap:
+            injectTap(p);
+            return true;
+        case K::Down:
+            inject({T::Down, p});
+            return true;
+        case K::Move:
+            inject({T::Move, p});
+            return true;
+        case K::Up:
+            inject({T::Up, p});
+            return true;
         case K::Drag:
             inject({T::Down, p});
             drags_.push_back({a, stretchStart_});
             return true;
         case K::Key: {
-            const auto* found = std::find(std::begin(kScriptKeys), std::end(kScriptKeys), std::string_view(a.name));
+            const auto* found =
+                std::find(std::begin(kScriptKeys), std::end(kScriptKeys), std::string_view(a.name));
             const auto key = static_cast<Key>(found - std::begin(kScriptKeys));
             injectKey({key, a.alt});
             injectKey({key, a.alt, true});  // let go at once: a script's key is a press, not a hold
@@ -335,7 +349,8 @@ bool Input::playAction(const ScriptAction& a, double now) {
             scriptStopped_ = true;
             engine_.quit(0);
             return false;
-        case K::Wait: return true;
+        case K::Wait:
+            return true;
     }
     return true;
 }

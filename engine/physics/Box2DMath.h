@@ -6,9 +6,17 @@
 
 namespace nock {
 
-inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
-inline float toRadians(float degrees) { return degrees * kDegToRad; }
-inline float toDegrees(float radians) { return radians * kRadToDeg; }
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+inline float toRadians(float degrees) {
+    return degrees * kDegToRad;
+}
+inline float toDegrees(float radians) {
+    return radians * kRadToDeg;
+}
 
 }  // namespace nock

@@ -5,16 +5,16 @@
 namespace nock {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     explicit BoxCollider2D(Vec2 size = {1.0f, 1.0f}, Vec2 offset = {});
 
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
 
-protected:
+  protected:
     void buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     Vec2 size_;
 };
 

@@ -4,13 +4,17 @@
 
 namespace nock {
 
-CircleCollider2D::CircleCollider2D(float radius, Vec2 offset) : radius_(radius) { setOffset(offset); }
+CircleCollider2D::CircleCollider2D(float radius, Vec2 offset) : radius_(radius) {
+    setOffset(offset);
+}
 
 void CircleCollider2D::setRadius(float radius) {
     radius_ = radius;
     shapeChanged();
 }
 
-void CircleCollider2D::buildShapes(ShapeSink& sink) const { sink.circle(offset(), radius_); }
+void CircleCollider2D::buildShapes(ShapeSink& sink) const {
+    sink.circle(offset(), radius_);
+}
 
 }  // namespace nock

@@ -5,16 +5,16 @@
 namespace nock {
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     explicit CircleCollider2D(float radius = 0.5f, Vec2 offset = {});
 
     float radius() const { return radius_; }
     void setRadius(float radius);
 
-protected:
+  protected:
     void buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     float radius_;
 };
 

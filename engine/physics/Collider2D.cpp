@@ -19,7 +19,9 @@ Collider2D* Collider2D::of(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-b2Body* Collider2D::body() const { return fixtures_.empty() ? nullptr : fixtures_.front()->GetBody(); }
+b2Body* Collider2D::body() const {
+    return fixtures_.empty() ? nullptr : fixtures_.front()->GetBody();
+}
 
 // ---------------------------------------------------------------- shapes
 
@@ -30,7 +32,8 @@ void Collider2D::ShapeSink::polygon(const Vec2* points, int count) {
     for (int i = 0; i < count && n < b2_maxPolygonVertices; ++i) {
         b2Vec2 p = map_.point(points[i]);
         bool close = false;
-        for (int j = 0; j < n && !close; ++j) close = b2DistanceSquared(p, pts[j]) < b2_linearSlop * b2_linearSlop;
+        for (int j = 0; j < n && !close; ++j)
+            close = b2DistanceSquared(p, pts[j]) < b2_linearSlop * b2_linearSlop;
         if (!close) pts[n++] = p;
     }
     if (n < 3) return;
@@ -69,7 +72,9 @@ void Collider2D::awake() {
     fixtures_.reserve(1);
 }
 
-void Collider2D::onEnable() { rebuild(); }
+void Collider2D::onEnable() {
+    rebuild();
+}
 
 void Collider2D::onDisable() {
     destroyFixtures();
@@ -124,7 +129,9 @@ bool Collider2D::overlapPoint(Vec2 worldPoint) const {
     return false;
 }
 
-void Collider2D::refresh() { rebuild(); }
+void Collider2D::refresh() {
+    rebuild();
+}
 
 void Collider2D::shapeChanged() {
     if (physics_ != nullptr) rebuild();

@@ -16,7 +16,7 @@ class Physics2D;
 class Rigidbody2D;
 
 class Collider2D : public Component {
-public:
+  public:
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 offset);
 
@@ -52,21 +52,22 @@ public:
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
     b2Body* body() const;
     b2Body* staticBody() const { return staticBody_; }
-    bool refreshLayer();          // picks up a changed object layer; true when it changed
-    bool pushStaticTransform();   // a static collider follows its moved transform
+    bool refreshLayer();                    // picks up a changed object layer; true when it changed
+    bool pushStaticTransform();             // a static collider follows its moved transform
     void bodyGoing(const Rigidbody2D& rb);  // its body is being destroyed
-    void fixtureGone(b2Fixture* f);        // Box2D destroyed it along with its body
+    void fixtureGone(b2Fixture* f);         // Box2D destroyed it along with its body
     std::size_t staticIndex = SIZE_MAX;
 
-protected:
+  protected:
     // Receives the shapes of a collider in its object's local space.
     class ShapeSink {
-    public:
-        ShapeSink(Collider2D& owner, b2Body& body, const LocalToBody& map) : owner_(owner), body_(body), map_(map) {}
+      public:
+        ShapeSink(Collider2D& owner, b2Body& body, const LocalToBody& map)
+            : owner_(owner), body_(body), map_(map) {}
         void polygon(const Vec2* points, int count);  // convex, at most 8 points
         void circle(Vec2 center, float radius);
 
-    private:
+      private:
         void add(const b2Shape& shape);
         Collider2D& owner_;
         b2Body& body_;
@@ -81,7 +82,7 @@ protected:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class ShapeSink;
     bool wanted() const;
     Rigidbody2D* findRigidbody(const Rigidbody2D* exclude) const;

@@ -9,7 +9,7 @@ class Rigidbody2D;
 class GameObject;
 
 class Collision2D {
-public:
+  public:
     Collider2D* collider = nullptr;       // the other object's collider
     Collider2D* otherCollider = nullptr;  // the receiver's own collider
     Rigidbody2D* rigidbody = nullptr;     // the other's body; null for a static collider

@@ -25,13 +25,14 @@ struct ContactEvent {
 };
 
 class ContactBuffer final : public b2ContactListener {
-public:
+  public:
     ContactBuffer() { events_.reserve(256); }
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    void pushTrigger(Collider2D* a, Collider2D* b, ContactEvent::Kind kind = ContactEvent::Kind::TriggerEnter);
+    void pushTrigger(Collider2D* a, Collider2D* b,
+                     ContactEvent::Kind kind = ContactEvent::Kind::TriggerEnter);
     // A collider that goes away takes its pending contacts with it; one that is only switched
     // off keeps the exits its overlaps ended with.
     void forget(const Collider2D* collider, bool keepExits = false);
@@ -40,7 +41,7 @@ public:
     const std::vector<ContactEvent>& events() const { return events_; }
     void clear() { events_.clear(); }
 
-private:
+  private:
     bool alreadyPending(const Collider2D* a, const Collider2D* b) const;
     bool stillTouching(const b2Contact* ending, const Collider2D* a, const Collider2D* b) const;
 

@@ -27,9 +27,13 @@ b2Vec2 bodyLocal(const Transform& bodyTransform, Vec2 world) {
 
 HingeJoint2D::HingeJoint2D(Rigidbody2D* connected, Vec2 anchor) : connected_(connected), anchor_(anchor) {}
 
-void HingeJoint2D::awake() { physics_ = &Physics2D::of(engine()); }
+void HingeJoint2D::awake() {
+    physics_ = &Physics2D::of(engine());
+}
 
-void HingeJoint2D::onEnable() { create(); }
+void HingeJoint2D::onEnable() {
+    create();
+}
 
 void HingeJoint2D::onDisable() {
     physics_->cancelJoint(*this);
@@ -118,7 +122,9 @@ void HingeJoint2D::setConnectedAnchor(Vec2 anchor) {
     remake();
 }
 
-void HingeJoint2D::setAutoConfigureConnectedAnchor(bool on) { autoConfigure_ = on; }
+void HingeJoint2D::setAutoConfigureConnectedAnchor(bool on) {
+    autoConfigure_ = on;
+}
 
 void HingeJoint2D::setUseLimits(bool on) {
     useLimits_ = on;
@@ -128,7 +134,8 @@ void HingeJoint2D::setUseLimits(bool on) {
 void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
     lower_ = lowerDeg;
     upper_ = upperDeg;
-    if (joint_ != nullptr) joint_->SetLimits(toRadians(std::min(lower_, upper_)), toRadians(std::max(lower_, upper_)));
+    if (joint_ != nullptr)
+        joint_->SetLimits(toRadians(std::min(lower_, upper_)), toRadians(std::max(lower_, upper_)));
 }
 
 void HingeJoint2D::setEnableCollision(bool on) {
@@ -136,6 +143,8 @@ void HingeJoint2D::setEnableCollision(bool on) {
     remake();
 }
 
-float HingeJoint2D::jointAngle() const { return joint_ ? toDegrees(joint_->GetJointAngle()) : 0.0f; }
+float HingeJoint2D::jointAngle() const {
+    return joint_ ? toDegrees(joint_->GetJointAngle()) : 0.0f;
+}
 
 }  // namespace nock

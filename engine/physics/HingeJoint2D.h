@@ -13,7 +13,7 @@ class Physics2D;
 class Rigidbody2D;
 
 class HingeJoint2D : public Component {
-public:
+  public:
     HingeJoint2D() = default;
     explicit HingeJoint2D(Rigidbody2D* connected, Vec2 anchor = {});
 
@@ -49,13 +49,13 @@ public:
     void jointGone() { joint_ = nullptr; }
     void retry();
 
-protected:
+  protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     void create();
     void destroyJoint();
     void remake();

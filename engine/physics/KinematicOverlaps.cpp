@@ -48,7 +48,7 @@ KinematicOverlaps::Pair KinematicOverlaps::makePair(Collider2D* x, Collider2D* y
 }
 
 class KinematicOverlaps::Query final : public b2QueryCallback {
-public:
+  public:
     Query(KinematicOverlaps& owner, b2Fixture* source, const LayerMatrix& layers)
         : owner_(owner), source_(source), layers_(layers), self_(Collider2D::of(source)) {}
 
@@ -65,7 +65,7 @@ public:
         return true;
     }
 
-private:
+  private:
     KinematicOverlaps& owner_;
     b2Fixture* source_;
     const LayerMatrix& layers_;
@@ -73,7 +73,8 @@ private:
 };
 
 bool KinematicOverlaps::stillValid(const Pair& p, const LayerMatrix& layers) const {
-    return p.a->fixtureCount() > 0 && p.b->fixtureCount() > 0 && qualifiesForManualOverlap(*p.a, *p.b, layers);
+    return p.a->fixtureCount() > 0 && p.b->fixtureCount() > 0 &&
+           qualifiesForManualOverlap(*p.a, *p.b, layers);
 }
 
 void KinematicOverlaps::carryOver(const std::vector<b2Body*>& moved, const LayerMatrix& layers) {
@@ -118,7 +119,8 @@ void KinematicOverlaps::update(b2World& world, std::vector<b2Body*>& moved, cons
         else
             out.pushTrigger(p.a, p.b);
     }
-    for (; prev != previous_.end(); ++prev) out.pushTrigger(prev->a, prev->b, ContactEvent::Kind::TriggerExit);
+    for (; prev != previous_.end(); ++prev)
+        out.pushTrigger(prev->a, prev->b, ContactEvent::Kind::TriggerExit);
     previous_.swap(current_);
 }
 

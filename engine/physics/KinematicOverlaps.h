@@ -14,7 +14,7 @@ class ContactBuffer;
 class LayerMatrix;
 
 class KinematicOverlaps {
-public:
+  public:
     KinematicOverlaps();
 
     // `moved` lists the non-dynamic bodies that moved or changed since the last call; pairs of two
@@ -27,7 +27,7 @@ public:
     void endPairsOf(const b2Body* body, ContactBuffer& out);
     void endPairsOf(const Collider2D* collider, ContactBuffer& out);
 
-private:
+  private:
     struct Pair {
         std::uint64_t key = 0;  // lower collider id in the high half: sorts the same way every run
         Collider2D* a = nullptr;

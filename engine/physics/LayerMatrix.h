@@ -13,12 +13,10 @@ constexpr std::uint32_t layerBit(int layer) {
 }
 
 class LayerMatrix {
-public:
+  public:
     LayerMatrix() { masks_.fill(kAllLayers); }
 
-    bool collides(int a, int b) const {
-        return valid(a) && valid(b) && (masks_[a] & layerBit(b)) != 0;
-    }
+    bool collides(int a, int b) const { return valid(a) && valid(b) && (masks_[a] & layerBit(b)) != 0; }
     void setIgnore(int a, int b, bool ignore) {
         if (!valid(a) || !valid(b)) return;
         if (ignore) {
@@ -32,7 +30,7 @@ public:
     // The layers that `layer` meets, as a bit set.
     std::uint32_t mask(int layer) const { return valid(layer) ? masks_[layer] : 0u; }
 
-private:
+  private:
     static constexpr bool valid(int layer) { return layer >= 0 && layer < kLayerCount; }
     std::array<std::uint32_t, kLayerCount> masks_{};
 };

@@ -9,10 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DMath.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ContactBuffer.h"
-#include "engine/physics/KinematicOverlaps.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactBuffer.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/KinematicOverlaps.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace nock {
@@ -27,7 +27,7 @@ void refilterBody(b2Body* body) {
 
 // The layer matrix decides which fixtures meet; fixtures that are not ours keep Box2D's rule.
 class Physics2D::Filter final : public b2ContactFilter {
-public:
+  public:
     explicit Filter(const LayerMatrix& layers) : layers_(layers) {}
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         const Collider2D* a = Collider2D::of(fa);
@@ -36,13 +36,13 @@ public:
         return layers_.collides(a->physicsLayer(), b->physicsLayer()) && !Collider2D::sharePassGroup(*a, *b);
     }
 
-private:
+  private:
     const LayerMatrix& layers_;
 };
 
 // Box2D takes a body's joints (and any fixture still on it) along when the body goes.
 class Physics2D::Goodbyes final : public b2DestructionListener {
-public:
+  public:
     void SayGoodbye(b2Joint* joint) override {
         // NOLINTNEXTLINE(performance-no-int-to-ptr): Box2D keeps user data as an integer
         if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) h->jointGone();
@@ -72,16 +72,22 @@ Physics2D::~Physics2D() {
     world_->SetContactListener(nullptr);
 }
 
-std::size_t Physics2D::pendingContacts() const { return buffer_->events().size(); }
+std::size_t Physics2D::pendingContacts() const {
+    return buffer_->events().size();
+}
 
-void Physics2D::bodyTypeChanging(b2Body* body) { overlaps_->endPairsOf(body, *buffer_); }
+void Physics2D::bodyTypeChanging(b2Body* body) {
+    overlaps_->endPairsOf(body, *buffer_);
+}
 
 Physics2D& Physics2D::of(Engine& engine) {
     if (Physics2D* p = engine.service<Physics2D>()) return *p;
     return engine.setService(std::make_unique<Physics2D>());
 }
 
-Vec2 Physics2D::gravity() const { return fromB2(world_->GetGravity()); }
+Vec2 Physics2D::gravity() const {
+    return fromB2(world_->GetGravity());
+}
 
 void Physics2D::setGravity(Vec2 g) {
     world_->SetGravity(toB2(g));
@@ -112,7 +118,7 @@ bool inMask(const Collider2D* c, std::uint32_t mask) {
 }
 
 class ClosestRay final : public b2RayCastCallback {
-public:
+  public:
     explicit ClosestRay(std::uint32_t mask) : mask_(mask) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         Collider2D* c = Collider2D::of(f);
@@ -125,12 +131,12 @@ public:
     }
     RaycastHit2D hit;
 
-private:
+  private:
     std::uint32_t mask_;
 };
 
 class PointQuery final : public b2QueryCallback {
-public:
+  public:
     PointQuery(b2Vec2 p, std::uint32_t mask, std::vector<Collider2D*>* all) : p_(p), mask_(mask), all_(all) {}
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = Collider2D::of(f);
@@ -144,14 +150,14 @@ public:
     }
     Collider2D* found = nullptr;
 
-private:
+  private:
     b2Vec2 p_;
     std::uint32_t mask_;
     std::vector<Collider2D*>* all_;
 };
 
 class CircleQuery final : public b2QueryCallback {
-public:
+  public:
     CircleQuery(b2Vec2 center, float radius, std::uint32_t mask) : mask_(mask) {
         circle_.m_p = center;
         circle_.m_radius = radius;
@@ -161,13 +167,14 @@ public:
         if (!inMask(c, mask_)) return true;
         b2Transform identity;
         identity.SetIdentity();
-        if (!b2TestOverlap(&circle_, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) return true;
+        if (!b2TestOverlap(&circle_, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+            return true;
         found = c;
         return false;
     }
     Collider2D* found = nullptr;
 
-private:
+  private:
     b2CircleShape circle_;
     std::uint32_t mask_;
 };
@@ -304,9 +311,13 @@ bool goingAway(const Transform& t) {
     return false;
 }
 
-bool listening(const Collider2D& c) { return c.gameObject().activeInHierarchy() && !goingAway(c.transform()); }
+bool listening(const Collider2D& c) {
+    return c.gameObject().activeInHierarchy() && !goingAway(c.transform());
+}
 
-bool receives(const Collider2D& c) { return c.fixtureCount() > 0 && listening(c); }
+bool receives(const Collider2D& c) {
+    return c.fixtureCount() > 0 && listening(c);
+}
 
 std::uint64_t sideKey(const Collider2D& self, const Collider2D& other) {
     return (std::uint64_t{self.colliderId()} << 32) | other.colliderId();
@@ -339,7 +350,8 @@ void Physics2D::deliverSide(const ContactEvent& e, bool sideA) {
     }
     if (!receives(self) || !receives(other)) return;
     if (e.kind == ContactEvent::Kind::TriggerEnter) {
-        if (markInside(self, other, true)) forEachReceiver(self, [&](Component& c) { c.onTriggerEnter2D(other); });
+        if (markInside(self, other, true))
+            forEachReceiver(self, [&](Component& c) { c.onTriggerEnter2D(other); });
         return;
     }
     Collision2D col;
@@ -369,7 +381,9 @@ bool Physics2D::markInside(const Collider2D& self, const Collider2D& other, bool
 
 // ---------------------------------------------------------------- registry
 
-b2Body* Physics2D::createBody(const b2BodyDef& def) { return world_->CreateBody(&def); }
+b2Body* Physics2D::createBody(const b2BodyDef& def) {
+    return world_->CreateBody(&def);
+}
 
 void Physics2D::destroyBody(b2Body* body) {
     if (body == nullptr) return;
@@ -428,7 +442,9 @@ void Physics2D::deferJoint(HingeJoint2D& j) {
         pendingJoints_.push_back(&j);
 }
 
-void Physics2D::cancelJoint(HingeJoint2D& j) { std::erase(pendingJoints_, &j); }
+void Physics2D::cancelJoint(HingeJoint2D& j) {
+    std::erase(pendingJoints_, &j);
+}
 
 void Physics2D::retryJoints() {
     if (pendingJoints_.empty()) return;

@@ -36,7 +36,7 @@ struct RaycastHit2D {
 };
 
 class Physics2D final : public EngineSystem {
-public:
+  public:
     static constexpr Vec2 kDefaultGravity{0.0f, -29.4f};
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
@@ -64,7 +64,8 @@ public:
                          std::uint32_t layerMask = kAllLayers) const;
     Collider2D* overlapPoint(Vec2 point, std::uint32_t layerMask = kAllLayers) const;
     // Fills `out` (cleared first) with every collider under the point.
-    void overlapPointAll(Vec2 point, std::vector<Collider2D*>& out, std::uint32_t layerMask = kAllLayers) const;
+    void overlapPointAll(Vec2 point, std::vector<Collider2D*>& out,
+                         std::uint32_t layerMask = kAllLayers) const;
     Collider2D* overlapCircle(Vec2 center, float radius, std::uint32_t layerMask = kAllLayers) const;
     void syncTransforms();
 
@@ -99,7 +100,7 @@ public:
     void deferJoint(HingeJoint2D& j);
     void cancelJoint(HingeJoint2D& j);
 
-private:
+  private:
     class Filter;
     class Goodbyes;
 
@@ -116,7 +117,7 @@ private:
     std::unique_ptr<KinematicOverlaps> overlaps_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<Goodbyes> goodbyes_;
-    std::unique_ptr<b2World> world_;  // after its listeners, so it goes before them
+    std::unique_ptr<b2World> world_;    // after its listeners, so it goes before them
     std::vector<Rigidbody2D*> active_;  // enabled bodies, parents before children
     std::vector<Collider2D*> statics_;  // enabled colliders with a static body of their own
     std::vector<b2Body*> changed_;      // non-dynamic bodies to look at for overlaps

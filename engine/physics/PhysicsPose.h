@@ -20,12 +20,12 @@ Pose2 worldPose(const Transform& t);
 // Tells whether a transform has moved since it was last looked at. A root object is checked by
 // its own values, without any trigonometry; a child by its world pose.
 class PoseWatch {
-public:
+  public:
     // True when it moved (or was never looked at); `now` is then its world pose.
     bool moved(const Transform& t, Pose2& now) const;
     void remember(const Transform& t, const Pose2& now);
 
-private:
+  private:
     bool valid_ = false;
     bool root_ = false;
     Vec2 localPos_;
@@ -36,12 +36,12 @@ private:
 
 // Maps points of `t`'s local space into the frame of a body placed at `bodyPose`.
 class LocalToBody {
-public:
+  public:
     LocalToBody(const Transform& t, const Pose2& bodyPose);
     b2Vec2 point(Vec2 local) const;
     float scaleLength(float localLength) const;  // the larger of the two axis scales
 
-private:
+  private:
     float a_, b_, c_, d_, tx_, ty_;
 };
 

@@ -9,7 +9,9 @@ namespace nock {
 
 namespace {
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float signedArea2(const std::vector<Vec2>& p) {
     float s = 0.0f;

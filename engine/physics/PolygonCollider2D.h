@@ -8,16 +8,16 @@
 namespace nock {
 
 class PolygonCollider2D : public Collider2D {
-public:
+  public:
     explicit PolygonCollider2D(std::vector<Vec2> points = {}, Vec2 offset = {});
 
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
 
-protected:
+  protected:
     void buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     std::vector<Vec2> points_;
 };
 

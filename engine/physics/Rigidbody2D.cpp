@@ -16,9 +16,12 @@ namespace {
 
 b2BodyType toB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -54,7 +57,9 @@ void Rigidbody2D::awake() {
     retargetColliders();
 }
 
-void Rigidbody2D::refreshDepth() { depth_ = depthOf(transform()); }
+void Rigidbody2D::refreshDepth() {
+    depth_ = depthOf(transform());
+}
 
 void Rigidbody2D::onEnable() {
     if (body_ == nullptr) return;
@@ -130,7 +135,9 @@ void Rigidbody2D::applyMass() {
     body_->SetMassData(&md);
 }
 
-void Rigidbody2D::fixturesChanged() { applyMass(); }
+void Rigidbody2D::fixturesChanged() {
+    applyMass();
+}
 
 void Rigidbody2D::setGravityScale(float scale) {
     gravityScale_ = scale;
@@ -161,13 +168,17 @@ void Rigidbody2D::setContinuous(bool on) {
 
 // ---------------------------------------------------------------- motion
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : Vec2{}; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? fromB2(body_->GetLinearVelocity()) : Vec2{};
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (body_ != nullptr) body_->SetLinearVelocity(nock::toB2(v));
 }
 
-float Rigidbody2D::angularVelocity() const { return body_ ? toDegrees(body_->GetAngularVelocity()) : 0.0f; }
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? toDegrees(body_->GetAngularVelocity()) : 0.0f;
+}
 
 void Rigidbody2D::setAngularVelocity(float degPerSecond) {
     if (body_ != nullptr) body_->SetAngularVelocity(toRadians(degPerSecond));
@@ -189,11 +200,17 @@ void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
         body_->ApplyTorque(torque, true);
 }
 
-Vec2 Rigidbody2D::position() const { return body_ ? fromB2(body_->GetPosition()) : transform().position(); }
+Vec2 Rigidbody2D::position() const {
+    return body_ ? fromB2(body_->GetPosition()) : transform().position();
+}
 
-float Rigidbody2D::rotation() const { return body_ ? toDegrees(body_->GetAngle()) : transform().rotation(); }
+float Rigidbody2D::rotation() const {
+    return body_ ? toDegrees(body_->GetAngle()) : transform().rotation();
+}
 
-bool Rigidbody2D::isAwake() const { return body_ != nullptr && body_->IsAwake(); }
+bool Rigidbody2D::isAwake() const {
+    return body_ != nullptr && body_->IsAwake();
+}
 
 void Rigidbody2D::wakeUp() {
     if (body_ != nullptr) body_->SetAwake(true);
@@ -231,6 +248,8 @@ void Rigidbody2D::attachCollider(Collider2D& c) {
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
 }
 
-void Rigidbody2D::detachCollider(Collider2D& c) { std::erase(colliders_, &c); }
+void Rigidbody2D::detachCollider(Collider2D& c) {
+    std::erase(colliders_, &c);
+}
 
 }  // namespace nock

@@ -19,7 +19,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     explicit Rigidbody2D(RigidbodyType2D type = RigidbodyType2D::Dynamic);
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -72,13 +72,13 @@ public:
     void fixturesChanged();  // colliders came or went: the set mass must be put back
     std::size_t activeIndex = SIZE_MAX;
 
-protected:
+  protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     void applyMass();
     void applyType();
     void retargetColliders();

@@ -7,7 +7,7 @@
 namespace nock {
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // True when the link was handed to the system. Only http, https and mailto links are opened:
     // the links come from data, and the system handler would run anything else it is given.
@@ -19,18 +19,18 @@ bool isOpenableUrl(const std::string& url);
 
 // Hands links to SDL_OpenURL.
 class SdlUrlOpener : public UrlOpener {
-public:
+  public:
     bool open(const std::string& url) override;
 };
 
 // Keeps every link it is given and opens nothing.
 class RecordingUrlOpener : public UrlOpener {
-public:
+  public:
     bool open(const std::string& url) override;
     const std::vector<std::string>& opened() const { return opened_; }
     const std::vector<std::string>& refused() const { return refused_; }
 
-private:
+  private:
     std::vector<std::string> opened_;
     std::vector<std::string> refused_;
 };

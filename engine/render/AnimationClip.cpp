@@ -9,7 +9,8 @@ float AnimationTrack::sample(float t) const {
     if (keys.empty()) return 0.0f;
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto hi =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     auto lo = hi - 1;
     float span = hi->time - lo->time;
     float f = span > 0 ? (t - lo->time) / span : 1.0f;
@@ -17,7 +18,8 @@ float AnimationTrack::sample(float t) const {
 }
 
 AnimationClip& AnimationClip::track(std::string path, AnimProperty property, std::vector<Keyframe> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     tracks_.push_back({std::move(path), property, std::move(keys)});
     return *this;
 }

@@ -23,8 +23,9 @@ struct AnimationTrack {
 };
 
 class AnimationClip {
-public:
-    AnimationClip(std::string name, float length, bool loop) : name_(std::move(name)), length_(length), loop_(loop) {}
+  public:
+    AnimationClip(std::string name, float length, bool loop)
+        : name_(std::move(name)), length_(length), loop_(loop) {}
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }
@@ -41,7 +42,7 @@ public:
     // A clip time for `t` seconds of play: wrapped when looping, held at the end otherwise.
     float wrap(float t) const;
 
-private:
+  private:
     std::string name_;
     float length_;
     bool loop_;

@@ -54,7 +54,8 @@ int Animator::param(const std::string& name, ParamType type) const {
 }
 
 void Animator::setBool(const std::string& name, bool value) {
-    if (int i = param(name, ParamType::Bool); i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+    if (int i = param(name, ParamType::Bool); i >= 0)
+        values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -107,8 +108,8 @@ bool Animator::conditionsHold(const Transition& t) const {
         int i = controller_->parameterIndex(c.parameter);
         if (i < 0) return false;
         float v = values_[static_cast<std::size_t>(i)];
-        bool ok = c.mode == Condition::If      ? v != 0.0f
-                  : c.mode == Condition::IfNot ? v == 0.0f
+        bool ok = c.mode == Condition::If        ? v != 0.0f
+                  : c.mode == Condition::IfNot   ? v == 0.0f
                   : c.mode == Condition::Greater ? v > c.threshold
                                                  : v < c.threshold;
         if (!ok) return false;
@@ -173,7 +174,9 @@ void Animator::onEnable() {
     time_ = prevTime_ = fadeLeft_ = fadeTotal_ = 0.0f;
 }
 
-void Animator::update() { advance(unscaled_ ? time().unscaledDeltaTime() : time().deltaTime()); }
+void Animator::update() {
+    advance(unscaled_ ? time().unscaledDeltaTime() : time().deltaTime());
+}
 
 Transform* Animator::resolve(const std::string& path) {
     for (Binding& b : bindings_)
@@ -189,7 +192,8 @@ Transform* Animator::resolve(const std::string& path) {
         t = t->find(part);
         start = slash == std::string::npos ? path.size() : slash + 1;
     }
-    auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.path == path; });
+    auto it =
+        std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.path == path; });
     if (it == bindings_.end()) it = bindings_.insert(bindings_.end(), Binding{path, {}, false});
     it->target = t ? Ref<Transform>(t) : Ref<Transform>();
     it->resolved = t != nullptr;
@@ -202,11 +206,21 @@ void Animator::setProperty(const std::string& path, AnimProperty prop, float val
     Vec2 p = t->localPosition();
     Vec2 s = t->localScale();
     switch (prop) {
-        case AnimProperty::Rotation: t->setLocalRotation(value); break;
-        case AnimProperty::PositionX: t->setLocalPosition({value, p.y}); break;
-        case AnimProperty::PositionY: t->setLocalPosition({p.x, value}); break;
-        case AnimProperty::ScaleX: t->setLocalScale({value, s.y}); break;
-        case AnimProperty::ScaleY: t->setLocalScale({s.x, value}); break;
+        case AnimProperty::Rotation:
+            t->setLocalRotation(value);
+            break;
+        case AnimProperty::PositionX:
+            t->setLocalPosition({value, p.y});
+            break;
+        case AnimProperty::PositionY:
+            t->setLocalPosition({p.x, value});
+            break;
+        case AnimProperty::ScaleX:
+            t->setLocalScale({value, s.y});
+            break;
+        case AnimProperty::ScaleY:
+            t->setLocalScale({s.x, value});
+            break;
     }
 }
 
@@ -224,9 +238,11 @@ void Animator::applyPose() {
     float w = 1.0f - std::clamp(fadeLeft_ / fadeTotal_, 0.0f, 1.0f);
     for (auto& [key, value] : from) {
         auto it = pose.find(key);
-        if (it == pose.end()) pose[key] = value;
-        else it->second = key.prop == AnimProperty::Rotation ? lerpAngle(value, it->second, w)
-                                                             : value + (it->second - value) * w;
+        if (it == pose.end())
+            pose[key] = value;
+        else
+            it->second = key.prop == AnimProperty::Rotation ? lerpAngle(value, it->second, w)
+                                                            : value + (it->second - value) * w;
     }
     for (const auto& [key, value] : pose) setProperty(key.path, key.prop, value);
 }

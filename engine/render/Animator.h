@@ -16,9 +16,11 @@ namespace nock {
 class Transform;
 
 class Animator : public Component {
-public:
+  public:
     Animator() = default;
-    explicit Animator(std::shared_ptr<const AnimatorController> controller) { setController(std::move(controller)); }
+    explicit Animator(std::shared_ptr<const AnimatorController> controller) {
+        setController(std::move(controller));
+    }
 
     void setController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
@@ -50,7 +52,7 @@ public:
     void update() override;
     void onEnable() override;
 
-private:
+  private:
     struct Binding {
         std::string path;
         Ref<Transform> target;

@@ -36,9 +36,9 @@ struct Transition {
     std::string from;  // a state name, or kAnyState
     std::string to;
     std::vector<Condition> conditions;
-    bool hasExitTime = false;  // also wait until the state has played `exitTime` of its clip
-    float exitTime = 1.0f;     // normalised (1 = the clip's end)
-    float duration = 0.0f;     // seconds of cross-fade
+    bool hasExitTime = false;          // also wait until the state has played `exitTime` of its clip
+    float exitTime = 1.0f;             // normalised (1 = the clip's end)
+    float duration = 0.0f;             // seconds of cross-fade
     bool canTransitionToSelf = false;  // for transitions from any state
 };
 
@@ -49,14 +49,15 @@ struct AnimatorState {
 };
 
 class AnimatorController {
-public:
+  public:
     static inline const std::string kAnyState = "*";
 
     AnimatorController& addBool(std::string name, bool value = false);
     AnimatorController& addTrigger(std::string name);
     AnimatorController& addFloat(std::string name, float value = 0.0f);
     // The first state added is where every animator starts.
-    AnimatorController& addState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1.0f);
+    AnimatorController& addState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                                 float speed = 1.0f);
     AnimatorController& addTransition(Transition t);
 
     const std::vector<AnimatorParameter>& parameters() const { return params_; }
@@ -67,7 +68,7 @@ public:
     // The clip of a state, or of the first state playing a clip of that name.
     std::shared_ptr<const AnimationClip> findClip(const std::string& name) const;
 
-private:
+  private:
     std::vector<AnimatorParameter> params_;
     std::vector<AnimatorState> states_;
     std::vector<Transition> transitions_;

@@ -5,18 +5,28 @@
 
 namespace nock {
 
-Viewport Camera::viewport() const { return aspect_ > 0.0f ? letterbox(screenSize(), aspect_) : viewport_; }
+Viewport Camera::viewport() const {
+    return aspect_ > 0.0f ? letterbox(screenSize(), aspect_) : viewport_;
+}
 
-CameraView Camera::view() const { return {transform().position(), halfHeight_, viewport()}; }
+CameraView Camera::view() const {
+    return {transform().position(), halfHeight_, viewport()};
+}
 
 ScreenSize Camera::screenSize() const {
     RenderSystem* rs = engine().service<RenderSystem>();
     return rs ? rs->screenSize() : ScreenSize{};
 }
 
-Vec2 Camera::worldToScreenPoint(Vec2 world) const { return worldToScreen(view(), screenSize(), world); }
-Vec2 Camera::screenToWorldPoint(Vec2 pixel) const { return screenToWorld(view(), screenSize(), pixel); }
-Rect Camera::pixelRect() const { return viewportPixels(viewport(), screenSize()); }
+Vec2 Camera::worldToScreenPoint(Vec2 world) const {
+    return worldToScreen(view(), screenSize(), world);
+}
+Vec2 Camera::screenToWorldPoint(Vec2 pixel) const {
+    return screenToWorld(view(), screenSize(), pixel);
+}
+Rect Camera::pixelRect() const {
+    return viewportPixels(viewport(), screenSize());
+}
 
 void Camera::onEnable() {
     if (RenderSystem* rs = engine().service<RenderSystem>()) rs->addCamera(this);

@@ -12,7 +12,7 @@ class RenderSystem;
 enum class CameraClear { SolidColor, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     // World units from the centre to the top edge (the battle uses 6.75: 16:9 spans x = -12..12).
     float orthographicSize() const { return halfHeight_; }
     void setOrthographicSize(float halfHeight) { halfHeight_ = halfHeight > 0 ? halfHeight : halfHeight_; }
@@ -57,7 +57,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float halfHeight_ = 5.0f;
     Viewport viewport_{};
     float aspect_ = 0.0f;

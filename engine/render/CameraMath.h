@@ -48,8 +48,8 @@ struct ReferenceFrame {
 };
 
 struct FrameMapping {
-    Vec2 origin;        // screen pixel of the reference frame's top-left corner
-    float scale = 1.0f; // screen pixels per reference pixel
+    Vec2 origin;         // screen pixel of the reference frame's top-left corner
+    float scale = 1.0f;  // screen pixels per reference pixel
 
     Vec2 toScreen(Vec2 ref) const { return origin + ref * scale; }
     Vec2 toReference(Vec2 pixel) const { return (pixel - origin) / scale; }

@@ -24,7 +24,7 @@ struct DrawContext {
 };
 
 class WorldDrawable {
-public:
+  public:
     virtual ~WorldDrawable() = default;
     virtual int sortingOrder() const = 0;
     virtual GameObject& drawableObject() const = 0;  // its layer decides which cameras see it
@@ -34,7 +34,7 @@ public:
 };
 
 class OverlayDrawable {
-public:
+  public:
     virtual ~OverlayDrawable() = default;
     virtual int overlayOrder() const = 0;
     // The camera whose viewport the overlay fills; null: the whole screen, after every camera.

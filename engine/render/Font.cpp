@@ -89,7 +89,8 @@ bool FontLibrary::open(const FontSearch& search, std::string& error) {
     return true;
 }
 
-std::unique_ptr<TextRaster> FontLibrary::render(const std::string& utf8, int px, TextAlign align, int wrapWidth) {
+std::unique_ptr<TextRaster> FontLibrary::render(const std::string& utf8, int px, TextAlign align,
+                                                int wrapWidth) {
     TTF_Font* f = choice_ ? faces_->at(*choice_, px) : nullptr;
     if (!f || utf8.empty()) return nullptr;
     TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER

@@ -15,7 +15,17 @@ class Texture;
 enum class TextAlign { Left, Center, Right };
 
 // Where text sits in its box (UI) or around its origin (world text).
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // 0, 0.5 or 1: the fraction of the box left of / above the text's anchor point.
 float anchorX(TextAnchor a);
@@ -25,7 +35,7 @@ TextAlign alignOf(TextAnchor a);
 // White glyphs on a transparent image; drawing tints them. The texture is made on first use
 // for the painter that draws it, and remade if that painter's device changes.
 class TextRaster {
-public:
+  public:
     explicit TextRaster(PixelImage image);
     ~TextRaster();
     TextRaster(const TextRaster&) = delete;
@@ -36,7 +46,7 @@ public:
     const PixelImage& image() const { return image_; }
     Texture* texture(Painter& painter);
 
-private:
+  private:
     PixelImage image_;
     std::unique_ptr<Texture> texture_;
 };
@@ -45,12 +55,13 @@ class FontLibrary;
 
 // A label's raster, redone only when the text, the pixel size or the alignment changes.
 class CachedText {
-public:
+  public:
     // `wrapWidth` > 0 breaks lines to fit that many pixels; 0 breaks only at '\n'.
-    TextRaster* get(FontLibrary& fonts, const std::string& text, int pixelSize, TextAlign align, int wrapWidth = 0);
+    TextRaster* get(FontLibrary& fonts, const std::string& text, int pixelSize, TextAlign align,
+                    int wrapWidth = 0);
     void clear() { raster_.reset(); }
 
-private:
+  private:
     std::unique_ptr<TextRaster> raster_;
     std::string text_;
     int size_ = 0;
@@ -60,7 +71,7 @@ private:
 };
 
 class FontLibrary {
-public:
+  public:
     // Opens nothing yet; call open() (the game does it at start-up, so a missing font stops it early).
     FontLibrary();
     ~FontLibrary();
@@ -73,10 +84,10 @@ public:
     const FontChoice* choice() const { return choice_ ? &*choice_ : nullptr; }
 
     // Text (UTF-8, lines split at '\n') at `pixelSize`; null for empty text or no font.
-    std::unique_ptr<TextRaster> render(const std::string& utf8, int pixelSize, TextAlign align = TextAlign::Left,
-                                       int wrapWidth = 0);
+    std::unique_ptr<TextRaster> render(const std::string& utf8, int pixelSize,
+                                       TextAlign align = TextAlign::Left, int wrapWidth = 0);
 
-private:
+  private:
     struct Faces;  // SDL_ttf's open faces, one per pixel size
 
     std::optional<FontChoice> choice_;

@@ -43,12 +43,14 @@ bool fileCoversChinese(const std::string& path, int& faceIndex) {
 std::optional<FontChoice> fromPath(const std::string& path, const char* source, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = std::string(source) + " names \"" + path + "\", which is not a font file. " + missingFontAdvice();
+        error =
+            std::string(source) + " names \"" + path + "\", which is not a font file. " + missingFontAdvice();
         return std::nullopt;
     }
     int face = 0;
     if (!fileCoversChinese(path, face)) {
-        error = std::string(source) + " names \"" + path + "\", which has no Chinese glyphs. " + missingFontAdvice();
+        error = std::string(source) + " names \"" + path + "\", which has no Chinese glyphs. " +
+                missingFontAdvice();
         return std::nullopt;
     }
     return FontChoice{path, face, source};
@@ -84,7 +86,8 @@ std::optional<FontChoice> findCjkFont(const FontSearch& search, std::string& err
     }
     if (!search.setting.empty()) return fromPath(search.setting, "setting", error);
     if (auto found = fromFontconfig(search.family)) return found;
-    error = "No font with Chinese glyphs found (fontconfig has no \"" + search.family + "\"). " + missingFontAdvice();
+    error = "No font with Chinese glyphs found (fontconfig has no \"" + search.family + "\"). " +
+            missingFontAdvice();
     return std::nullopt;
 }
 

@@ -7,14 +7,14 @@ namespace nock {
 
 struct FontChoice {
     std::string path;
-    int faceIndex = 0;    // inside a .ttc collection
-    std::string source;   // "NOCK_FONT", "setting" or "fontconfig"
+    int faceIndex = 0;   // inside a .ttc collection
+    std::string source;  // "NOCK_FONT", "setting" or "fontconfig"
 };
 
 struct FontSearch {
-    std::string setting;                          // a path from the game's settings; empty: none
-    std::string family = "WenQuanYi Micro Hei";   // what fontconfig is asked for
-    bool useEnvironment = true;                   // read NOCK_FONT
+    std::string setting;                         // a path from the game's settings; empty: none
+    std::string family = "WenQuanYi Micro Hei";  // what fontconfig is asked for
+    bool useEnvironment = true;                  // read NOCK_FONT
 };
 
 // A set path (NOCK_FONT, then the setting) wins; otherwise fontconfig's best match for the

@@ -6,7 +6,9 @@
 namespace nock {
 namespace {
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float signedArea(const std::vector<Vec2>& p) {
     float a = 0.0f;
@@ -44,7 +46,9 @@ float earBox(const std::vector<Vec2>& pts, const std::vector<int>& ring, size_t 
     return w * h;
 }
 
-void pushVertex(Mesh& m, Vec2 p, Color c) { m.vertices.push_back({p, c}); }
+void pushVertex(Mesh& m, Vec2 p, Color c) {
+    m.vertices.push_back({p, c});
+}
 
 void pushTriangle(Mesh& m, Vec2 a, Vec2 b, Vec2 c, Color col) {
     int base = static_cast<int>(m.vertices.size());
@@ -157,7 +161,8 @@ Mesh tessellate(const VectorArt& art) {
             for (Vec2 p : s.points) pushVertex(m, p, s.fill);
             for (int i : triangulatePolygon(s.points)) m.indices.push_back(base + i);
         }
-        if (s.outline.a > 0.0f && s.outlineWidth > 0.0f) appendOutline(m, s.points, s.outlineWidth, s.outline);
+        if (s.outline.a > 0.0f && s.outlineWidth > 0.0f)
+            appendOutline(m, s.points, s.outlineWidth, s.outline);
     }
     if (!m.vertices.empty()) {
         float l = m.vertices[0].pos.x, r = l, b = m.vertices[0].pos.y, t = b;

@@ -32,8 +32,8 @@ void ParticleBurst::play() {
         float dir = (s.direction + rng.range(-0.5f, 0.5f) * s.spread) * kDegToRad;
         float speed = rng.range(s.speedMin, s.speedMax);
         float spin = s.spinMax > 0 ? rng.range(-s.spinMax, s.spinMax) : 0.0f;
-        particles_.push_back({origin, Vec2{std::cos(dir), std::sin(dir)} * speed, rng.range(0.0f, 360.0f), spin, 0.0f,
-                              std::max(0.01f, rng.range(s.lifeMin, s.lifeMax))});
+        particles_.push_back({origin, Vec2{std::cos(dir), std::sin(dir)} * speed, rng.range(0.0f, 360.0f),
+                              spin, 0.0f, std::max(0.01f, rng.range(s.lifeMin, s.lifeMax))});
     }
 }
 
@@ -61,7 +61,8 @@ void ParticleBurst::draw(DrawContext& ctx) {
         float size = settings_.sizeStart + (settings_.sizeEnd - settings_.sizeStart) * t;
         if (size <= 0.0f) continue;
         Affine2 m = Affine2::trs(p.pos, p.angle, {size, size});
-        ctx.painter.drawMesh(mesh, ctx.worldToScreen * m, lerpColor(settings_.colorStart, settings_.colorEnd, t));
+        ctx.painter.drawMesh(mesh, ctx.worldToScreen * m,
+                             lerpColor(settings_.colorStart, settings_.colorEnd, t));
     }
 }
 

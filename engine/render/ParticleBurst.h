@@ -13,20 +13,20 @@ namespace nock {
 
 struct BurstSettings {
     int count = 12;
-    float speedMin = 1.0f, speedMax = 4.0f;  // world units per second
-    float direction = 90.0f;                 // degrees from +x
-    float spread = 360.0f;                   // full cone width in degrees
-    float gravity = 9.8f;                    // world units per second squared, downwards
-    float lifeMin = 0.4f, lifeMax = 0.8f;    // seconds
-    float sizeStart = 0.15f, sizeEnd = 0.0f; // world units (scale of the shape)
-    float spinMax = 0.0f;                    // degrees per second, either way
+    float speedMin = 1.0f, speedMax = 4.0f;   // world units per second
+    float direction = 90.0f;                  // degrees from +x
+    float spread = 360.0f;                    // full cone width in degrees
+    float gravity = 9.8f;                     // world units per second squared, downwards
+    float lifeMin = 0.4f, lifeMax = 0.8f;     // seconds
+    float sizeStart = 0.15f, sizeEnd = 0.0f;  // world units (scale of the shape)
+    float spinMax = 0.0f;                     // degrees per second, either way
     Color colorStart{1, 1, 1, 1};
     Color colorEnd{1, 1, 1, 0};
     bool playOnEnable = true;
 };
 
 class ParticleBurst : public Component, public WorldDrawable {
-public:
+  public:
     ParticleBurst() = default;
     explicit ParticleBurst(BurstSettings settings, Sprite shape = nullptr, int order = 0)
         : settings_(settings), shape_(std::move(shape)), order_(order) {}
@@ -49,7 +49,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, vel;
         float angle, spin, age, life;

@@ -48,9 +48,13 @@ void RenderSystem::openNull() {
     null_ = true;
 }
 
-bool RenderSystem::openFonts(const FontSearch& search, std::string& error) { return fonts_.open(search, error); }
+bool RenderSystem::openFonts(const FontSearch& search, std::string& error) {
+    return fonts_.open(search, error);
+}
 
-ScreenSize RenderSystem::screenSize() const { return target_ ? target_->size() : screen_; }
+ScreenSize RenderSystem::screenSize() const {
+    return target_ ? target_->size() : screen_;
+}
 
 void RenderSystem::setScreenSize(ScreenSize size) {
     if (size.w <= 0 || size.h <= 0) return;
@@ -82,7 +86,9 @@ void RenderSystem::addCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 
-void RenderSystem::removeCamera(Camera* c) { std::erase(cameras_, c); }
+void RenderSystem::removeCamera(Camera* c) {
+    std::erase(cameras_, c);
+}
 
 namespace {
 
@@ -110,13 +116,17 @@ void removeEntry(Entries& entries, T* item, T* (*itemOf)(const typename Entries:
 
 }  // namespace
 
-void RenderSystem::addDrawable(WorldDrawable* d) { addEntry(drawables_, d, seq_++); }
+void RenderSystem::addDrawable(WorldDrawable* d) {
+    addEntry(drawables_, d, seq_++);
+}
 
 void RenderSystem::removeDrawable(WorldDrawable* d) {
     removeEntry<std::vector<Entry>, WorldDrawable>(drawables_, d, [](const Entry& e) { return e.drawable; });
 }
 
-void RenderSystem::addOverlay(OverlayDrawable* o) { addEntry(overlays_, o, seq_++); }
+void RenderSystem::addOverlay(OverlayDrawable* o) {
+    addEntry(overlays_, o, seq_++);
+}
 
 void RenderSystem::removeOverlay(OverlayDrawable* o) {
     removeEntry<std::vector<OverlayEntry>, OverlayDrawable>(overlays_, o,
@@ -209,8 +219,10 @@ bool RenderSystem::drawFrame() {
 void RenderSystem::saveShots(const std::vector<std::string>& paths) {
     for (const std::string& p : paths) {
         std::string error;
-        if (target_ && target_->savePng(p, error)) logLine("screenshot: " + p);
-        else logLine("screenshot failed: " + (error.empty() ? std::string("nothing was drawn") : error));
+        if (target_ && target_->savePng(p, error))
+            logLine("screenshot: " + p);
+        else
+            logLine("screenshot failed: " + (error.empty() ? std::string("nothing was drawn") : error));
     }
 }
 

@@ -22,7 +22,7 @@ class Painter;
 class WorldDrawable;
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     // `screen` is the size of headless frames (and of the window asked for).
     explicit RenderSystem(Engine& engine, ScreenSize screen = {1280, 720});
     ~RenderSystem() override;
@@ -85,7 +85,7 @@ public:
     void render() override;
     int systemOrder() const override { return 100; }
 
-private:
+  private:
     struct Entry {
         WorldDrawable* drawable;
         std::uint64_t seq;

@@ -9,13 +9,18 @@ namespace nock {
 
 void ScreenshotSchedule::addAt(double seconds, std::string path) {
     Timed t{seconds, std::move(path)};
-    auto pos = std::upper_bound(timed_.begin(), timed_.end(), t.at, [](double v, const Timed& x) { return v < x.at; });
+    auto pos = std::upper_bound(timed_.begin(), timed_.end(), t.at,
+                                [](double v, const Timed& x) { return v < x.at; });
     timed_.insert(pos, std::move(t));
 }
 
-void ScreenshotSchedule::addAtExit(std::string path) { atExit_.push_back(std::move(path)); }
+void ScreenshotSchedule::addAtExit(std::string path) {
+    atExit_.push_back(std::move(path));
+}
 
-bool ScreenshotSchedule::anyDue(double now) const { return !timed_.empty() && timed_.front().at <= now + 1e-9; }
+bool ScreenshotSchedule::anyDue(double now) const {
+    return !timed_.empty() && timed_.front().at <= now + 1e-9;
+}
 
 std::vector<std::string> ScreenshotSchedule::takeDue(double now) {
     std::vector<std::string> out;
@@ -26,9 +31,13 @@ std::vector<std::string> ScreenshotSchedule::takeDue(double now) {
     return out;
 }
 
-std::vector<std::string> ScreenshotSchedule::takeAtExit() { return std::exchange(atExit_, {}); }
+std::vector<std::string> ScreenshotSchedule::takeAtExit() {
+    return std::exchange(atExit_, {});
+}
 
-double ScreenshotSchedule::lastTime() const { return timed_.empty() ? 0.0 : timed_.back().at; }
+double ScreenshotSchedule::lastTime() const {
+    return timed_.empty() ? 0.0 : timed_.back().at;
+}
 
 bool parseScreenshotAt(const std::string& value, double& seconds, std::string& path, std::string& error) {
     auto colon = value.find(':');

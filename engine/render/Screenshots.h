@@ -6,7 +6,7 @@
 namespace nock {
 
 class ScreenshotSchedule {
-public:
+  public:
     void addAt(double seconds, std::string path);
     void addAtExit(std::string path);
 
@@ -19,7 +19,7 @@ public:
     bool hasTimed() const { return !timed_.empty(); }
     double lastTime() const;  // of the timed ones still waiting; 0 when none
 
-private:
+  private:
     struct Timed {
         double at;
         std::string path;

@@ -12,7 +12,7 @@ namespace nock {
 using Sprite = std::shared_ptr<const VectorArt>;
 
 class SpriteRenderer : public Component, public WorldDrawable {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(Sprite sprite, int order = 0) : sprite_(std::move(sprite)), order_(order) {}
 
@@ -41,12 +41,12 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     Affine2 localToWorldWithFlip() const;
 
     Sprite sprite_;
     std::shared_ptr<const Mesh> mesh_;  // made at the first draw after a change
-    mutable Rect bounds_;  // of the picture, worked out on first use
+    mutable Rect bounds_;               // of the picture, worked out on first use
     mutable bool boundsValid_ = false;
     Color color_{1, 1, 1, 1};
     int order_ = 0;

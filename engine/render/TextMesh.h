@@ -10,7 +10,7 @@
 namespace nock {
 
 class TextMesh : public Component, public WorldDrawable {
-public:
+  public:
     TextMesh() = default;
     explicit TextMesh(std::string text, float characterSize = 0.5f, Color color = {1, 1, 1, 1},
                       TextAnchor anchor = TextAnchor::MiddleCenter, int order = 0)
@@ -35,7 +35,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     std::string text_;
     float size_ = 0.5f;
     Color color_{1, 1, 1, 1};

@@ -20,7 +20,8 @@ void TrailRenderer::setTime(float seconds) {
 }
 
 void TrailRenderer::dropOld(double now) {
-    auto firstYoung = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born <= time_; });
+    auto firstYoung =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born <= time_; });
     points_.erase(points_.begin(), firstYoung);
 }
 

@@ -9,7 +9,7 @@
 namespace nock {
 
 class TrailRenderer : public Component, public WorldDrawable {
-public:
+  public:
     float time() const { return time_; }
     void setTime(float seconds);
     void setWidths(float start, float end) { startWidth_ = start, endWidth_ = end; }
@@ -30,7 +30,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     struct Point {
         Vec2 pos;
         double born;

@@ -10,10 +10,10 @@
 namespace nock {
 
 struct Shape {
-    std::vector<Vec2> points;    // a simple polygon, counter-clockwise or clockwise
+    std::vector<Vec2> points;  // a simple polygon, counter-clockwise or clockwise
     Color fill{1, 1, 1, 1};
-    Color outline{0, 0, 0, 0};   // alpha 0: no outline
-    float outlineWidth = 0.0f;   // in local units
+    Color outline{0, 0, 0, 0};  // alpha 0: no outline
+    float outlineWidth = 0.0f;  // in local units
 };
 
 // One picture: shapes drawn in order, the first at the back.

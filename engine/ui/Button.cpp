@@ -29,9 +29,13 @@ void Button::setInteractable(bool on) {
     refreshTint();
 }
 
-Image* Button::image() const { return gameObject().getComponent<Image>(); }
+Image* Button::image() const {
+    return gameObject().getComponent<Image>();
+}
 
-Text* Button::label() const { return gameObject().getComponentInChildren<Text>(true); }
+Text* Button::label() const {
+    return gameObject().getComponentInChildren<Text>(true);
+}
 
 void Button::click() {
     if (!interactable_ || !isActiveAndEnabled()) return;
@@ -43,12 +47,17 @@ void Button::setPressed(bool pressed) {
     refreshTint();
 }
 
-void Button::awake() { refreshTint(); }
+void Button::awake() {
+    refreshTint();
+}
 
-void Button::onDisable() { setPressed(false); }
+void Button::onDisable() {
+    setPressed(false);
+}
 
 void Button::refreshTint() {
-    if (Image* img = image()) img->setStateTint(!interactable_ ? disabledTint_ : pressed_ ? pressedTint_ : Color{1, 1, 1, 1});
+    if (Image* img = image())
+        img->setStateTint(!interactable_ ? disabledTint_ : pressed_ ? pressedTint_ : Color{1, 1, 1, 1});
 }
 
 }  // namespace nock

@@ -13,7 +13,7 @@ class Image;
 class Text;
 
 class ButtonClickedEvent {
-public:
+  public:
     using Handler = std::function<void()>;
     int addListener(Handler h);
     void removeListener(int id);
@@ -22,13 +22,13 @@ public:
     // Calls every listener; one added or removed meanwhile takes effect from the next click.
     void invoke() const;
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> handlers_;
     int next_ = 1;
 };
 
 class Button : public Component {
-public:
+  public:
     ButtonClickedEvent& onClick() { return onClick_; }
 
     bool interactable() const { return interactable_; }
@@ -41,15 +41,21 @@ public:
     void click();
 
     // Tints of the image while pressed and while not interactable.
-    void setPressedTint(Color c) { pressedTint_ = c; refreshTint(); }
-    void setDisabledTint(Color c) { disabledTint_ = c; refreshTint(); }
+    void setPressedTint(Color c) {
+        pressedTint_ = c;
+        refreshTint();
+    }
+    void setDisabledTint(Color c) {
+        disabledTint_ = c;
+        refreshTint();
+    }
     void setPressed(bool pressed);  // by the event system
     bool pressed() const { return pressed_; }
 
     void awake() override;
     void onDisable() override;
 
-private:
+  private:
     void refreshTint();
 
     ButtonClickedEvent onClick_;

@@ -29,7 +29,8 @@ void walk(const Transform& parent, const Rect& parentRect, const Frame& parentFr
         if (!obj.activeSelf() || obj.getComponent<Canvas>()) continue;  // a nested canvas draws itself
         Rect rect = parentRect;
         Vec2 pivot = parentRect.center();
-        if (const RectTransform* rt = obj.getComponent<RectTransform>()) rect = rt->rectIn(parentRect, &pivot);
+        if (const RectTransform* rt = obj.getComponent<RectTransform>())
+            rect = rt->rectIn(parentRect, &pivot);
         // Own scale about the pivot: p -> pivot + (p - pivot) * s, then the parent's frame.
         Vec2 s = child->localScale();
         Frame local{s, {pivot.x - pivot.x * s.x, pivot.y - pivot.y * s.y}};

@@ -14,7 +14,7 @@ namespace nock {
 class Graphic;
 
 class Canvas : public Component, public OverlayDrawable {
-public:
+  public:
     static constexpr ReferenceFrame kReference{1280.0f, 720.0f};
 
     Canvas() = default;
@@ -47,7 +47,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     Ref<Camera> camera_;
     int order_ = 0;
 };

@@ -6,7 +6,7 @@
 namespace nock {
 
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
     // A raycast target takes the presses that land on it, even where it is transparent.
@@ -19,11 +19,14 @@ public:
     // `rect` in screen pixels; `pixelScale` screen pixels per reference pixel at this element.
     virtual void drawUi(DrawContext& ctx, const Rect& rect, float pixelScale) = 0;
 
-protected:
+  protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
-    Color tinted() const { return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b, color_.a * stateTint_.a}; }
+    Color tinted() const {
+        return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b,
+                color_.a * stateTint_.a};
+    }
 
-private:
+  private:
     Color color_{1, 1, 1, 1};
     Color stateTint_{1, 1, 1, 1};
     bool raycastTarget_;

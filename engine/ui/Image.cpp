@@ -13,7 +13,9 @@ void Image::setSprite(Sprite sprite) {
     mesh_.reset();
 }
 
-void Image::setFillAmount(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }
+void Image::setFillAmount(float f) {
+    fill_ = std::clamp(f, 0.0f, 1.0f);
+}
 
 void Image::drawUi(DrawContext& ctx, const Rect& rect, float) {
     Color col = tinted();
@@ -37,8 +39,10 @@ void Image::drawUi(DrawContext& ctx, const Rect& rect, float) {
     }
     // Art is y-up around its own origin; the screen is y-down.
     Affine2 toScreen{sx, 0, 0, -sy, box.x - b.x * sx, box.y + (b.y + b.h) * sy};
-    if (fill_ >= 1.0f) ctx.painter.drawMesh(*mesh_, toScreen, col);
-    else ctx.painter.drawMeshClipped(*mesh_, toScreen, col, clipX);
+    if (fill_ >= 1.0f)
+        ctx.painter.drawMesh(*mesh_, toScreen, col);
+    else
+        ctx.painter.drawMeshClipped(*mesh_, toScreen, col, clipX);
 }
 
 }  // namespace nock

@@ -10,9 +10,11 @@
 namespace nock {
 
 class Image : public Graphic {
-public:
+  public:
     Image() : Graphic(true) {}
-    explicit Image(Color color, Sprite sprite = nullptr) : Graphic(true), sprite_(std::move(sprite)) { setColor(color); }
+    explicit Image(Color color, Sprite sprite = nullptr) : Graphic(true), sprite_(std::move(sprite)) {
+        setColor(color);
+    }
 
     const Sprite& sprite() const { return sprite_; }
     void setSprite(Sprite sprite);  // null: a plain rectangle
@@ -26,7 +28,7 @@ public:
 
     void drawUi(DrawContext& ctx, const Rect& rect, float pixelScale) override;
 
-private:
+  private:
     Sprite sprite_;
     std::shared_ptr<const Mesh> mesh_;
     float fill_ = 1.0f;

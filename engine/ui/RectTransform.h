@@ -9,7 +9,7 @@
 namespace nock {
 
 class RectTransform : public Component {
-public:
+  public:
     RectTransform() = default;
     // A fixed-size element: pivot at its anchor point (so anchor (1, 0) puts it in the top-right).
     RectTransform(Vec2 anchor, Vec2 offset, Vec2 size) { place(anchor, offset, size); }
@@ -43,7 +43,7 @@ public:
     // This element's rect given its parent's, both in the parent's frame; `pivotOut` gets the pivot.
     Rect rectIn(const Rect& parent, Vec2* pivotOut = nullptr) const;
 
-private:
+  private:
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};

@@ -9,7 +9,7 @@
 namespace nock {
 
 class Text : public Graphic {
-public:
+  public:
     Text() : Graphic(false) {}
     explicit Text(std::string text, float fontSize = 32.0f, Color color = {1, 1, 1, 1},
                   TextAnchor alignment = TextAnchor::MiddleCenter)
@@ -32,7 +32,7 @@ public:
 
     void drawUi(DrawContext& ctx, const Rect& rect, float pixelScale) override;
 
-private:
+  private:
     std::string text_;
     float fontSize_ = 32.0f;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;

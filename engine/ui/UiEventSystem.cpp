@@ -36,9 +36,11 @@ std::vector<GameObject*> UiEventSystem::pickWorld(Vec2 p) const {
 
     std::vector<SpriteRenderer*> sprites;
     for (WorldDrawable* d : rs->drawables())
-        if (auto* s = dynamic_cast<SpriteRenderer*>(d); s && s->containsWorldPoint(world)) sprites.push_back(s);
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder() > b->sortingOrder(); });
+        if (auto* s = dynamic_cast<SpriteRenderer*>(d); s && s->containsWorldPoint(world))
+            sprites.push_back(s);
+    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+        return a->sortingOrder() > b->sortingOrder();
+    });
 
     std::vector<Collider2D*> colliders;
     if (Physics2D* physics = engine_.service<Physics2D>()) {
@@ -49,7 +51,8 @@ std::vector<GameObject*> UiEventSystem::pickWorld(Vec2 p) const {
     for (SpriteRenderer* s : sprites)
         if (!s->gameObject().getComponent<Collider2D>()) hits.push_back(&s->gameObject());
     for (Collider2D* c : colliders)
-        if (std::find(hits.begin(), hits.end(), &c->gameObject()) == hits.end()) hits.push_back(&c->gameObject());
+        if (std::find(hits.begin(), hits.end(), &c->gameObject()) == hits.end())
+            hits.push_back(&c->gameObject());
     return hits;
 }
 

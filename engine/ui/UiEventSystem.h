@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace nock {
 
@@ -22,7 +22,7 @@ class GameObject;
 class Graphic;
 
 class UiEventSystem : public EngineSystem {
-public:
+  public:
     explicit UiEventSystem(Engine& engine);
 
     // The topmost UI graphic under a screen point, over every canvas; null when none.
@@ -37,7 +37,7 @@ public:
     void beforeUpdate() override;
     int systemOrder() const override { return -50; }
 
-private:
+  private:
     void press(Vec2 pixel);
     void release(Vec2 pixel);
     void secondaryTap(Vec2 pixel);

@@ -70,7 +70,8 @@ void CsjAdsManager::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<R
 
 class CsjAdsManager::ExpressAdInteractionListener : public ExpressAdInteractionListenerB {
   public:
-    ExpressAdInteractionListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(std::move(owner)), type_(type) {}
+    ExpressAdInteractionListener(nock::Ref<CsjAdsManager> owner, int type)
+        : owner_(std::move(owner)), type_(type) {}
     void OnAdClicked() override { Log("express OnAdClicked,type:"); }
     void OnAdShow() override { Log("express OnAdShow,type:"); }
     void OnAdViewRenderError(int, const std::string&) override { Log("express OnAdViewRenderError,type:"); }

@@ -140,7 +140,8 @@ void ExpressAdB::Destroy() {
     listener_.reset();
 }
 
-void AdNativeB::LoadRewardVideoAd(const AdSlotB& slot, const std::shared_ptr<RewardVideoAdListenerB>& listener) {
+void AdNativeB::LoadRewardVideoAd(const AdSlotB& slot,
+                                  const std::shared_ptr<RewardVideoAdListenerB>& listener) {
     clock_.After(timing_.fLoadSeconds, [slot, listener, timing = timing_] {
         if (!listener) return;
         if (slot.codeId.empty()) return listener->OnError(kErrorEmptySlot, "广告位ID为空");

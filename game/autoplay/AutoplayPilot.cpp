@@ -7,19 +7,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/battle/Bezier.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/autoplay/PointerHand.h"
 #include "game/battle/Arrow.h"
+#include "game/battle/Bezier.h"
 #include "game/battle/BodyComponent.h"
 #include "game/battle/Character.h"
 #include "game/battle/EnemySoldier.h"
 #include "game/battle/TheLevel.h"
 #include "game/battle/TheSupportManager.h"
-#include "game/autoplay/PointerHand.h"
 #include "game/data/CharacterData.h"
 
 using nock::Vec2;
@@ -36,26 +36,26 @@ constexpr float kTick = 1.0f / 60.0f;
 constexpr float kStepDrop = 0.5f * kGravity * kTick;
 constexpr int kTicksBeforePress = 10;  // after a release: the archer's 0.3 s pause, less the aiming
 constexpr int kMinHoldTicks = 3;
-constexpr int kRetryTicks = 5;  // between looks for a shot when there was none
+constexpr int kRetryTicks = 5;         // between looks for a shot when there was none
 constexpr float kSettled = 0.03f;      // finger drift that still counts as aimed
 constexpr float kSoldierClose = 4.5f;  // a soldier this near the archer strikes soon
 constexpr float kArcherFirst = 10.0f;  // ranking bonus of the kinds that hurt from afar
 constexpr float kMageNext = 5.0f;
-constexpr float kArrived = 0.05f;      // a soldier this near its stop has marched up
-constexpr float kReach = 0.25f;        // how near the aim point a path must pass
+constexpr float kArrived = 0.05f;  // a soldier this near its stop has marched up
+constexpr float kReach = 0.25f;    // how near the aim point a path must pass
 constexpr float kMinFingerReach = 0.8f;
-constexpr float kThreatRadius = 0.7f;    // an enemy arrow passing this near the head is coming for it
-constexpr float kThreatHorizon = 2.5f;   // seconds ahead an enemy arrow's curve is followed
-constexpr float kInterceptMargin = 0.1f; // meet it at least this long before it arrives
-constexpr float kSteepest = 2.75f;     // tan of the steepest launch, 70 degrees
-constexpr double kStuckSeconds = 2.0;  // without a shot this long, steeper ones are tried
-constexpr float kMissDeg = 1.6f;       // how far off a near miss flies
-constexpr float kOwnHeadSafe = 1.2f;   // how near the archer's head a falling arrow may pass
-constexpr float kOwnHeadAfter = 0.3f;  // seconds after the launch, once clear of the bow
-constexpr float kBounceDanger = 5.0f;  // a bounce this near the archer falls back on it
-constexpr float kClashClearance = 0.8f;  // how near an enemy arrow our arrow may pass
-constexpr float kOwnHeadGuard = 0.6f;  // half the box kept clear around the archer's own head
-constexpr float kHighArcCost = 0.4f;  // seconds of flight a steep arc counts extra: it lands late
+constexpr float kThreatRadius = 0.7f;     // an enemy arrow passing this near the head is coming for it
+constexpr float kThreatHorizon = 2.5f;    // seconds ahead an enemy arrow's curve is followed
+constexpr float kInterceptMargin = 0.1f;  // meet it at least this long before it arrives
+constexpr float kSteepest = 2.75f;        // tan of the steepest launch, 70 degrees
+constexpr double kStuckSeconds = 2.0;     // without a shot this long, steeper ones are tried
+constexpr float kMissDeg = 1.6f;          // how far off a near miss flies
+constexpr float kOwnHeadSafe = 1.2f;      // how near the archer's head a falling arrow may pass
+constexpr float kOwnHeadAfter = 0.3f;     // seconds after the launch, once clear of the bow
+constexpr float kBounceDanger = 5.0f;     // a bounce this near the archer falls back on it
+constexpr float kClashClearance = 0.8f;   // how near an enemy arrow our arrow may pass
+constexpr float kOwnHeadGuard = 0.6f;     // half the box kept clear around the archer's own head
+constexpr float kHighArcCost = 0.4f;      // seconds of flight a steep arc counts extra: it lands late
 // The launch speeds tried for a new shot, fastest (flattest) first.
 constexpr float kSpeeds[] = {kMaxStrength, 31.0f, 27.0f, 23.0f, 19.0f, 16.0f, 13.0f, 11.0f, 9.0f};
 constexpr float kLongestLob = 2.0f;  // seconds of flight past which a shot is not worth it
@@ -68,7 +68,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-int ShotsFor(int points, int damage) { return damage > 0 ? (points + damage - 1) / damage : 99; }
+int ShotsFor(int points, int damage) {
+    return damage > 0 ? (points + damage - 1) / damage : 99;
+}
 
 // Where to strike a fighter: the bare head kills outright (a boss's only counts as a body hit),
 // a hat or a shield has to be worn down first.
@@ -85,11 +87,15 @@ float ShotsToKill(const CharacterBase& f, bool head, int damage) {
     return static_cast<float>(guard + ShotsFor(f.CURRENT_HP(), damage));
 }
 
-bool IsMax(float speed) { return speed >= kMaxStrength - 1e-3f; }
+bool IsMax(float speed) {
+    return speed >= kMaxStrength - 1e-3f;
+}
 
 }  // namespace
 
-double AutoplayPilot::Now() const { return engine_.time().timeAsDouble(); }
+double AutoplayPilot::Now() const {
+    return engine_.time().timeAsDouble();
+}
 
 float AutoplayPilot::Gaussian() {
     // Box-Muller on the bot's own generator.
@@ -165,7 +171,8 @@ void AutoplayPilot::Aim(Character& player) {
     if (const std::optional<Threat> threat = IncomingThreat(player)) {
         shot = PlanIntercept(player, *threat);
         // A threat in the middle of an aim: hurry the finger there.
-        if (shot && !(shot_ && shot_->intercept)) dragTicks_ = std::min(dragTicks_, heldTicks_ + kMinHoldTicks);
+        if (shot && !(shot_ && shot_->intercept))
+            dragTicks_ = std::min(dragTicks_, heldTicks_ + kMinHoldTicks);
     }
     if (!shot && shot_ && shot_->target && shot_->target->inField)
         shot = PlanShotAt(player, *shot_->target, shot_->head, shot_->speed, shot_->high);
@@ -178,7 +185,8 @@ void AutoplayPilot::Aim(Character& player) {
     // The shot goes where the finger was on the last tick it was held, so let go only once the
     // finger already stands where the aim wants it.
     const bool dragged = heldTicks_ > std::max(dragTicks_, kMinHoldTicks);
-    if (dragged && (shot->finger - lastFinger_).length() < kSettled && player.bAllowShot && !player.IsFreezeActived) {
+    if (dragged && (shot->finger - lastFinger_).length() < kSettled && player.bAllowShot &&
+        !player.IsFreezeActived) {
         Release(*shot);
         return;
     }
@@ -218,13 +226,15 @@ std::vector<AutoplayPilot::Target> AutoplayPilot::RankTargets(Character& player)
             const auto* soldier = dynamic_cast<const EnemySoldier*>(f);
             if (soldier && std::abs(f->CURRENT_POS().x - soldier->vTargetPos.x) > kArrived) continue;
             // Like its entrance, its halt is seen a moment late.
-            if (enemy.haltSeenAt < 0.0) enemy.haltSeenAt = now + rng_.range(skill_.reactionMin, skill_.reactionMax);
+            if (enemy.haltSeenAt < 0.0)
+                enemy.haltSeenAt = now + rng_.range(skill_.reactionMin, skill_.reactionMax);
             if (enemy.haltSeenAt > now) continue;
         }
         if (enemy.claimedUntil > now) t.score += 100.0f;
         ranked.push_back(t);
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Target& a, const Target& b) { return a.score < b.score; });
+    std::sort(ranked.begin(), ranked.end(),
+              [](const Target& a, const Target& b) { return a.score < b.score; });
     return ranked;
 }
 
@@ -248,12 +258,13 @@ std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShot(Character& player) {
                     if (!shot || shot->flightTime > kLongestLob) continue;
                     // Straight up and down, anything that turns the arrow back drops it on the archer:
                     // only when nothing else has been possible for a while and no enemy arrow flies.
-                    if (shot->velocity.y > shot->velocity.x * kSteepest && !(steepAllowed && movers.empty())) continue;
+                    if (shot->velocity.y > shot->velocity.x * kSteepest && !(steepAllowed && movers.empty()))
+                        continue;
                     // The sooner it lands the less the aim can drift; a lob comes down late.
                     const float cost = shot->flightTime + (high ? kHighArcCost : 0.0f);
                     if (cost >= bestCost) continue;
-                    if (!PathClear(shot->from, shot->velocity, shot->meet, kReach, obstacles, kTick, delay, movers,
-                                   kClashClearance) ||
+                    if (!PathClear(shot->from, shot->velocity, shot->meet, kReach, obstacles, kTick, delay,
+                                   movers, kClashClearance) ||
                         !MissIsSafe(player, *shot))
                         continue;
                     bestCost = cost;
@@ -274,14 +285,17 @@ bool AutoplayPilot::MissIsSafe(Character& player, const Shot& shot) {
     std::vector<Vec2> arrows = {Rotate(shot.velocity, -kMissDeg), Rotate(shot.velocity, kMissDeg)};
     if (player.eStatusSpecical == Character::STATUS_SPECICAL::_5arrows)
         for (float lift : {-0.2f, -0.1f, 0.1f, 0.2f}) arrows.push_back((d + Vec2{0.0f, lift}) * speed);
-    if (player.eStatusSpecical == Character::STATUS_SPECICAL::_supper) arrows.push_back((d + Vec2{0.0f, 0.1f}) * speed);
+    if (player.eStatusSpecical == Character::STATUS_SPECICAL::_supper)
+        arrows.push_back((d + Vec2{0.0f, 0.1f}) * speed);
     const Vec2 archer = player.CURRENT_POS();
     const nock::Collider2D* head = OwnHead(player);
     for (const Vec2& v : arrows) {
         // One that comes down on the archer's own head kills it.
-        if (head && ClosestApproach(shot.from, v, ColliderCenter(*head), kOwnHeadAfter, kTick) < kOwnHeadSafe) return false;
+        if (head && ClosestApproach(shot.from, v, ColliderCenter(*head), kOwnHeadAfter, kTick) < kOwnHeadSafe)
+            return false;
         // A platform just over the archer throws back an arrow that strikes it, onto the archer.
-        const std::optional<Vec2> bounce = FirstBoxCrossing(shot.from, v, shot.meet.x, tracker_.Obstacles(), kTick);
+        const std::optional<Vec2> bounce =
+            FirstBoxCrossing(shot.from, v, shot.meet.x, tracker_.Obstacles(), kTick);
         if (bounce && bounce->x - archer.x < kBounceDanger && bounce->y > archer.y) return false;
     }
     return true;
@@ -301,18 +315,23 @@ std::optional<AutoplayPilot::Threat> AutoplayPilot::IncomingThreat(Character& pl
     const nock::Collider2D* head = OwnHead(player);
     TheLevel* level = level_.get();
     if (!head || !level) return std::nullopt;
-    std::erase_if(answered_, [](const nock::Ref<Arrow>& a) { return !a || !a->gameObject().activeInHierarchy(); });
+    std::erase_if(answered_,
+                  [](const nock::Ref<Arrow>& a) { return !a || !a->gameObject().activeInHierarchy(); });
     const Vec2 centre = ColliderCenter(*head);
     std::optional<Threat> first;
     for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
         Arrow* arrow = ref.get();
-        if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() || !arrow->gameObject().activeInHierarchy()) continue;
+        if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() ||
+            !arrow->gameObject().activeInHierarchy())
+            continue;
         if (std::find(answered_.begin(), answered_.end(), ref) != answered_.end()) continue;
         const nock::Rigidbody2D* rb = arrow->_thisRigi.get();
         if (rb && rb->bodyType() == nock::RigidbodyType2D::Dynamic) continue;
         const Vec2 a = arrow->vBeginPos, b = arrow->vTargetPos;
         const float high = arrow->fBezierHigh, at = arrow->fTimeBezier, rate = arrow->fSpeedBezier;
-        MoverAt path = [a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); };
+        MoverAt path = [a, b, high, at, rate](float t) {
+            return Bezier{}.GetBezier(a, b, high, at + rate * t);
+        };
         for (float t = 0.0f; t < kThreatHorizon; t += kTick) {
             if ((path(t) - centre).sqrLength() > kThreatRadius * kThreatRadius) continue;
             if (!first || t < first->hitsIn) first = Threat{arrow, path, t};
@@ -362,25 +381,29 @@ std::vector<MoverAt> AutoplayPilot::EnemyArrowPaths() const {
     if (!level) return movers;
     for (const auto& ref : level->LIST_ARROW_IN_GAMEPLAY) {
         Arrow* arrow = ref.get();
-        if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() || !arrow->gameObject().activeInHierarchy()) continue;
+        if (!arrow || arrow->IsFireball() || !arrow->OwnerIsEnemy() ||
+            !arrow->gameObject().activeInHierarchy())
+            continue;
         const nock::Rigidbody2D* rb = arrow->_thisRigi.get();
         if (rb && rb->bodyType() == nock::RigidbodyType2D::Dynamic) continue;  // knocked loose
         const Vec2 a = arrow->vBeginPos, b = arrow->vTargetPos;
         const float high = arrow->fBezierHigh, at = arrow->fTimeBezier, rate = arrow->fSpeedBezier;
-        movers.push_back([a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); });
+        movers.push_back(
+            [a, b, high, at, rate](float t) { return Bezier{}.GetBezier(a, b, high, at + rate * t); });
     }
     return movers;
 }
 
-std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShotAt(Character& player, TrackedEnemy& enemy, bool head,
-                                                             float speed, bool high) {
+std::optional<AutoplayPilot::Shot> AutoplayPilot::PlanShotAt(Character& player, TrackedEnemy& enemy,
+                                                             bool head, float speed, bool high) {
     CharacterBase* f = enemy.fighter.get();
     if (!f) return std::nullopt;
     const nock::Collider2D* part = head ? enemy.head.get() : enemy.body.get();
     const Vec2 aimPoint = part ? ColliderCenter(*part) : f->CURRENT_POS();
     // Released on the next tick at the earliest.
     const float delay = static_cast<float>(kReleaseToLaunchTicks + 1) * kTick;
-    Vec2 from = LaunchPointFor(player, holding_ ? lastFinger_ : player.CURRENT_POS() + Vec2{kFingerReach, 0.0f});
+    Vec2 from =
+        LaunchPointFor(player, holding_ ? lastFinger_ : player.CURRENT_POS() + Vec2{kFingerReach, 0.0f});
     std::optional<Launch> launch;
     std::optional<Vec2> finger;
     // The bow arm turns with the finger, which moves the launch point; a few rounds settle it.
@@ -422,7 +445,8 @@ std::optional<Vec2> AutoplayPilot::FingerFor(const Character& player, Vec2 direc
     if (disc < 0.0f) return std::nullopt;
     std::optional<float> best;
     for (float r : {-b - std::sqrt(disc), -b + std::sqrt(disc)})
-        if (r >= kMinFingerReach && (!best || std::abs(r - kFingerReach) < std::abs(*best - kFingerReach))) best = r;
+        if (r >= kMinFingerReach && (!best || std::abs(r - kFingerReach) < std::abs(*best - kFingerReach)))
+            best = r;
     if (!best) return std::nullopt;
     return archer + direction * *best;
 }
@@ -449,8 +473,8 @@ Vec2 AutoplayPilot::LaunchPointFor(const Character& player, Vec2 finger) const {
     return pivot + Rotate(now - pivot, want - body->rotation());
 }
 
-std::optional<Launch> AutoplayPilot::SolveFrom(Vec2 from, Vec2 target, Vec2 velocity, float delay, float speed,
-                                               bool high) const {
+std::optional<Launch> AutoplayPilot::SolveFrom(Vec2 from, Vec2 target, Vec2 velocity, float delay,
+                                               float speed, bool high) const {
     float smooth = speed;
     std::optional<Launch> launch;
     Vec2 actual;
@@ -507,7 +531,8 @@ bool AutoplayPilot::UseSupports(Character& player) {
         if (!enemy.inField || !f) continue;
         boss = boss || f->IsBoss;
         const bool soldier = f->DATA && f->DATA->eKindOfCharacter == KIND::enemy_soldier;
-        soldierClose = soldierClose || (soldier && f->CURRENT_POS().x - player.CURRENT_POS().x < kSoldierClose);
+        soldierClose =
+            soldierClose || (soldier && f->CURRENT_POS().x - player.CURRENT_POS().x < kSoldierClose);
     }
     int fireballs = 0;
     const int incoming = EnemyProjectilesInFlight(fireballs);

@@ -7,8 +7,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider2D.h"
 #include "game/autoplay/BallisticAim.h"
 #include "game/autoplay/EnemyTracker.h"
 #include "game/core/TheEnumManager.h"
@@ -16,7 +16,7 @@
 namespace nock {
 class Collider2D;
 class Engine;
-}
+}  // namespace nock
 
 class Arrow;
 class Character;
@@ -37,11 +37,11 @@ struct PilotSkill {
 };
 
 class AutoplayPilot {
-public:
+  public:
     // From the decision to let go until the arrow leaves the bow: the release reaches the game on
     // the next tick, the archer shoots 0.1 s later and its arrow appears 0.01 s after that.
     static constexpr int kReleaseToLaunchTicks = 8;
-    static constexpr float kFingerReach = 2.5f;   // finger distance from the archer while aiming
+    static constexpr float kFingerReach = 2.5f;    // finger distance from the archer while aiming
     static constexpr float kPressDistance = 8.0f;  // press to finger: past the strongest drag
 
     // `seed` drives the bot's own draws, apart from the game's.
@@ -55,7 +55,7 @@ public:
     // Lets go of the field (a popup opened, the battle ended).
     void Pause();
 
-private:
+  private:
     struct Shot {
         TrackedEnemy* target = nullptr;
         bool head = false;
@@ -66,7 +66,7 @@ private:
         nock::Vec2 velocity;         // the arrow's launch velocity
         nock::Vec2 from;             // where it leaves the bow
         float flightTime = 0.0f;
-        bool kills = false;  // a head-shot, or the last hit points
+        bool kills = false;          // a head-shot, or the last hit points
         nock::Ref<Arrow> intercept;  // an enemy arrow to knock out of the air instead
     };
 
@@ -97,8 +97,8 @@ private:
     bool MissIsSafe(Character& player, const Shot& shot);
     nock::Vec2 LaunchPointFor(const Character& player, nock::Vec2 finger) const;
     const nock::Collider2D* OwnHead(Character& player);
-    std::optional<Launch> SolveFrom(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay, float speed,
-                                    bool high) const;
+    std::optional<Launch> SolveFrom(nock::Vec2 from, nock::Vec2 target, nock::Vec2 velocity, float delay,
+                                    float speed, bool high) const;
     // Where the finger goes for a shot along `direction` at `speed`: on that ray from the archer,
     // at the drag length from the press point while the finger is down.
     std::optional<nock::Vec2> FingerFor(const Character& player, nock::Vec2 direction, float speed) const;

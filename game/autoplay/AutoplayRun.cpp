@@ -33,9 +33,13 @@ namespace autoplay {
 
 namespace {
 
-bool IsPlayer(const CharacterBase* c) { return c && c->DATA && c->DATA->eKindOfCharacter == KIND::character; }
+bool IsPlayer(const CharacterBase* c) {
+    return c && c->DATA && c->DATA->eKindOfCharacter == KIND::character;
+}
 
-KIND KindOf(const CharacterBase* c) { return c && c->DATA ? c->DATA->eKindOfCharacter : KIND::character; }
+KIND KindOf(const CharacterBase* c) {
+    return c && c->DATA ? c->DATA->eKindOfCharacter : KIND::character;
+}
 
 template <class T>
 T* PopupComponent(TheUiManager& ui, POP_UP kind) {
@@ -54,7 +58,8 @@ AutoplayRun::AutoplayRun(AutoplayOptions options) : options_(std::move(options))
 
 void AutoplayRun::awake() {
     hand_ = std::make_unique<PointerHand>(engine());
-    pilot_ = std::make_unique<AutoplayPilot>(engine(), *hand_, engine().config().seed ^ 0x9e3779b97f4a7c15ull, options_.skill);
+    pilot_ = std::make_unique<AutoplayPilot>(engine(), *hand_, engine().config().seed ^ 0x9e3779b97f4a7c15ull,
+                                             options_.skill);
     realStart_ = time().realtimeAsDouble();
     started_ = std::chrono::steady_clock::now();
     if (options_.fromBattle) Reseed();
@@ -84,11 +89,20 @@ void AutoplayRun::onDisable() {
 void AutoplayRun::update() {
     CountLaunches();
     switch (stage_) {
-        case Stage::WaitLogin: WaitLogin(); break;
-        case Stage::WaitBattle: WaitBattle(); break;
-        case Stage::Playing: Play(); break;
-        case Stage::Ended: Ended(); break;
-        case Stage::Done: break;
+        case Stage::WaitLogin:
+            WaitLogin();
+            break;
+        case Stage::WaitBattle:
+            WaitBattle();
+            break;
+        case Stage::Playing:
+            Play();
+            break;
+        case Stage::Ended:
+            Ended();
+            break;
+        case Stage::Done:
+            break;
     }
 }
 
@@ -113,7 +127,8 @@ void AutoplayRun::WaitLogin() {
         return;
     }
     if (TheDataManager* data = TheDataManager::Instance.get(); data && !data->canSave)
-        if (popupTicks_ == 0) nock::logLine("autoplay: no record from the game server; playing the local one");
+        if (popupTicks_ == 0)
+            nock::logLine("autoplay: no record from the game server; playing the local one");
     if (++popupTicks_ <= kPopupSettleTicks) return;
     popupTicks_ = 0;
     SetUpRecord();
@@ -121,8 +136,10 @@ void AutoplayRun::WaitLogin() {
 
 void AutoplayRun::SetUpRecord() {
     ThePlayerData& record = PlayerRecordHost::Record();
-    if (options_.mode == "nightmare") record.eGAME_MODE = TheEnumManager::GAME_MODE::nightmare;
-    else if (options_.mode == "campain") record.eGAME_MODE = TheEnumManager::GAME_MODE::campain;
+    if (options_.mode == "nightmare")
+        record.eGAME_MODE = TheEnumManager::GAME_MODE::nightmare;
+    else if (options_.mode == "campain")
+        record.eGAME_MODE = TheEnumManager::GAME_MODE::campain;
     if (options_.level) record.SetCURRENT_LEVEL(*options_.level);
     PlayerRecordHost::Save();
     PressPlay();
@@ -199,7 +216,8 @@ void AutoplayRun::Play() {
     if (!battle || !ui) return;
     CountAppearances();
     if (CloseAd()) return;
-    if (ui->isShowing(POP_UP::victory) && battle->GAME_MANAGER.IsCurrent(STATUS::victory)) return FinishBattle("victory");
+    if (ui->isShowing(POP_UP::victory) && battle->GAME_MANAGER.IsCurrent(STATUS::victory))
+        return FinishBattle("victory");
     if (ui->isShowing(POP_UP::gameover)) return FinishBattle("gameover");
     if (ui->isShowing(POP_UP::tutorial)) {
         pilot_->Pause();
@@ -275,12 +293,13 @@ void AutoplayRun::Ended() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!ui || ++popupTicks_ < kPopupSettleTicks || pressed_) return;
     nock::Button* next = nullptr;
-    if (Victory* victory = PopupComponent<Victory>(*ui, POP_UP::victory); victory && ui->isShowing(POP_UP::victory)) {
+    if (Victory* victory = PopupComponent<Victory>(*ui, POP_UP::victory);
+        victory && ui->isShowing(POP_UP::victory)) {
         // Its buttons do nothing until the coins have been counted.
         if (!victory->bCanClickButton) return;
         next = victory->buContinue.get();
-    }
-    else if (Gameover* gameover = PopupComponent<Gameover>(*ui, POP_UP::gameover); gameover && ui->isShowing(POP_UP::gameover))
+    } else if (Gameover* gameover = PopupComponent<Gameover>(*ui, POP_UP::gameover);
+               gameover && ui->isShowing(POP_UP::gameover))
         next = gameover->buReplay.get();
     pressed_ = true;
     Reseed();
@@ -308,8 +327,10 @@ void AutoplayRun::CountLaunches() {
     for (const nock::Ref<Arrow>& ref : launched_) {
         Arrow* arrow = ref.get();
         CharacterBase* owner = arrow ? arrow->Owner() : nullptr;
-        if (IsPlayer(owner)) ++report_.shots;
-        else if (owner) ++report_.Kind(KindOf(owner)).attacks;
+        if (IsPlayer(owner))
+            ++report_.shots;
+        else if (owner)
+            ++report_.Kind(KindOf(owner)).attacks;
     }
     launched_.clear();
 }
@@ -322,13 +343,22 @@ void AutoplayRun::CountHit(CharacterBase* _character, Arrow* _arrow, bool headsh
         if (headshot) ++report_.headshots;
     }
     // A soldier's strike never flies: it shows up only as its hit on the player.
-    if (IsPlayer(_character) && KindOf(owner) == KIND::enemy_soldier) ++report_.Kind(KIND::enemy_soldier).attacks;
+    if (IsPlayer(_character) && KindOf(owner) == KIND::enemy_soldier)
+        ++report_.Kind(KIND::enemy_soldier).attacks;
 }
 
-void AutoplayRun::HandleHitBody(CharacterBase* _character, Arrow* _arrow) { CountHit(_character, _arrow, false); }
-void AutoplayRun::HandleHitHeadshot(CharacterBase* _character, Arrow* _arrow) { CountHit(_character, _arrow, true); }
-void AutoplayRun::HandleHitHat(CharacterBase* _character, Arrow* _arrow) { CountHit(_character, _arrow, false); }
-void AutoplayRun::HandleHitShield(CharacterBase* _character, Arrow* _arrow) { CountHit(_character, _arrow, false); }
+void AutoplayRun::HandleHitBody(CharacterBase* _character, Arrow* _arrow) {
+    CountHit(_character, _arrow, false);
+}
+void AutoplayRun::HandleHitHeadshot(CharacterBase* _character, Arrow* _arrow) {
+    CountHit(_character, _arrow, true);
+}
+void AutoplayRun::HandleHitHat(CharacterBase* _character, Arrow* _arrow) {
+    CountHit(_character, _arrow, false);
+}
+void AutoplayRun::HandleHitShield(CharacterBase* _character, Arrow* _arrow) {
+    CountHit(_character, _arrow, false);
+}
 
 void AutoplayRun::HandleCharacterDie(CharacterBase* _character) {
     if (stage_ != Stage::Playing || !_character || IsPlayer(_character)) return;

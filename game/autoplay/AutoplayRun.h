@@ -21,7 +21,7 @@
 namespace nock {
 class Button;
 class Engine;
-}
+}  // namespace nock
 
 class Arrow;
 class CharacterBase;
@@ -43,11 +43,11 @@ struct AutoplayOptions {
 };
 
 class AutoplayRun : public nock::Component {
-public:
-    static constexpr double kLoginWait = 10.0;     // wall-clock seconds before saying the login is slow
+  public:
+    static constexpr double kLoginWait = 10.0;  // wall-clock seconds before saying the login is slow
     static constexpr std::chrono::milliseconds kLoginPoll{2};  // wall-clock pause per tick while waiting
-    static constexpr int kPopupSettleTicks = 30;   // a popup's entrance before its button is pressed
-    static constexpr double kButtonGiveUp = 3.0;   // real seconds before changing scene without it
+    static constexpr int kPopupSettleTicks = 30;  // a popup's entrance before its button is pressed
+    static constexpr double kButtonGiveUp = 3.0;  // real seconds before changing scene without it
 
     explicit AutoplayRun(AutoplayOptions options);
 
@@ -70,7 +70,7 @@ public:
     void HandleCharacterDie(CharacterBase* _character);
     void HandleSupport(TheEnumManager::SUPPORT _support);
 
-private:
+  private:
     enum class Stage { WaitLogin, WaitBattle, Playing, Ended, Done };
 
     void WaitLogin();

@@ -6,9 +6,13 @@
 
 namespace autoplay {
 
-float StrengthForDrag(float length) { return 5.0f + 4.4f * std::clamp(length, kMinDrag, kMaxDrag); }
+float StrengthForDrag(float length) {
+    return 5.0f + 4.4f * std::clamp(length, kMinDrag, kMaxDrag);
+}
 
-float DragForStrength(float strength) { return std::clamp((strength - 5.0f) / 4.4f, kMinDrag, kMaxDrag); }
+float DragForStrength(float strength) {
+    return std::clamp((strength - 5.0f) / 4.4f, kMinDrag, kMaxDrag);
+}
 
 nock::Vec2 FlightPoint(nock::Vec2 from, nock::Vec2 velocity, float t) {
     return {from.x + velocity.x * t, from.y + velocity.y * t - 0.5f * kGravity * t * t};
@@ -27,7 +31,8 @@ std::optional<Launch> SolveLaunch(nock::Vec2 from, nock::Vec2 to, float speed, b
     const double angle = std::atan2(high ? v2 + std::sqrt(disc) : v2 - std::sqrt(disc), g * ax);
     const double vx = std::cos(angle) * speed;
     Launch launch;
-    launch.direction = {static_cast<float>(x > 0 ? std::cos(angle) : -std::cos(angle)), static_cast<float>(std::sin(angle))};
+    launch.direction = {static_cast<float>(x > 0 ? std::cos(angle) : -std::cos(angle)),
+                        static_cast<float>(std::sin(angle))};
     launch.speed = speed;
     launch.flightTime = static_cast<float>(ax / vx);
     return launch;
@@ -100,8 +105,9 @@ float ClosestApproach(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 point, fl
     return nearest;
 }
 
-bool PathClear(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 target, float reach, const std::vector<Box>& boxes,
-               float dt, float delay, const std::vector<MoverAt>& movers, float clearance) {
+bool PathClear(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 target, float reach,
+               const std::vector<Box>& boxes, float dt, float delay, const std::vector<MoverAt>& movers,
+               float clearance) {
     nock::Vec2 p = from, v = velocity;
     const float reach2 = reach * reach;
     const float clear2 = clearance * clearance;

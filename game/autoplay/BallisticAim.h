@@ -59,7 +59,8 @@ using MoverAt = std::function<nock::Vec2(float t)>;
 // Whether an arrow launched `delay` seconds from now from `from` with `velocity`, stepped as the
 // physics steps it (`dt` a step), gets within `reach` of `target` before it crosses any of
 // `boxes`, comes within `clearance` of a mover or leaves the field.
-bool PathClear(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 target, float reach, const std::vector<Box>& boxes,
-               float dt, float delay = 0.0f, const std::vector<MoverAt>& movers = {}, float clearance = 0.0f);
+bool PathClear(nock::Vec2 from, nock::Vec2 velocity, nock::Vec2 target, float reach,
+               const std::vector<Box>& boxes, float dt, float delay = 0.0f,
+               const std::vector<MoverAt>& movers = {}, float clearance = 0.0f);
 
 }  // namespace autoplay

@@ -1,7 +1,6 @@
 #include "game/autoplay/BattleReport.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace autoplay {
@@ -23,7 +22,8 @@ std::string BattleReport::JsonLine() const {
     for (KIND_OF_CHARACTER kind : {KIND_OF_CHARACTER::enemy_archer, KIND_OF_CHARACTER::enemy_magic,
                                    KIND_OF_CHARACTER::enemy_soldier}) {
         const KindTally& t = kinds[static_cast<std::size_t>(kind)];
-        byKind[std::string(toString(kind))] = {{"appeared", t.appeared}, {"attacks", t.attacks}, {"died", t.died}};
+        byKind[std::string(toString(kind))] = {
+            {"appeared", t.appeared}, {"attacks", t.attacks}, {"died", t.died}};
     }
     line["kinds"] = byKind;
     nlohmann::ordered_json used = nlohmann::ordered_json::object();

@@ -19,8 +19,8 @@ struct BattleReport {
     std::string result;  // "victory" or "gameover"
     int score = 0;
     int enemies = 0;
-    int shots = 0;      // the player's arrows launched
-    int hits = 0;       // of those, the ones that struck an enemy (body, head, hat or shield)
+    int shots = 0;  // the player's arrows launched
+    int hits = 0;   // of those, the ones that struck an enemy (body, head, hat or shield)
     int headshots = 0;
     double seconds = 0.0;  // game time
     bool boss = false;     // a boss took the field

@@ -32,7 +32,8 @@ Vec2 ColliderCenter(const nock::Collider2D& collider) {
 Box WorldBox(const nock::BoxCollider2D& collider) {
     const Vec2 centre = collider.transform().transformPoint(collider.offset());
     const Vec2 scale = collider.transform().lossyScale();
-    const Vec2 half{collider.size().x * 0.5f * std::abs(scale.x), collider.size().y * 0.5f * std::abs(scale.y)};
+    const Vec2 half{collider.size().x * 0.5f * std::abs(scale.x),
+                    collider.size().y * 0.5f * std::abs(scale.y)};
     return {centre - half, centre + half};
 }
 
@@ -53,12 +54,15 @@ void EnemyTracker::CacheParts(TrackedEnemy& enemy) {
     const nock::Transform* torso = fighter->m_tranBody.get();
     for (TheCollider* tag : fighter->gameObject().getComponentsInChildren<TheCollider>(true))
         if (tag->eCollider == TheEnumManager::COLLIDER::is_enemy_ground)
-            if (auto* box = tag->gameObject().getComponent<nock::BoxCollider2D>()) enemy.grounds.push_back(box);
+            if (auto* box = tag->gameObject().getComponent<nock::BoxCollider2D>())
+                enemy.grounds.push_back(box);
     for (BodyComponent* part : fighter->gameObject().getComponentsInChildren<BodyComponent>(true)) {
         nock::Collider2D* collider = part->_thisCollier2D.get();
         if (!collider) continue;
-        if (part->IsHead) enemy.head = collider;
-        else if (!enemy.body || &part->transform() == torso) enemy.body = collider;
+        if (part->IsHead)
+            enemy.head = collider;
+        else if (!enemy.body || &part->transform() == torso)
+            enemy.body = collider;
     }
 }
 
@@ -82,8 +86,10 @@ void EnemyTracker::Update(float dt) {
         }
         if (dt <= 0.0f) continue;
         const Vec2 step = pos - enemy.lastPos;
-        if (step.length() > kTeleport) enemy.velocity = {};
-        else enemy.velocity = enemy.velocity * (1.0f - kSmoothing) + (step / dt) * kSmoothing;
+        if (step.length() > kTeleport)
+            enemy.velocity = {};
+        else
+            enemy.velocity = enemy.velocity * (1.0f - kSmoothing) + (step / dt) * kSmoothing;
         enemy.lastPos = pos;
     }
 }

@@ -13,7 +13,7 @@ class Engine;
 namespace autoplay {
 
 class PointerHand {
-public:
+  public:
     explicit PointerHand(nock::Engine& engine) : engine_(engine) {}
 
     // World points, through the main camera. False when there is no camera or no input.
@@ -28,7 +28,7 @@ public:
     // World point to screen pixel through the main camera; false when there is none.
     bool ToScreen(nock::Vec2 world, nock::Vec2& pixel) const;
 
-private:
+  private:
     bool Feed(nock::PointerEvent::Type type, nock::Vec2 pixel);
 
     nock::Engine& engine_;

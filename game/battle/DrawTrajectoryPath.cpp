@@ -29,7 +29,8 @@ void DrawTrajectoryPath::Init(nock::Engine& engine) {
     _engine = &engine;
     const int total = iTotalPoint > 0 ? iTotalPoint : 0;
     LIST_BALL = SpawnDots(engine, objprefabBall, total, vHidePos);
-    LIST_EXTRA_BALL = SpawnDots(engine, objprefabBall, std::max(0, PlaySettings::kPreviewChoices.back() - total), vHidePos);
+    LIST_EXTRA_BALL =
+        SpawnDots(engine, objprefabBall, std::max(0, PlaySettings::kPreviewChoices.back() - total), vHidePos);
     m_Ghost.Init(engine, objprefabBall, vHidePos);
     HidePoint();
 }
@@ -51,13 +52,15 @@ void DrawTrajectoryPath::Draw(nock::Vec2 _originalPos, float _orignalAngle, floa
     if (!_engine) return;
     const PlaySettings settings = PlaySettings::Read(_engine->prefs());
     // The longer preview carries the row on at the same spacing.
-    const std::size_t extra = static_cast<std::size_t>(std::max(0, settings.previewDots - static_cast<int>(LIST_BALL.size())));
+    const std::size_t extra =
+        static_cast<std::size_t>(std::max(0, settings.previewDots - static_cast<int>(LIST_BALL.size())));
     for (std::size_t k = 0; k < LIST_EXTRA_BALL.size(); ++k) {
         nock::Transform* ball = LIST_EXTRA_BALL[k].get();
         if (!ball) continue;
         const float t = (static_cast<float>(LIST_BALL.size() + k) + 0.1f) * kTimeStep;
-        ball->setPosition(k < extra ? m_trajectoryPath.GetTrajectoryPos(_originalPos, _orignalAngle, _vectoryOriginal, t)
-                                    : vHidePos);
+        ball->setPosition(
+            k < extra ? m_trajectoryPath.GetTrajectoryPos(_originalPos, _orignalAngle, _vectoryOriginal, t)
+                      : vHidePos);
     }
     if (settings.ghostShot)
         m_Ghost.Show();

@@ -3,7 +3,7 @@
 #include "game/core/GameManagerEnums.h"
 
 class GameManager {
-public:
+  public:
     using GAME_STATUS = GameManagerEnums::GAME_STATUS;
 
     GAME_STATUS CURRENT_GAME_STATUS = GAME_STATUS::loading;

@@ -52,7 +52,9 @@ void Replay(GameObject* obj) {
 
 }  // namespace
 
-int MainCode_Gameplay::CurrentLevel() { return PlayerRecordHost::Record().CURRENT_LEVEL(); }
+int MainCode_Gameplay::CurrentLevel() {
+    return PlayerRecordHost::Record().CURRENT_LEVEL();
+}
 
 void MainCode_Gameplay::awake() {
     Instance.claim(*this);
@@ -101,13 +103,18 @@ void MainCode_Gameplay::start() {
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
 
-void MainCode_Gameplay::update() { m_PlayerInput.Update(); }
+void MainCode_Gameplay::update() {
+    m_PlayerInput.Update();
+}
 
-void MainCode_Gameplay::onPointerDown() { IsShotTouching = true; }
+void MainCode_Gameplay::onPointerDown() {
+    IsShotTouching = true;
+}
 
 void MainCode_Gameplay::SpawnPlayer() {
     TheWeaponManager* catalog = TheWeaponManager::Instance.get();
-    const CharacterData* data = catalog ? catalog->GetCharacterData(TheEnumManager::KIND_OF_CHARACTER::character) : nullptr;
+    const CharacterData* data =
+        catalog ? catalog->GetCharacterData(TheEnumManager::KIND_OF_CHARACTER::character) : nullptr;
     auto path = data ? data->GetPrefab(random()) : std::nullopt;
     const Template* tmpl = path ? engine().resources().findTemplate(*path) : nullptr;
     if (!tmpl) {
@@ -164,7 +171,9 @@ void MainCode_Gameplay::SetScore(TheEnumManager::SCORE _score) {
     }
 }
 
-void MainCode_Gameplay::ShowHeadshotLable() { Replay(objHeadshot.get()); }
+void MainCode_Gameplay::ShowHeadshotLable() {
+    Replay(objHeadshot.get());
+}
 
 void MainCode_Gameplay::SetTextDamage(int _damage, Vec2 _posOfEffect) {
     TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance.get();
@@ -182,7 +191,9 @@ void MainCode_Gameplay::SetButton(Button* _bu) {
     if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(POP_UP::pause);
 }
 
-void MainCode_Gameplay::HandleShowPopup() { time().setTimeScale(0.0f); }
+void MainCode_Gameplay::HandleShowPopup() {
+    time().setTimeScale(0.0f);
+}
 
 void MainCode_Gameplay::HandleHidePopup() {
     TheUiManager* ui = TheUiManager::Instance.get();
@@ -199,7 +210,8 @@ void MainCode_Gameplay::HandlePlayerHealth() {
     m_HpBar.SetText(std::to_string(p->CURRENT_HP()) + "/" + std::to_string(p->ORIGINAL_HP()));
     if (const ShieldData* shield = p->SHIELD) {
         const int full = shield->iConfig_BaseDefense;
-        m_ShieldBar.SetFillmount(full != 0 ? static_cast<float>(p->DEFENSE_SHIELD) / static_cast<float>(full) : 0.0f);
+        m_ShieldBar.SetFillmount(full != 0 ? static_cast<float>(p->DEFENSE_SHIELD) / static_cast<float>(full)
+                                           : 0.0f);
         m_ShieldBar.SetText(std::to_string(p->DEFENSE_SHIELD) + "/" + std::to_string(full));
     } else {
         m_ShieldBar.SetFillmount(0.0f);
@@ -207,7 +219,8 @@ void MainCode_Gameplay::HandlePlayerHealth() {
     }
     if (const HatData* hat = p->HAT) {
         const int full = hat->iConfig_Headshot;
-        m_HatBar.SetFillmount(full != 0 ? static_cast<float>(p->DEFENSE_HAT) / static_cast<float>(full) : 0.0f);
+        m_HatBar.SetFillmount(full != 0 ? static_cast<float>(p->DEFENSE_HAT) / static_cast<float>(full)
+                                        : 0.0f);
         m_HatBar.SetText(std::to_string(p->DEFENSE_HAT) + "/" + std::to_string(full));
     } else {
         m_HatBar.SetFillmount(0.0f);

@@ -23,7 +23,7 @@ class Text;
 }  // namespace nock
 
 class MainCode_Gameplay : public nock::Component, public BattleControllerLink {
-public:
+  public:
     static constexpr float kWinPopupDelay = 1.0f;
     static constexpr float kGameOverPopupDelay = 2.0f;
     static constexpr float kFirstArrowCheck = 0.1f;
@@ -71,7 +71,7 @@ public:
     void HandlePlayerHealth();
     void HandleLevelLoadDone();
 
-private:
+  private:
     nock::Routine IeWaitToShowWin();
     void SpawnPlayer();
     void Report(GameActionType type, const std::string& details);

@@ -57,8 +57,9 @@ void TheLevel::CreateLevel() {
         return;
     }
     const auto& characters = catalog->LIST_CHARACTER_DATA();
-    const bool anyEnemy = std::any_of(characters.begin(), characters.end(),
-                                      [](const CharacterData& d) { return d.eKindOfCharacter != KIND::character; });
+    const bool anyEnemy = std::any_of(characters.begin(), characters.end(), [](const CharacterData& d) {
+        return d.eKindOfCharacter != KIND::character;
+    });
     if (!anyEnemy) {
         logLine("TheLevel: the catalog has no enemy kind");
         return;
@@ -97,8 +98,12 @@ void TheLevel::start() {
 
 void TheLevel::Play() {
     switch (PlayerRecordHost::Record().eGAME_MODE) {
-        case TheEnumManager::GAME_MODE::campain: _waitToApearEnemy = _waitToApearEnemy_Campaint; break;
-        case TheEnumManager::GAME_MODE::nightmare: _waitToApearEnemy = _waitToApearEnemy_Nightmare; break;
+        case TheEnumManager::GAME_MODE::campain:
+            _waitToApearEnemy = _waitToApearEnemy_Campaint;
+            break;
+        case TheEnumManager::GAME_MODE::nightmare:
+            _waitToApearEnemy = _waitToApearEnemy_Nightmare;
+            break;
     }
     startCoroutine(IePlay(_waitToApearEnemy));
     if (MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get())

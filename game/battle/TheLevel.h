@@ -16,7 +16,7 @@ class CharacterBase;
 class Arrow;
 
 class TheLevel : public nock::Component, public BattleLevelLink {
-public:
+  public:
     static constexpr int kMaxEnemiesInField = 8;
     static constexpr float kLeadIn = 2.0f;
 
@@ -58,6 +58,6 @@ public:
     void HandleOnNewArrow(Arrow* _arrow);
     void HandleOnDestroyArrow(Arrow* _arrow);
 
-private:
+  private:
     nock::Routine IePlay(nock::WaitForSeconds _wait);
 };

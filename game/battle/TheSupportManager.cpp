@@ -26,10 +26,14 @@ namespace {
 
 SOUND SoundOf(SUPPORT support) {
     switch (support) {
-        case SUPPORT::supper_arrow: return SOUND::sfx_support_super_arrow;
-        case SUPPORT::freeze: return SOUND::sfx_support_freeze;
-        case SUPPORT::more_hp: return SOUND::sfx_support_morehp;
-        case SUPPORT::shield: return SOUND::sfx_support_shield;
+        case SUPPORT::supper_arrow:
+            return SOUND::sfx_support_super_arrow;
+        case SUPPORT::freeze:
+            return SOUND::sfx_support_freeze;
+        case SUPPORT::more_hp:
+            return SOUND::sfx_support_morehp;
+        case SUPPORT::shield:
+            return SOUND::sfx_support_shield;
     }
     return SOUND::sfx_support_super_arrow;
 }
@@ -43,7 +47,10 @@ bool BattlePlaying() {
 
 TheSupportManager::UnitSupport::UnitSupport(SUPPORT support, nock::Ref<nock::Button> button,
                                             nock::Ref<nock::Text> count, nock::Ref<nock::Image> overlay)
-    : eSupport(support), buActive(std::move(button)), txtValue(std::move(count)), imaBlack(std::move(overlay)) {}
+    : eSupport(support),
+      buActive(std::move(button)),
+      txtValue(std::move(count)),
+      imaBlack(std::move(overlay)) {}
 
 const SupportData* TheSupportManager::UnitSupport::Data() const {
     TheWeaponManager* catalog = TheWeaponManager::Instance.get();
@@ -114,9 +121,13 @@ void TheSupportManager::UnitSupport::Active() {
     TheEventManager::PostSupportEvent_OnActivedSupport(eSupport);
 }
 
-void TheSupportManager::awake() { Instance.claim(*this); }
+void TheSupportManager::awake() {
+    Instance.claim(*this);
+}
 
-void TheSupportManager::onDestroy() { Instance.release(*this); }
+void TheSupportManager::onDestroy() {
+    Instance.release(*this);
+}
 
 void TheSupportManager::onEnable() {
     TheEventManager::OnUpdateInfo.add(this, &TheSupportManager::HandleUpdateInfo);
@@ -131,7 +142,8 @@ void TheSupportManager::HandleUpdateInfo() {
 }
 
 void TheSupportManager::start() {
-    for (std::size_t i = 0; i < LIST_SUPPORT.size(); ++i) LIST_SUPPORT[i].Init([this, i] { LIST_SUPPORT[i].Active(); });
+    for (std::size_t i = 0; i < LIST_SUPPORT.size(); ++i)
+        LIST_SUPPORT[i].Init([this, i] { LIST_SUPPORT[i].Active(); });
 }
 
 void TheSupportManager::update() {

@@ -10,7 +10,8 @@
 // The scene fills LIST_SUPPORT, one entry per button, before the manager starts:
 //
 //   auto* supports = obj->addComponent<TheSupportManager>();
-//   supports->LIST_SUPPORT.push_back(TheSupportManager::UnitSupport(SUPPORT::freeze, button, count, overlay));
+//   supports->LIST_SUPPORT.push_back(TheSupportManager::UnitSupport(SUPPORT::freeze, button, count,
+//   overlay));
 #include <functional>
 #include <vector>
 
@@ -28,7 +29,7 @@ class Text;
 class SupportData;
 
 class TheSupportManager : public nock::Component {
-public:
+  public:
     static constexpr float kDefaultTimeDelay = 5.0f;
     static constexpr const char* kNoneLeft = "+";
     static constexpr const char* kRefusedLog = "Ohh..";
@@ -37,10 +38,10 @@ public:
 
     // One button; a plain record the scene configures.
     class UnitSupport {
-    public:
+      public:
         UnitSupport() = default;
-        UnitSupport(TheEnumManager::SUPPORT support, nock::Ref<nock::Button> button, nock::Ref<nock::Text> count,
-                    nock::Ref<nock::Image> overlay);
+        UnitSupport(TheEnumManager::SUPPORT support, nock::Ref<nock::Button> button,
+                    nock::Ref<nock::Text> count, nock::Ref<nock::Image> overlay);
 
         TheEnumManager::SUPPORT eSupport = TheEnumManager::SUPPORT::supper_arrow;
         int iValue = 0;  // the record's count as last read, for the label and the overlay
@@ -61,7 +62,7 @@ public:
         bool IsReady() const;
         void Active();
 
-    private:
+      private:
         const SupportData* Data() const;
         int Owned() const;  // the record's count now
     };

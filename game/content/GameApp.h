@@ -9,7 +9,7 @@
 namespace nock {
 class Engine;
 struct EngineConfig;
-}
+}  // namespace nock
 
 // The Engine set-up the options ask for (seed, clock, preferences file).
 nock::EngineConfig engineConfigFor(const GameOptions& opts);
@@ -24,4 +24,3 @@ int writeIcon(const std::string& path, int size);
 // Runs the whole game; the result is the process exit code. `opts` must outlive the game (in a
 // browser the call never returns and the game runs on).
 int runGame(const GameOptions& opts);
-

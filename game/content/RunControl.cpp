@@ -10,4 +10,3 @@ void RunControl::update() {
     logLine("run: quit after " + std::to_string(time().realtime()) + " s of real time");
     engine().quit(0);
 }
-

@@ -4,11 +4,10 @@
 #include "engine/core/Component.h"
 
 class RunControl : public nock::Component {
-public:
+  public:
     explicit RunControl(double quitAfterSeconds) : quitAfter_(quitAfterSeconds) {}
     void update() override;
 
-private:
+  private:
     double quitAfter_;
 };
-

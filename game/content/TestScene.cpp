@@ -21,7 +21,8 @@ void placeBackground(Engine& engine, int index) {
     for (const art::BackgroundPiece& piece : art::backgroundLayout(index)) {
         GameObject* obj = engine.createObject(piece.artName, &bg->transform());
         obj->transform().setLocalPosition(piece.position);
-        obj->addComponent<SpriteRenderer>(engine.resources().find<const VectorArt>(piece.artName), piece.sortOrder);
+        obj->addComponent<SpriteRenderer>(engine.resources().find<const VectorArt>(piece.artName),
+                                          piece.sortOrder);
     }
 }
 
@@ -56,11 +57,14 @@ Camera* buildTestScene(Engine& engine, int backgroundIndex) {
 
     // Each fighter gets its own band of sorting orders, so limbs never interleave between them.
     art::buildFigure(engine, art::FigureKind::character,
-                     {"hat/hat_2", "shield/shield_1", "weapon/weapon_12", "armor/armor_4", "cloak/armor_4"}, kPlayerPost, 0);
-    art::buildFigure(engine, art::FigureKind::enemy_archer, {"hat/hat_4", "", "weapon/weapon_3", "", ""}, archerSpot, 100);
+                     {"hat/hat_2", "shield/shield_1", "weapon/weapon_12", "armor/armor_4", "cloak/armor_4"},
+                     kPlayerPost, 0);
+    art::buildFigure(engine, art::FigureKind::enemy_archer, {"hat/hat_4", "", "weapon/weapon_3", "", ""},
+                     archerSpot, 100);
     art::buildFigure(engine, art::FigureKind::enemy_magic, {"hat/hat_6", "", "", "", ""}, mageSpot, 200);
     art::buildFigure(engine, art::FigureKind::enemy_soldier,
-                     {"hat/hat_3", "shield/shield_6", "weapon/soldier_weapon_5", "", ""}, {-1.6f, -3.66f}, 300);
+                     {"hat/hat_3", "shield/shield_6", "weapon/soldier_weapon_5", "", ""}, {-1.6f, -3.66f},
+                     300);
 
     Canvas* canvas = engine.createObject("Canvas")->addComponent<Canvas>(cam, 0);
     label(engine, *canvas, "txtScore", "得分: 0", {0, 0}, {40, 30}, TextAnchor::MiddleLeft);

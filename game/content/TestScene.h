@@ -6,7 +6,7 @@
 namespace nock {
 class Engine;
 class Camera;
-}
+}  // namespace nock
 
 inline constexpr const char* kTestSceneName = "TestScene";
 

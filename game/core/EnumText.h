@@ -22,10 +22,15 @@ template <class E>
 struct EnumTable;
 
 template <class E>
-concept NamedEnum = requires { EnumTable<E>::entries; };
+concept NamedEnum = requires {
+    EnumTable<E>::entries;
+};
 
 // Keeps a table entry and its member name from drifting apart; `E` is the table's enumeration.
-#define GAME_ENUM_ENTRY(member) EnumEntry<E>{E::member, #member}
+#define GAME_ENUM_ENTRY(member) \
+    EnumEntry<E> {              \
+        E::member, #member      \
+    }
 
 // Members in declaration order.
 template <NamedEnum E>

@@ -18,21 +18,20 @@
 
 template <class... Args>
 class EventList {
-public:
+  public:
     // Appends a registration; the same handler added twice is called twice.
     template <class C, class Method>
-        requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, C*, Args...>
-    void add(C* object, Method method) {
-        writable().push_back(Registration::make(object, method));
-    }
+    requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, C*, Args...>
+    void add(C* object, Method method) { writable().push_back(Registration::make(object, method)); }
 
     // Removes the most recent registration of this object and method; does nothing when none.
     template <class C, class Method>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     void remove(C* object, Method method) {
         const Key key = Key::make(object, method);
         const List& list = *current();
-        auto found = std::find_if(list.rbegin(), list.rend(), [&](const Registration& r) { return r.key == key; });
+        auto found =
+            std::find_if(list.rbegin(), list.rend(), [&](const Registration& r) { return r.key == key; });
         if (found == list.rend()) return;
         const auto index = std::distance(found, list.rend()) - 1;
         List& edited = writable();
@@ -48,7 +47,7 @@ public:
     std::size_t count() const { return current()->size(); }
     void clear() { _list.reset(); }
 
-private:
+  private:
     // Identity of a registration: the object's address and the method pointer's bits, tagged with
     // the method pointer's type (member pointers of different classes cannot be compared directly).
     struct Key {
@@ -79,7 +78,8 @@ private:
 
         template <class C, class Method>
         static Registration make(C* object, Method method) {
-            return {Key::make(object, method), [object, method](Args... args) { (object->*method)(args...); }};
+            return {Key::make(object, method),
+                    [object, method](Args... args) { (object->*method)(args...); }};
         }
     };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Battle status. The battle's record `GameManager` aliases it: `using GAME_STATUS = GameManagerEnums::GAME_STATUS;`
-// (C++ cannot add a nested type to a class from outside, so the enumeration lives here).
+// Battle status. The battle's record `GameManager` aliases it: `using GAME_STATUS =
+// GameManagerEnums::GAME_STATUS;` (C++ cannot add a nested type to a class from outside, so the enumeration
+// lives here).
 #include <cstdint>
 
 #include "game/core/EnumText.h"

@@ -10,7 +10,7 @@
 #include "game/core/TheEnumManager.h"
 
 class GameMath {
-public:
+  public:
     GameMath() = delete;
 
     // Radians to degrees for the battle's aim and flight angles. One float step above
@@ -28,7 +28,7 @@ public:
     // TheDataManager.isTest: every unlock level reads 0 while it is set. Off in shipped builds.
     static inline bool isTest = false;
 
-    static inline int _randArcherShot = 0;                       // last draw of ConfigHitCharacterOfArcherShot
+    static inline int _randArcherShot = 0;                      // last draw of ConfigHitCharacterOfArcherShot
     static inline int _configprobailityHitTargetOfArcher = 10;  // campaign threshold
 
     // The overloads without a level or mode read them from the player record at the moment of use;

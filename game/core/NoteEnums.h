@@ -13,5 +13,6 @@ template <>
 struct EnumTable<NoteEnums::NOTE> {
     using E = NoteEnums::NOTE;
     static constexpr std::array entries{GAME_ENUM_ENTRY(not_enough_coin),
-                                        GAME_ENUM_ENTRY(not_enough_level_to_unlock), GAME_ENUM_ENTRY(no_login)};
+                                        GAME_ENUM_ENTRY(not_enough_level_to_unlock),
+                                        GAME_ENUM_ENTRY(no_login)};
 };

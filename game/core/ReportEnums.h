@@ -18,7 +18,7 @@ template <>
 struct EnumTable<GameActionType> {
     using E = GameActionType;
     static constexpr std::array entries{
-        GAME_ENUM_ENTRY(FIRST_ENTER_GAME), GAME_ENUM_ENTRY(FIRST_PASS_SCENE), GAME_ENUM_ENTRY(SCENE_SUCCESS),
+        GAME_ENUM_ENTRY(FIRST_ENTER_GAME), GAME_ENUM_ENTRY(FIRST_PASS_SCENE),  GAME_ENUM_ENTRY(SCENE_SUCCESS),
         GAME_ENUM_ENTRY(SCENE_FAIL),       GAME_ENUM_ENTRY(FIRST_ENTER_SCENE),
     };
 };

@@ -63,25 +63,49 @@ struct TheEnumManager {
 
     // In SHIELD, HAT and ARMOR, `none` means the slot is empty; it has no catalog entry.
     enum class SHIELD : std::int32_t {
-        none = 0, shield_1 = 1, shield_2 = 2, shield_3 = 3, shield_4 = 4,
-        shield_5 = 5, shield_6 = 6, shield_7 = 7, shield_8 = 8,
+        none = 0,
+        shield_1 = 1,
+        shield_2 = 2,
+        shield_3 = 3,
+        shield_4 = 4,
+        shield_5 = 5,
+        shield_6 = 6,
+        shield_7 = 7,
+        shield_8 = 8,
     };
 
     enum class HAT : std::int32_t {
-        none = 0, hat_1 = 1, hat_2 = 2, hat_3 = 3, hat_4 = 4, hat_5 = 5, hat_6 = 6, hat_7 = 7, hat_8 = 8,
+        none = 0,
+        hat_1 = 1,
+        hat_2 = 2,
+        hat_3 = 3,
+        hat_4 = 4,
+        hat_5 = 5,
+        hat_6 = 6,
+        hat_7 = 7,
+        hat_8 = 8,
     };
 
     enum class KIND_OF_ITEM_STRONG : std::int32_t { weak = 0, medium = 1, strong = 2 };
 
     enum class ARMOR : std::int32_t {
-        none = 0, armor_1 = 1, armor_2 = 2, armor_3 = 3, armor_4 = 4, armor_5 = 5, armor_6 = 6,
+        none = 0,
+        armor_1 = 1,
+        armor_2 = 2,
+        armor_3 = 3,
+        armor_4 = 4,
+        armor_5 = 5,
+        armor_6 = 6,
     };
 
     enum class SUPPORT : std::int32_t { supper_arrow = 0, freeze = 1, more_hp = 2, shield = 3 };
 
     // `character` is the player; every other kind is an enemy.
     enum class KIND_OF_CHARACTER : std::int32_t {
-        character = 0, enemy_magic = 1, enemy_archer = 2, enemy_soldier = 3,
+        character = 0,
+        enemy_magic = 1,
+        enemy_archer = 2,
+        enemy_soldier = 3,
     };
 
     enum class KIND_OF_ARROW : std::int32_t { fireball = 0, arrow = 1 };
@@ -119,15 +143,24 @@ template <>
 struct EnumTable<TheEnumManager::POOL> {
     using E = TheEnumManager::POOL;
     static constexpr std::array entries{
-        GAME_ENUM_ENTRY(effect_explosion_yellow), GAME_ENUM_ENTRY(arrow_detail),
-        GAME_ENUM_ENTRY(effect_blood),            GAME_ENUM_ENTRY(effect_text_score),
-        GAME_ENUM_ENTRY(effect_smock),            GAME_ENUM_ENTRY(effect_freeze),
-        GAME_ENUM_ENTRY(effect_freeze_break),     GAME_ENUM_ENTRY(drop_item),
-        GAME_ENUM_ENTRY(item_text),               GAME_ENUM_ENTRY(main_character_weapon),
-        GAME_ENUM_ENTRY(fireball_yellow),         GAME_ENUM_ENTRY(eff_boss),
-        GAME_ENUM_ENTRY(fireball_blue),           GAME_ENUM_ENTRY(fireball_freeze),
-        GAME_ENUM_ENTRY(fireball_boss),           GAME_ENUM_ENTRY(effect_explosion_Freeze),
-        GAME_ENUM_ENTRY(effect_explosion_Blue),   GAME_ENUM_ENTRY(effect_explosion_Boss),
+        GAME_ENUM_ENTRY(effect_explosion_yellow),
+        GAME_ENUM_ENTRY(arrow_detail),
+        GAME_ENUM_ENTRY(effect_blood),
+        GAME_ENUM_ENTRY(effect_text_score),
+        GAME_ENUM_ENTRY(effect_smock),
+        GAME_ENUM_ENTRY(effect_freeze),
+        GAME_ENUM_ENTRY(effect_freeze_break),
+        GAME_ENUM_ENTRY(drop_item),
+        GAME_ENUM_ENTRY(item_text),
+        GAME_ENUM_ENTRY(main_character_weapon),
+        GAME_ENUM_ENTRY(fireball_yellow),
+        GAME_ENUM_ENTRY(eff_boss),
+        GAME_ENUM_ENTRY(fireball_blue),
+        GAME_ENUM_ENTRY(fireball_freeze),
+        GAME_ENUM_ENTRY(fireball_boss),
+        GAME_ENUM_ENTRY(effect_explosion_Freeze),
+        GAME_ENUM_ENTRY(effect_explosion_Blue),
+        GAME_ENUM_ENTRY(effect_explosion_Boss),
     };
 };
 
@@ -142,14 +175,18 @@ template <>
 struct EnumTable<TheEnumManager::WEAPON> {
     using E = TheEnumManager::WEAPON;
     static constexpr std::array entries{
-        GAME_ENUM_ENTRY(weapon_defaul),    GAME_ENUM_ENTRY(weapon_2),         GAME_ENUM_ENTRY(weapon_3),
-        GAME_ENUM_ENTRY(weapon_4),         GAME_ENUM_ENTRY(weapon_5),         GAME_ENUM_ENTRY(weapon_6),
-        GAME_ENUM_ENTRY(weapon_7),         GAME_ENUM_ENTRY(weapon_8),         GAME_ENUM_ENTRY(weapon_9),
-        GAME_ENUM_ENTRY(weapon_10),        GAME_ENUM_ENTRY(weapon_11),        GAME_ENUM_ENTRY(weapon_12),
-        GAME_ENUM_ENTRY(weapon_13),        GAME_ENUM_ENTRY(weapon_14),        GAME_ENUM_ENTRY(fireball_yellow),
-        GAME_ENUM_ENTRY(soldier_weapon_1), GAME_ENUM_ENTRY(soldier_weapon_2), GAME_ENUM_ENTRY(soldier_weapon_3),
-        GAME_ENUM_ENTRY(soldier_weapon_4), GAME_ENUM_ENTRY(soldier_weapon_5), GAME_ENUM_ENTRY(soldier_weapon_6),
-        GAME_ENUM_ENTRY(soldier_weapon_7), GAME_ENUM_ENTRY(fireball_blue),    GAME_ENUM_ENTRY(fireball_freeze),
+        GAME_ENUM_ENTRY(weapon_defaul),    GAME_ENUM_ENTRY(weapon_2),
+        GAME_ENUM_ENTRY(weapon_3),         GAME_ENUM_ENTRY(weapon_4),
+        GAME_ENUM_ENTRY(weapon_5),         GAME_ENUM_ENTRY(weapon_6),
+        GAME_ENUM_ENTRY(weapon_7),         GAME_ENUM_ENTRY(weapon_8),
+        GAME_ENUM_ENTRY(weapon_9),         GAME_ENUM_ENTRY(weapon_10),
+        GAME_ENUM_ENTRY(weapon_11),        GAME_ENUM_ENTRY(weapon_12),
+        GAME_ENUM_ENTRY(weapon_13),        GAME_ENUM_ENTRY(weapon_14),
+        GAME_ENUM_ENTRY(fireball_yellow),  GAME_ENUM_ENTRY(soldier_weapon_1),
+        GAME_ENUM_ENTRY(soldier_weapon_2), GAME_ENUM_ENTRY(soldier_weapon_3),
+        GAME_ENUM_ENTRY(soldier_weapon_4), GAME_ENUM_ENTRY(soldier_weapon_5),
+        GAME_ENUM_ENTRY(soldier_weapon_6), GAME_ENUM_ENTRY(soldier_weapon_7),
+        GAME_ENUM_ENTRY(fireball_blue),    GAME_ENUM_ENTRY(fireball_freeze),
         GAME_ENUM_ENTRY(fireball_boss),
     };
 };
@@ -177,15 +214,17 @@ struct EnumTable<TheEnumManager::HAT> {
 template <>
 struct EnumTable<TheEnumManager::KIND_OF_ITEM_STRONG> {
     using E = TheEnumManager::KIND_OF_ITEM_STRONG;
-    static constexpr std::array entries{GAME_ENUM_ENTRY(weak), GAME_ENUM_ENTRY(medium), GAME_ENUM_ENTRY(strong)};
+    static constexpr std::array entries{GAME_ENUM_ENTRY(weak), GAME_ENUM_ENTRY(medium),
+                                        GAME_ENUM_ENTRY(strong)};
 };
 
 template <>
 struct EnumTable<TheEnumManager::ARMOR> {
     using E = TheEnumManager::ARMOR;
     static constexpr std::array entries{
-        GAME_ENUM_ENTRY(none),    GAME_ENUM_ENTRY(armor_1), GAME_ENUM_ENTRY(armor_2), GAME_ENUM_ENTRY(armor_3),
-        GAME_ENUM_ENTRY(armor_4), GAME_ENUM_ENTRY(armor_5), GAME_ENUM_ENTRY(armor_6),
+        GAME_ENUM_ENTRY(none),    GAME_ENUM_ENTRY(armor_1), GAME_ENUM_ENTRY(armor_2),
+        GAME_ENUM_ENTRY(armor_3), GAME_ENUM_ENTRY(armor_4), GAME_ENUM_ENTRY(armor_5),
+        GAME_ENUM_ENTRY(armor_6),
     };
 };
 
@@ -231,5 +270,6 @@ struct EnumTable<TheEnumManager::SCORE> {
 template <>
 struct EnumTable<TheEnumManager::SPEED> {
     using E = TheEnumManager::SPEED;
-    static constexpr std::array entries{GAME_ENUM_ENTRY(slow), GAME_ENUM_ENTRY(medium), GAME_ENUM_ENTRY(fast)};
+    static constexpr std::array entries{GAME_ENUM_ENTRY(slow), GAME_ENUM_ENTRY(medium),
+                                        GAME_ENUM_ENTRY(fast)};
 };

@@ -10,14 +10,16 @@ void TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT 
 }
 
 void TheEventManager::ClearAll() {
-    for (GameEvent* e : {&OnPlayerShot, &OnStartLevel, &OnGameWin, &OnGameOver, &OnShowPopup, &OnHidePopup,
-                         &OnSoundOnOff, &OnMusicOnOff, &OnUpdateInfo, &OnHighScore, &OnChangeOutfit,
-                         &OnHeadshot, &OnUpdatePlayerHealth, &OnX2Coin, &OnLoadLevelDone, &OnGetWeaponFromAds}) {
+    for (GameEvent* e :
+         {&OnPlayerShot, &OnStartLevel, &OnGameWin, &OnGameOver, &OnShowPopup, &OnHidePopup, &OnSoundOnOff,
+          &OnMusicOnOff, &OnUpdateInfo, &OnHighScore, &OnChangeOutfit, &OnHeadshot, &OnUpdatePlayerHealth,
+          &OnX2Coin, &OnLoadLevelDone, &OnGetWeaponFromAds}) {
         e->clear();
     }
     OnCharacterDie.clear();
     OnCharacterBorn.clear();
-    for (CharacterHitEvent* e : {&OnWeaponHitHat, &OnWeaponHitShield, &OnWeaponHitHeadshot, &OnWeaponHitBody}) {
+    for (CharacterHitEvent* e :
+         {&OnWeaponHitHat, &OnWeaponHitShield, &OnWeaponHitHeadshot, &OnWeaponHitBody}) {
         e->clear();
     }
     OnNewArrow.clear();

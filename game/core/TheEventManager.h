@@ -14,7 +14,7 @@ class Arrow;
 class Fireball;
 
 class TheEventManager {
-public:
+  public:
     TheEventManager() = delete;
 
     // One list type per handler signature.

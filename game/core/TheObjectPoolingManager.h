@@ -16,9 +16,9 @@ class Engine;
 }
 
 class TheObjectPoolingManager : public nock::Component {
-public:
+  public:
     class PoolingObject {
-    public:
+      public:
         PoolingObject() = default;
         PoolingObject(TheEnumManager::POOL kind, nock::Template prefab, int initialCopies)
             : ePoollingObject(kind), objPrefab(std::move(prefab)), iTotalObject(initialCopies) {}
@@ -33,7 +33,7 @@ public:
         // A free copy, still inactive; made when every copy is busy or gone.
         nock::GameObject* GetObject();
 
-    private:
+      private:
         friend class TheObjectPoolingManager;
         nock::GameObject* MakeCopy();
         nock::Engine* _engine = nullptr;

@@ -30,10 +30,10 @@ template <>
 struct EnumTable<TheUiManagerEnums::POP_UP> {
     using E = TheUiManagerEnums::POP_UP;
     static constexpr std::array entries{
-        GAME_ENUM_ENTRY(setting),  GAME_ENUM_ENTRY(pause),        GAME_ENUM_ENTRY(note),
-        GAME_ENUM_ENTRY(about_us), GAME_ENUM_ENTRY(shop),         GAME_ENUM_ENTRY(victory),
-        GAME_ENUM_ENTRY(gameover), GAME_ENUM_ENTRY(rate),         GAME_ENUM_ENTRY(video_reward),
-        GAME_ENUM_ENTRY(loading),  GAME_ENUM_ENTRY(reward),       GAME_ENUM_ENTRY(check_in),
+        GAME_ENUM_ENTRY(setting),  GAME_ENUM_ENTRY(pause),  GAME_ENUM_ENTRY(note),
+        GAME_ENUM_ENTRY(about_us), GAME_ENUM_ENTRY(shop),   GAME_ENUM_ENTRY(victory),
+        GAME_ENUM_ENTRY(gameover), GAME_ENUM_ENTRY(rate),   GAME_ENUM_ENTRY(video_reward),
+        GAME_ENUM_ENTRY(loading),  GAME_ENUM_ENTRY(reward), GAME_ENUM_ENTRY(check_in),
         GAME_ENUM_ENTRY(tutorial),
     };
 };

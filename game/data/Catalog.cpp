@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "engine/core/JsonText.h"
-
 #include "game/data/GameAssets.h"
 
 using Json = nlohmann::json;
@@ -18,7 +17,7 @@ namespace {
 
 // Reads the fields of one authored record and remembers the first fault, with where it was.
 class Fields {
-public:
+  public:
     Fields(const Json& object, std::string where, std::string& error)
         : _object(object), _where(std::move(where)), _error(error) {
         if (_error.empty() && !_object.is_object()) fail("must be an object");
@@ -50,7 +49,7 @@ public:
     bool ok() const { return _error.empty(); }
     const std::string& where() const { return _where; }
 
-private:
+  private:
     template <class T>
     void field(const char* key, T& out, bool required) {
         _seen.insert(key);
@@ -145,7 +144,7 @@ std::string label(const std::string& list, std::size_t i) {
 
 // Builds a catalog from the parsed file, then checks the rules that span records.
 class CatalogLoader {
-public:
+  public:
     explicit CatalogLoader(std::string& error) : _error(error) {}
 
     std::unique_ptr<Catalog> load(const Json& root) {
@@ -153,8 +152,8 @@ public:
         if (!root.is_object()) return refuse("catalog: the file must hold one JSON object");
         Fields top(root, "file", _error);
         const Json* lists[6] = {};
-        const char* names[6] = {"LIST_WEAPON", "LIST_SHIELD", "LIST_HAT", "LIST_ARRMO", "LIST_SUPPORT",
-                                "LIST_CHARACTER_DATA"};
+        const char* names[6] = {"LIST_WEAPON", "LIST_SHIELD",  "LIST_HAT",
+                                "LIST_ARRMO",  "LIST_SUPPORT", "LIST_CHARACTER_DATA"};
         for (int i = 0; i < 6; ++i) {
             Json ignored;
             top.take(names[i], ignored);
@@ -163,7 +162,8 @@ public:
         top.finish();
         if (!ok()) return nullptr;
         for (int i = 0; i < 6; ++i) {
-            if (!lists[i]->is_array()) return refuse(std::string("catalog: ") + names[i] + " must be an array");
+            if (!lists[i]->is_array())
+                return refuse(std::string("catalog: ") + names[i] + " must be an array");
         }
         readAll(*lists[0], "LIST_WEAPON", catalog->_weapons, &CatalogLoader::readWeapon);
         readAll(*lists[1], "LIST_SHIELD", catalog->_shields, &CatalogLoader::readShield);
@@ -177,7 +177,7 @@ public:
         return catalog;
     }
 
-private:
+  private:
     bool ok() const { return _error.empty(); }
     std::nullptr_t refuse(const std::string& what) {
         if (_error.empty()) _error = what;
@@ -315,18 +315,26 @@ private:
 
     void validate(const Catalog& catalog) {
         using M = TheEnumManager;
-        oneEach<M::WEAPON>(catalog._weapons, "LIST_WEAPON", [](const WeaponData& r) { return r.eWeapon; }, false);
-        oneEach<M::SHIELD>(catalog._shields, "LIST_SHIELD", [](const ShieldData& r) { return r.eShield; }, true);
-        oneEach<M::HAT>(catalog._hats, "LIST_HAT", [](const HatData& r) { return r.eHat; }, true);
-        oneEach<M::ARMOR>(catalog._armors, "LIST_ARRMO", [](const ArmorData& r) { return r.eArmor; }, true);
-        oneEach<M::SUPPORT>(catalog._supports, "LIST_SUPPORT",
-                            [](const Catalog::Support& r) { return r._supportData.eSupport; }, false);
-        oneEach<M::KIND_OF_CHARACTER>(catalog._characters, "LIST_CHARACTER_DATA",
-                                      [](const CharacterData& r) { return r.eKindOfCharacter; }, false);
+        oneEach<M::WEAPON>(
+            catalog._weapons, "LIST_WEAPON", [](const WeaponData& r) { return r.eWeapon; }, false);
+        oneEach<M::SHIELD>(
+            catalog._shields, "LIST_SHIELD", [](const ShieldData& r) { return r.eShield; }, true);
+        oneEach<M::HAT>(
+            catalog._hats, "LIST_HAT", [](const HatData& r) { return r.eHat; }, true);
+        oneEach<M::ARMOR>(
+            catalog._armors, "LIST_ARRMO", [](const ArmorData& r) { return r.eArmor; }, true);
+        oneEach<M::SUPPORT>(
+            catalog._supports, "LIST_SUPPORT",
+            [](const Catalog::Support& r) { return r._supportData.eSupport; }, false);
+        oneEach<M::KIND_OF_CHARACTER>(
+            catalog._characters, "LIST_CHARACTER_DATA",
+            [](const CharacterData& r) { return r.eKindOfCharacter; }, false);
         for (const CharacterData& c : catalog._characters) {
-            listed(c, c._LIST_CONFIG_WEAPON, "_LIST_CONFIG_WEAPON", [&](auto k) { return catalog.GetWeapon(k); });
+            listed(c, c._LIST_CONFIG_WEAPON, "_LIST_CONFIG_WEAPON",
+                   [&](auto k) { return catalog.GetWeapon(k); });
             listed(c, c.LIST_CONFIG_HAT, "LIST_CONFIG_HAT", [&](auto k) { return catalog.GetHat(k); });
-            listed(c, c.LIST_CONFIG_SHIELD, "LIST_CONFIG_SHIELD", [&](auto k) { return catalog.GetShield(k); });
+            listed(c, c.LIST_CONFIG_SHIELD, "LIST_CONFIG_SHIELD",
+                   [&](auto k) { return catalog.GetShield(k); });
             listed(c, c.LIST_CONFIG_ARMOR, "LIST_CONFIG_ARMOR", [&](auto k) { return catalog.GetArmor(k); });
             const std::string who = "catalog: " + std::string(toString(c.eKindOfCharacter)) + ": ";
             if (c._prefabs.empty()) refuse(who + "LIST_PREFAB is empty");

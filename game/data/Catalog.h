@@ -24,7 +24,7 @@
 #include "game/data/WearableData.h"
 
 class Catalog {
-public:
+  public:
     struct Support {
         SupportData _supportData;
     };
@@ -52,7 +52,7 @@ public:
     const std::vector<ArmorData>& LIST_ARRMO() const { return _armors; }
     const std::vector<CharacterData>& LIST_CHARACTER_DATA() const { return _characters; }
 
-private:
+  private:
     Catalog() = default;
     friend class CatalogLoader;
 

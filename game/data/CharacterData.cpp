@@ -14,8 +14,8 @@ const ThePlayerData& record() {
 }
 
 int clampToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -90,8 +90,8 @@ const ArmorData* CharacterData::GetArrmor() const {
 }
 
 template <class Kind, class Lookup>
-std::optional<Kind> CharacterData::findByClass(const std::vector<Kind>& list, STRONG strong, nock::Random& random,
-                                               Lookup lookup) const {
+std::optional<Kind> CharacterData::findByClass(const std::vector<Kind>& list, STRONG strong,
+                                               nock::Random& random, Lookup lookup) const {
     // The loader refuses empty enemy lists; an empty one here only means "give up".
     if (list.empty() || !_catalog) return std::nullopt;
     const int size = static_cast<int>(list.size());
@@ -119,7 +119,8 @@ CharacterData::HAT CharacterData::FindHat(STRONG strong, nock::Random& random) c
 }
 
 CharacterData::SHIELD CharacterData::FindShield(STRONG strong, nock::Random& random) const {
-    return findByClass(LIST_CONFIG_SHIELD, strong, random, [this](SHIELD k) { return _catalog->GetShield(k); })
+    return findByClass(LIST_CONFIG_SHIELD, strong, random,
+                       [this](SHIELD k) { return _catalog->GetShield(k); })
         .value_or(SHIELD::none);
 }
 
@@ -146,7 +147,8 @@ std::optional<CharacterData::STRONG> CharacterData::WearableClassForDraw(int lev
         int maxLevel, weakTo, mediumTo, strongTo;  // above strongTo: no item
     };
     static constexpr Row kRows[] = {
-        {5, 10, 10, 10}, {10, 10, 20, 20}, {20, 40, 50, 55}, {40, 50, 60, 65}, {80, 60, 70, 75}, {100, 60, 75, 80},
+        {5, 10, 10, 10},  {10, 10, 20, 20}, {20, 40, 50, 55},
+        {40, 50, 60, 65}, {80, 60, 70, 75}, {100, 60, 75, 80},
     };
     Row row{0, 50, 70, 80};  // over 100
     for (const Row& candidate : kRows) {

@@ -17,7 +17,7 @@ class ShieldData;
 class ArmorData;
 
 class CharacterData {
-public:
+  public:
     using KIND_OF_CHARACTER = TheEnumManager::KIND_OF_CHARACTER;
     using WEAPON = TheEnumManager::WEAPON;
     using HAT = TheEnumManager::HAT;
@@ -68,7 +68,7 @@ public:
     const std::vector<std::string>& LIST_PREFAB() const { return _prefabs; }
     int MAX_FIND() const { return _maxFind; }
 
-private:
+  private:
     friend class CatalogLoader;
 
     template <class Kind, class Lookup>

@@ -4,10 +4,14 @@
 #include "game/data/PlayerRecordHost.h"
 
 namespace {
-int currentLevel() { return PlayerRecordHost::Record().CURRENT_LEVEL(); }
+int currentLevel() {
+    return PlayerRecordHost::Record().CURRENT_LEVEL();
+}
 }  // namespace
 
-int GameMath::CalcGiftcoin(int _score) { return CalcGiftcoin(_score, currentLevel()); }
+int GameMath::CalcGiftcoin(int _score) {
+    return CalcGiftcoin(_score, currentLevel());
+}
 
 int GameMath::GetNumberShotOfMagic(bool isBoss, nock::Random& random) {
     return GetNumberShotOfMagic(isBoss, currentLevel(), random);
@@ -21,4 +25,6 @@ int GameMath::GetNumberEnemyEachLevel(nock::Random& random) {
     return GetNumberEnemyEachLevel(currentLevel(), random);
 }
 
-bool GameMath::IsBossLevel() { return IsBossLevel(currentLevel()); }
+bool GameMath::IsBossLevel() {
+    return IsBossLevel(currentLevel());
+}

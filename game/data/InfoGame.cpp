@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/core/JsonText.h"
-
 #include "game/data/GameAssets.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/data/ThePlayerData.h"
 
 class PlayerRecordHost {
-public:
+  public:
     PlayerRecordHost() = default;
     PlayerRecordHost(const PlayerRecordHost&) = delete;
     PlayerRecordHost& operator=(const PlayerRecordHost&) = delete;

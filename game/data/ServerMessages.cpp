@@ -7,7 +7,9 @@
 
 using Json = nlohmann::ordered_json;
 
-std::string dumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dumpJson(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 namespace {
 
@@ -120,8 +122,18 @@ Json AdActionEntity::ToJsonObject() const {
     return j;
 }
 
-std::string LoginUserEntity::ToJson() const { return dumpJson(ToJsonObject()); }
-std::string LoginUserRspEntity::ToJson() const { return dumpJson(ToJsonObject()); }
-std::string UpdateUserEntity::ToJson() const { return dumpJson(ToJsonObject()); }
-std::string GameActionEntity::ToJson() const { return dumpJson(ToJsonObject()); }
-std::string AdActionEntity::ToJson() const { return dumpJson(ToJsonObject()); }
+std::string LoginUserEntity::ToJson() const {
+    return dumpJson(ToJsonObject());
+}
+std::string LoginUserRspEntity::ToJson() const {
+    return dumpJson(ToJsonObject());
+}
+std::string UpdateUserEntity::ToJson() const {
+    return dumpJson(ToJsonObject());
+}
+std::string GameActionEntity::ToJson() const {
+    return dumpJson(ToJsonObject());
+}
+std::string AdActionEntity::ToJson() const {
+    return dumpJson(ToJsonObject());
+}

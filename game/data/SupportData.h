@@ -5,7 +5,7 @@
 #include "game/core/TheEnumManager.h"
 
 class SupportData {
-public:
+  public:
     TheEnumManager::SUPPORT eSupport = TheEnumManager::SUPPORT::supper_arrow;
     std::string sprIcon;
     std::string strName;

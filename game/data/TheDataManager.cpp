@@ -1,6 +1,5 @@
 #include "game/data/TheDataManager.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -26,8 +25,9 @@ constexpr const char* kUpdatePath = "/api/user/updateGameinfo";
 // The record text inside an update body.
 std::string SentRecord(const std::string& body) {
     const auto j = nlohmann::json::parse(body, nullptr, false);
-    return j.is_object() && j.contains("gameinfo") && j["gameinfo"].is_string() ? j["gameinfo"].get<std::string>()
-                                                                                 : std::string();
+    return j.is_object() && j.contains("gameinfo") && j["gameinfo"].is_string()
+               ? j["gameinfo"].get<std::string>()
+               : std::string();
 }
 }  // namespace
 

@@ -59,7 +59,8 @@ int ThePlayerData::CURRENT_LEVEL_TO_UNLOCK_ITEM() const {
 namespace {
 template <class Entry, class Kind, class KeyOf>
 bool isActived(const std::vector<Entry>& list, Kind kind, KeyOf key) {
-    return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return key(e) == kind && e.IsActived; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Entry& e) { return key(e) == kind && e.IsActived; });
 }
 
 template <class Entry, class Kind, class KeyOf>
@@ -75,16 +76,32 @@ void setActive(std::vector<Entry>& list, Kind kind, bool actived, KeyOf key) {
     list.push_back(entry);
 }
 
-constexpr auto kWeaponOf = [](auto& e) -> auto& { return e._weapon; };
-constexpr auto kShieldOf = [](auto& e) -> auto& { return e._shield; };
-constexpr auto kHatOf = [](auto& e) -> auto& { return e._hat; };
-constexpr auto kArmorOf = [](auto& e) -> auto& { return e._armor; };
+constexpr auto kWeaponOf = [](auto& e) -> auto& {
+    return e._weapon;
+};
+constexpr auto kShieldOf = [](auto& e) -> auto& {
+    return e._shield;
+};
+constexpr auto kHatOf = [](auto& e) -> auto& {
+    return e._hat;
+};
+constexpr auto kArmorOf = [](auto& e) -> auto& {
+    return e._armor;
+};
 }  // namespace
 
-bool ThePlayerData::IsItemActived(WEAPON kind) const { return isActived(LIST_WEAPON_ACTIVED, kind, kWeaponOf); }
-bool ThePlayerData::IsItemActived(SHIELD kind) const { return isActived(LIST_SHIELD_ACTIVED, kind, kShieldOf); }
-bool ThePlayerData::IsItemActived(HAT kind) const { return isActived(LIST_HAT_ACTIVED, kind, kHatOf); }
-bool ThePlayerData::IsItemActived(ARMOR kind) const { return isActived(LIST_ARMOR_ACTIVED, kind, kArmorOf); }
+bool ThePlayerData::IsItemActived(WEAPON kind) const {
+    return isActived(LIST_WEAPON_ACTIVED, kind, kWeaponOf);
+}
+bool ThePlayerData::IsItemActived(SHIELD kind) const {
+    return isActived(LIST_SHIELD_ACTIVED, kind, kShieldOf);
+}
+bool ThePlayerData::IsItemActived(HAT kind) const {
+    return isActived(LIST_HAT_ACTIVED, kind, kHatOf);
+}
+bool ThePlayerData::IsItemActived(ARMOR kind) const {
+    return isActived(LIST_ARMOR_ACTIVED, kind, kArmorOf);
+}
 
 void ThePlayerData::SetItemActive(WEAPON kind, bool actived) {
     setActive(LIST_WEAPON_ACTIVED, kind, actived, kWeaponOf);
@@ -92,7 +109,9 @@ void ThePlayerData::SetItemActive(WEAPON kind, bool actived) {
 void ThePlayerData::SetItemActive(SHIELD kind, bool actived) {
     setActive(LIST_SHIELD_ACTIVED, kind, actived, kShieldOf);
 }
-void ThePlayerData::SetItemActive(HAT kind, bool actived) { setActive(LIST_HAT_ACTIVED, kind, actived, kHatOf); }
+void ThePlayerData::SetItemActive(HAT kind, bool actived) {
+    setActive(LIST_HAT_ACTIVED, kind, actived, kHatOf);
+}
 void ThePlayerData::SetItemActive(ARMOR kind, bool actived) {
     setActive(LIST_ARMOR_ACTIVED, kind, actived, kArmorOf);
 }
@@ -146,40 +165,56 @@ void visitFields(Record& r, Visit&& v) {
 }
 
 template <class Entry, class Visit>
-    requires requires(Entry e) { e._weapon; }
+requires requires(Entry e) {
+    e._weapon;
+}
 void visitFields(Entry& e, Visit&& v) {
     v("_weapon", e._weapon);
     v("IsActived", e.IsActived);
 }
 template <class Entry, class Visit>
-    requires requires(Entry e) { e._shield; }
+requires requires(Entry e) {
+    e._shield;
+}
 void visitFields(Entry& e, Visit&& v) {
     v("_shield", e._shield);
     v("IsActived", e.IsActived);
 }
 template <class Entry, class Visit>
-    requires requires(Entry e) { e._hat; }
+requires requires(Entry e) {
+    e._hat;
+}
 void visitFields(Entry& e, Visit&& v) {
     v("_hat", e._hat);
     v("IsActived", e.IsActived);
 }
 template <class Entry, class Visit>
-    requires requires(Entry e) { e._armor; }
+requires requires(Entry e) {
+    e._armor;
+}
 void visitFields(Entry& e, Visit&& v) {
     v("_armor", e._armor);
     v("IsActived", e.IsActived);
 }
 template <class Entry, class Visit>
-    requires requires(Entry e) { e._support; }
+requires requires(Entry e) {
+    e._support;
+}
 void visitFields(Entry& e, Visit&& v) {
     v("_support", e._support);
     v("iValue", e.iValue);
 }
 
 // Writing.
-Json toJson(int v) { return v; }
-Json toJson(bool v) { return v; }
-Json toJson(const std::string& v) { return v; }
+Json toJson(int v) {
+    return v;
+}
+Json toJson(bool v) {
+    return v;
+}
+Json toJson(const std::string& v) {
+    return v;
+}
 template <NamedEnum E>
 Json toJson(E v) {
     return toInt(v);

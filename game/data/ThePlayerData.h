@@ -9,17 +9,16 @@
 // JSON, or holds a value of the wrong type (including a number outside 32 bits or an enumeration
 // value that is not a member), is refused as a whole. So is a record no game could have made: a
 // level below 1, or a negative coin or support count.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "game/core/TheEnumManager.h"
 
 class ThePlayerData {
-public:
+  public:
     using GAME_MODE = TheEnumManager::GAME_MODE;
     using WEAPON = TheEnumManager::WEAPON;
     using SHIELD = TheEnumManager::SHIELD;

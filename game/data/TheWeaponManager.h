@@ -14,7 +14,7 @@
 #include "game/data/Catalog.h"
 
 class TheWeaponManager : public nock::Component {
-public:
+  public:
     using Support = Catalog::Support;
 
     static inline nock::InstanceSlot<TheWeaponManager> Instance;
@@ -45,7 +45,7 @@ public:
     const std::vector<ArmorData>& LIST_ARRMO() const;
     const std::vector<CharacterData>& LIST_CHARACTER_DATA() const;
 
-private:
+  private:
     std::string _catalogPath;
     std::unique_ptr<Catalog> _catalog;
     std::string _loadError;

@@ -8,7 +8,7 @@
 class CatalogLoader;
 
 class WeaponData {
-public:
+  public:
     using WEAPON = TheEnumManager::WEAPON;
 
     WEAPON eWeapon = WEAPON::weapon_defaul;
@@ -34,7 +34,7 @@ public:
     // Speed factor of an enemy projectile's curved flight over `distance`.
     float GetSpeed(float distance) const;
 
-private:
+  private:
     friend class CatalogLoader;
     int iBaseDamage = 0;
 };

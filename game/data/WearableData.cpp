@@ -36,26 +36,68 @@ void wear(Kind& slot, Kind kind, bool value) {
 }
 }  // namespace
 
-bool ShieldData::ACTIVED() const { return record().IsItemActived(eShield); }
-void ShieldData::SetACTIVED(bool value) const { setActived(eShield, value); }
-bool ShieldData::IS_CURRENT() const { return record().SHIELD_IN_USE == eShield; }
-void ShieldData::SetIS_CURRENT(bool value) const { wear(record().SHIELD_IN_USE, eShield, value); }
-int ShieldData::LEVEL_UNLOCK() const { return GameMath::GetLevelToUnlockShield(toInt(eShield)); }
-bool ShieldData::UNLOCK() const { return forSale(LEVEL_UNLOCK()); }
-int ShieldData::PRICE() const { return price(iConfig_BaseDefense, GameMath::UNIT_PRICE_SHIELD_DEFENSE); }
+bool ShieldData::ACTIVED() const {
+    return record().IsItemActived(eShield);
+}
+void ShieldData::SetACTIVED(bool value) const {
+    setActived(eShield, value);
+}
+bool ShieldData::IS_CURRENT() const {
+    return record().SHIELD_IN_USE == eShield;
+}
+void ShieldData::SetIS_CURRENT(bool value) const {
+    wear(record().SHIELD_IN_USE, eShield, value);
+}
+int ShieldData::LEVEL_UNLOCK() const {
+    return GameMath::GetLevelToUnlockShield(toInt(eShield));
+}
+bool ShieldData::UNLOCK() const {
+    return forSale(LEVEL_UNLOCK());
+}
+int ShieldData::PRICE() const {
+    return price(iConfig_BaseDefense, GameMath::UNIT_PRICE_SHIELD_DEFENSE);
+}
 
-bool HatData::ACTIVED() const { return record().IsItemActived(eHat); }
-void HatData::SetACTIVED(bool value) const { setActived(eHat, value); }
-bool HatData::IS_CURRENT() const { return record().HAT_N_USE == eHat; }
-void HatData::SetIS_CURRENT(bool value) const { wear(record().HAT_N_USE, eHat, value); }
-int HatData::LEVEL_UNLOCK() const { return GameMath::GetLevelToUnlockHat(toInt(eHat)); }
-bool HatData::UNLOCK() const { return forSale(LEVEL_UNLOCK()); }
-int HatData::PRICE() const { return price(iConfig_Headshot, GameMath::UNIT_PRICE_HAT_DEFENSE); }
+bool HatData::ACTIVED() const {
+    return record().IsItemActived(eHat);
+}
+void HatData::SetACTIVED(bool value) const {
+    setActived(eHat, value);
+}
+bool HatData::IS_CURRENT() const {
+    return record().HAT_N_USE == eHat;
+}
+void HatData::SetIS_CURRENT(bool value) const {
+    wear(record().HAT_N_USE, eHat, value);
+}
+int HatData::LEVEL_UNLOCK() const {
+    return GameMath::GetLevelToUnlockHat(toInt(eHat));
+}
+bool HatData::UNLOCK() const {
+    return forSale(LEVEL_UNLOCK());
+}
+int HatData::PRICE() const {
+    return price(iConfig_Headshot, GameMath::UNIT_PRICE_HAT_DEFENSE);
+}
 
-bool ArmorData::ACTIVED() const { return record().IsItemActived(eArmor); }
-void ArmorData::SetACTIVED(bool value) const { setActived(eArmor, value); }
-bool ArmorData::IS_CURRENT() const { return record().CURRENT_ARMOR == eArmor; }
-void ArmorData::SetIS_CURRENT(bool value) const { wear(record().CURRENT_ARMOR, eArmor, value); }
-int ArmorData::LEVEL_UNLOCK() const { return GameMath::GetLevelToUnlockArmor(toInt(eArmor)); }
-bool ArmorData::UNLOCK() const { return forSale(LEVEL_UNLOCK()); }
-int ArmorData::PRICE() const { return price(iConfig_HP, GameMath::UNIT_PRICE_ARMOR_HP); }
+bool ArmorData::ACTIVED() const {
+    return record().IsItemActived(eArmor);
+}
+void ArmorData::SetACTIVED(bool value) const {
+    setActived(eArmor, value);
+}
+bool ArmorData::IS_CURRENT() const {
+    return record().CURRENT_ARMOR == eArmor;
+}
+void ArmorData::SetIS_CURRENT(bool value) const {
+    wear(record().CURRENT_ARMOR, eArmor, value);
+}
+int ArmorData::LEVEL_UNLOCK() const {
+    return GameMath::GetLevelToUnlockArmor(toInt(eArmor));
+}
+bool ArmorData::UNLOCK() const {
+    return forSale(LEVEL_UNLOCK());
+}
+int ArmorData::PRICE() const {
+    return price(iConfig_HP, GameMath::UNIT_PRICE_ARMOR_HP);
+}

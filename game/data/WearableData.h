@@ -8,7 +8,7 @@
 using ItemStrong = TheEnumManager::KIND_OF_ITEM_STRONG;
 
 class ShieldData {
-public:
+  public:
     std::string strName;
     TheEnumManager::SHIELD eShield = TheEnumManager::SHIELD::shield_1;
     ItemStrong eStrong = ItemStrong::weak;
@@ -26,7 +26,7 @@ public:
 };
 
 class HatData {
-public:
+  public:
     std::string strName;
     TheEnumManager::HAT eHat = TheEnumManager::HAT::hat_1;
     ItemStrong eStrong = ItemStrong::weak;
@@ -44,7 +44,7 @@ public:
 };
 
 class ArmorData {
-public:
+  public:
     std::string strName;
     TheEnumManager::ARMOR eArmor = TheEnumManager::ARMOR::armor_1;
     ItemStrong eStrong = ItemStrong::weak;  // enemies never wear armour, so no draw reads it

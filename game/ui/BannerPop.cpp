@@ -5,13 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
-void BannerPop::onEnable() { startCoroutine(IePop()); }
+void BannerPop::onEnable() {
+    startCoroutine(IePop());
+}
 
 nock::Routine BannerPop::IePop() {
     nock::Transform& t = transform();
     const double begin = time().realtimeAsDouble();
     for (;;) {
-        const float k = std::min(1.0f, static_cast<float>(time().realtimeAsDouble() - begin) / kSettleSeconds);
+        const float k =
+            std::min(1.0f, static_cast<float>(time().realtimeAsDouble() - begin) / kSettleSeconds);
         const float s = fStartScale + (1.0f - fStartScale) * k;
         t.setLocalScale({s, s});
         if (k >= 1.0f) break;

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class BannerPop : public nock::Component {
-public:
+  public:
     BannerPop(float startScale, float lifeSeconds) : fStartScale(startScale), fLife(lifeSeconds) {}
 
     float fStartScale;
@@ -13,6 +13,6 @@ public:
 
     void onEnable() override;
 
-private:
+  private:
     nock::Routine IePop();
 };

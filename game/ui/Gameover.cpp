@@ -1,4 +1,3 @@
-#include "game/ui/BattleLink.h"
 #include "game/ui/Gameover.h"
 
 #include "engine/ui/Button.h"
@@ -6,6 +5,7 @@
 #include "game/audio/MusicManager.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/ui/BattleLink.h"
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"

@@ -9,14 +9,18 @@ void Loading::awake() {
     if (nock::Image* image = imaLoading.get()) _color = image->color();
 }
 
-void Loading::onEnable() { FadeIn(); }
+void Loading::onEnable() {
+    FadeIn();
+}
 
 void Loading::FadeIn() {
     bFadeIn = true;
     bDone = false;
 }
 
-void Loading::onDisable() { bDone = true; }
+void Loading::onDisable() {
+    bDone = true;
+}
 
 void Loading::update() {
     if (bFadeIn) {

@@ -10,7 +10,7 @@ class Image;
 }
 
 class Loading : public nock::Component {
-public:
+  public:
     nock::Ref<nock::Image> imaLoading;
     nock::Color _color{0, 0, 0, 0};  // its alpha is the running fade value, never clamped
     float fSpeed = 2.0f;             // fade step per frame

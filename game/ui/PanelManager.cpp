@@ -26,7 +26,8 @@ void UnitPanel::ClickButton() {
 void UnitPanel::Acive(bool active) {
     nock::Button* button = buButton.get();
     nock::Image* image = button ? button->image() : nullptr;
-    if (image && m_PanelManager) image->setColor(active ? m_PanelManager->coActive : m_PanelManager->coUnactive);
+    if (image && m_PanelManager)
+        image->setColor(active ? m_PanelManager->coActive : m_PanelManager->coUnactive);
     if (nock::GameObject* panel = objPanel.get()) panel->setActive(active);
 }
 

@@ -15,7 +15,7 @@ class GameObject;
 class PanelManager;
 
 class UnitPanel {
-public:
+  public:
     enum class PanelTyle;
 
     PanelTyle ePanelTyle{};
@@ -29,10 +29,17 @@ public:
 };
 
 // statistics: the player's statistics (a tab of this game's own, reached from the top bar).
-enum class UnitPanel::PanelTyle { weapon = 0, outfit = 1, battle = 2, support = 3, video_reward = 4, statistics = 5 };
+enum class UnitPanel::PanelTyle {
+    weapon = 0,
+    outfit = 1,
+    battle = 2,
+    support = 3,
+    video_reward = 4,
+    statistics = 5
+};
 
 class PanelManager {
-public:
+  public:
     using PanelTyle = UnitPanel::PanelTyle;
 
     nock::Color coActive{1, 1, 1, 1};

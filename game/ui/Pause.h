@@ -8,7 +8,7 @@ class Button;
 }
 
 class Pause : public nock::Component {
-public:
+  public:
     nock::Ref<nock::Button> buBack, buMenu, buSetting, buReplay, buTutorial;
 
     void awake() override;

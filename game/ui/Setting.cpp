@@ -36,8 +36,8 @@ std::string InfoLink(std::string InfoGame::*field) {
 }  // namespace
 
 void Setting::awake() {
-    BindButtons(*this,
-                {buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame, buMore});
+    BindButtons(*this, {buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport, buAbout, buMoregame,
+                        buMore});
 }
 
 void Setting::onEnable() {

@@ -72,7 +72,9 @@ void TheUiManager::ShowPopup(POP_UP kind) {
     TheEventManager::PostGameEvent_OnShowPopup();
 }
 
-void TheUiManager::ShowPopup(POP_UP kind, float delay) { startCoroutine(IeShowPop(kind, delay)); }
+void TheUiManager::ShowPopup(POP_UP kind, float delay) {
+    startCoroutine(IeShowPop(kind, delay));
+}
 
 Routine TheUiManager::IeShowPop(POP_UP kind, float delay) {
     logLine("poup 1");
@@ -139,7 +141,9 @@ std::string TheUiManager::ReportMailAddress() const {
     return data ? data->GAME_INFO.strEmailReport : std::string();
 }
 
-void TheUiManager::ReportEmail() { LoadLink(BuildReportMailto(ReportMailAddress(), kProductName, NOCK_VERSION)); }
+void TheUiManager::ReportEmail() {
+    LoadLink(BuildReportMailto(ReportMailAddress(), kProductName, NOCK_VERSION));
+}
 
 std::string TheUiManager::BuildReportMailto(const std::string& address, const std::string& product,
                                             const std::string& version) {

@@ -26,7 +26,7 @@ struct PopUp {
 };
 
 class TheUiManager : public nock::Component {
-public:
+  public:
     using POP_UP = TheUiManagerEnums::POP_UP;
     using SCENE = TheUiManagerEnums::SCENE;
 
@@ -75,7 +75,7 @@ public:
     static std::string BuildReportMailto(const std::string& address, const std::string& product,
                                          const std::string& version);
 
-private:
+  private:
     std::string ReportMailAddress() const;
     nock::GameObject* PopupObject(POP_UP kind) const;
     nock::Routine IeShowPop(POP_UP kind, float delay);

@@ -5,7 +5,9 @@
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
-void Tutorial::awake() { BindButtons(*this, {buClose}); }
+void Tutorial::awake() {
+    BindButtons(*this, {buClose});
+}
 
 void Tutorial::SetButton(nock::Button* button) {
     if (!button || button != buClose.get()) return;

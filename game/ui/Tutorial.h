@@ -8,7 +8,7 @@ class Button;
 }
 
 class Tutorial : public nock::Component {
-public:
+  public:
     nock::Ref<nock::Button> buClose;
 
     void awake() override;

@@ -1,4 +1,3 @@
-#include "game/ui/BattleLink.h"
 #include "game/ui/Victory.h"
 
 #include "engine/core/Engine.h"
@@ -10,6 +9,7 @@
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/ui/BattleLink.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 

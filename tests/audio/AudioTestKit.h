@@ -26,7 +26,8 @@ struct StoredSwitch {
 };
 
 inline const StoredSwitch kStoredSwitches[] = {
-    {std::nullopt, false, "on"}, {"off", true, "off"}, {"on", false, "on"}, {"OFF", false, "on"}, {"", false, "on"},
+    {std::nullopt, false, "on"}, {"off", true, "off"}, {"on", false, "on"},
+    {"OFF", false, "on"},        {"", false, "on"},
 };
 
 inline std::string storedSwitchName(const ::testing::TestParamInfo<StoredSwitch>& info) {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game/battle/TrajectoryPath.h"
 #include "game/autoplay/BallisticAim.h"
+#include "game/battle/TrajectoryPath.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ TEST(AutoplayAim, LaunchPassesThroughTheTargetOnThePreviewPath) {
         float speed;
     };
     const Case cases[] = {
-        {{-6.0f, -3.0f}, {8.0f, 1.5f}, 35.8f},   // far and higher
-        {{-6.0f, -3.0f}, {-3.5f, -3.3f}, 35.8f}, // a soldier close by, a little lower
-        {{-6.0f, -3.0f}, {5.0f, -2.0f}, 20.0f},  // a slower shot
-        {{-6.0f, -3.0f}, {0.0f, 3.0f}, 22.0f},   // steep
+        {{-6.0f, -3.0f}, {8.0f, 1.5f}, 35.8f},    // far and higher
+        {{-6.0f, -3.0f}, {-3.5f, -3.3f}, 35.8f},  // a soldier close by, a little lower
+        {{-6.0f, -3.0f}, {5.0f, -2.0f}, 20.0f},   // a slower shot
+        {{-6.0f, -3.0f}, {0.0f, 3.0f}, 22.0f},    // steep
     };
     for (const Case& c : cases) {
         std::optional<Launch> launch = autoplay::SolveLaunch(c.from, c.to, c.speed);
@@ -72,7 +72,8 @@ TEST(AutoplayAim, LeadingLaunchMeetsAMovingTarget) {
     };
     const Vec2 from{-6.2f, -2.8f};
     for (const Case& c : cases) {
-        std::optional<Launch> launch = autoplay::SolveLeadingLaunch(from, c.target, c.velocity, c.delay, 35.8f);
+        std::optional<Launch> launch =
+            autoplay::SolveLeadingLaunch(from, c.target, c.velocity, c.delay, 35.8f);
         ASSERT_TRUE(launch);
         Vec2 arrow = autoplay::FlightPoint(from, launch->direction * launch->speed, launch->flightTime);
         Vec2 met = c.target + c.velocity * (c.delay + launch->flightTime);
@@ -97,7 +98,8 @@ TEST(AutoplayAim, PathCheckFollowsTheStepsOfTheFlight) {
     EXPECT_TRUE(autoplay::PathClear(from, v, target, 0.3f, {}, dt));
     EXPECT_FALSE(autoplay::PathClear(from, v, target, 0.3f, {across}, dt));
     EXPECT_TRUE(autoplay::PathClear(from, v, target, 0.3f, {beside, beyond}, dt));
-    EXPECT_FALSE(autoplay::PathClear(from, {-v.x, v.y}, target, 0.3f, {}, dt)) << "the other way never gets there";
+    EXPECT_FALSE(autoplay::PathClear(from, {-v.x, v.y}, target, 0.3f, {}, dt))
+        << "the other way never gets there";
 
     // A mover parked on the path at the moment the arrow passes, and the same one elsewhere.
     const Vec2 mid = autoplay::FlightPoint(from, v, launch->flightTime * 0.5f);
@@ -119,7 +121,8 @@ TEST(AutoplayAim, BoxCrossingAndClosestApproach) {
     EXPECT_LT(hit->x, -3.4f);
     EXPECT_GT(hit->y, 2.0f);
     EXPECT_LT(hit->y, 2.9f);
-    EXPECT_FALSE(autoplay::FirstBoxCrossing(from, up, -5.0f, {platform}, dt)) << "stops looking at the given x";
+    EXPECT_FALSE(autoplay::FirstBoxCrossing(from, up, -5.0f, {platform}, dt))
+        << "stops looking at the given x";
     // Straight up, it comes back down where it left; after the first half second it is far away,
     // then falls past the start again.
     EXPECT_LT(autoplay::ClosestApproach(from, {0.0f, 15.0f}, from, 0.5f, dt), 0.6f);

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/autoplay/BattleReport.h"
 
@@ -31,8 +30,8 @@ NockRun RunNock(const std::string& args) {
     const std::string dataDir = ::testing::TempDir() + "nock-autoplay-" + std::to_string(::getpid()) + "-" +
                                 std::to_string(std::hash<std::string>{}(args));
     std::filesystem::remove_all(dataDir);
-    const std::string cmd = std::string(bin) + "/nock --headless --autoplay --seed 1 --data-dir " + dataDir + " " +
-                            args + " 2>/dev/null";
+    const std::string cmd = std::string(bin) + "/nock --headless --autoplay --seed 1 --data-dir " + dataDir +
+                            " " + args + " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return run;
     std::string out;
@@ -46,7 +45,8 @@ NockRun RunNock(const std::string& args) {
 }
 
 void ExpectWellFormed(const json& b) {
-    const char* keys[] = {"level", "mode", "result", "score", "enemies", "shots", "hits", "headshots", "seconds"};
+    const char* keys[] = {"level", "mode", "result",    "score",  "enemies",
+                          "shots", "hits", "headshots", "seconds"};
     std::size_t i = 0;
     for (auto it = b.begin(); it != b.end() && i < std::size(keys); ++it, ++i) EXPECT_EQ(it.key(), keys[i]);
     ASSERT_EQ(i, std::size(keys));
@@ -120,11 +120,12 @@ TEST(BattleReportLine, FixedKeysFirstThenTheTallies) {
     r.boss = true;
     r.Kind(TheEnumManager::KIND_OF_CHARACTER::enemy_soldier) = {1, 2, 1};
     r.supports[static_cast<std::size_t>(TheEnumManager::SUPPORT::freeze)] = 1;
-    EXPECT_EQ(r.JsonLine(),
-              R"({"level":5,"mode":"campain","result":"victory","score":7300,"enemies":4,"shots":12,"hits":9,)"
-              R"("headshots":2,"seconds":20.517,"boss":true,"kinds":{"enemy_archer":{"appeared":0,"attacks":0,)"
-              R"("died":0},"enemy_magic":{"appeared":0,"attacks":0,"died":0},"enemy_soldier":{"appeared":1,)"
-              R"("attacks":2,"died":1}},"supports":{"supper_arrow":0,"freeze":1,"more_hp":0,"shield":0}})");
+    EXPECT_EQ(
+        r.JsonLine(),
+        R"({"level":5,"mode":"campain","result":"victory","score":7300,"enemies":4,"shots":12,"hits":9,)"
+        R"("headshots":2,"seconds":20.517,"boss":true,"kinds":{"enemy_archer":{"appeared":0,"attacks":0,)"
+        R"("died":0},"enemy_magic":{"appeared":0,"attacks":0,"died":0},"enemy_soldier":{"appeared":1,)"
+        R"("attacks":2,"died":1}},"supports":{"supper_arrow":0,"freeze":1,"more_hp":0,"shield":0}})");
     EXPECT_EQ(r.JsonLine().find('\n'), std::string::npos);
 }
 

@@ -59,7 +59,7 @@ TEST_F(SpineEnd, VictoryWaitsForTheLastProjectileToLandThenOneSecond) {
 
     Step(0.85f);  // checks at 0.1, 0.4 and 0.7 find it flying
     arrow->gameObject().setActive(false);
-    Step(0.2f);   // the check at 1.0 finds the sky clear
+    Step(0.2f);  // the check at 1.0 finds the sky clear
     EXPECT_EQ(CountLines(log, "Arrow alive"), 3);
     EXPECT_TRUE(log.contains("GAME WIN"));
     Step(0.9f);
@@ -161,7 +161,8 @@ TEST_F(SpineEnd, ContinueGameBringsAFreshArcherAndTheWavesGoOn) {
     EXPECT_FALSE(fresh->isDie());
     EXPECT_EQ(fresh->CURRENT_HP(), fresh->ORIGINAL_HP());
     EXPECT_EQ(enemies[0]->CURRENT_HP(), 4);
-    EXPECT_EQ(hud.hp.value->text(), std::to_string(fresh->ORIGINAL_HP()) + "/" + std::to_string(fresh->ORIGINAL_HP()));
+    EXPECT_EQ(hud.hp.value->text(),
+              std::to_string(fresh->ORIGINAL_HP()) + "/" + std::to_string(fresh->ORIGINAL_HP()));
 
     KillAllEnemies();
     Step(1.5f);
@@ -238,13 +239,14 @@ TEST_P(SpineBackground, TheTensDigitPicksTheBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SpineBackground,
-                         ::testing::Values(BgCase{1, 0}, BgCase{10, 0}, BgCase{11, 1}, BgCase{19, 1}, BgCase{25, 2},
-                                           BgCase{99, 9}, BgCase{100, 0}, BgCase{109, 0}, BgCase{110, 1},
-                                           BgCase{123, 2}, BgCase{1234, 3}));
+                         ::testing::Values(BgCase{1, 0}, BgCase{10, 0}, BgCase{11, 1}, BgCase{19, 1},
+                                           BgCase{25, 2}, BgCase{99, 9}, BgCase{100, 0}, BgCase{109, 0},
+                                           BgCase{110, 1}, BgCase{123, 2}, BgCase{1234, 3}));
 
 TEST_F(SpineBattle, TheBackgroundTemplateIsSpawnedAndTheOddFallbackPathIsTried) {
     for (const char* path : {"Bgs/bg_2", "Bgs/bg_03"})
-        engine.resources().addTemplate(path, nock::Template{path, [path](nock::GameObject& o) { o.setName(path); }});
+        engine.resources().addTemplate(
+            path, nock::Template{path, [path](nock::GameObject& o) { o.setName(path); }});
     auto spawned = [this](const char* name) {
         for (nock::GameObject* root : engine.roots())
             if (root->name() == name) return true;
@@ -270,8 +272,10 @@ TEST_F(SpineBattle, NightmareAndMissingCampaignLevelsPlayTheDefaultLayout) {
         TheEnumManager::GAME_MODE mode;
         bool isDefaul;
     };
-    for (Case c : {Case{4, TheEnumManager::GAME_MODE::campain, false}, Case{4, TheEnumManager::GAME_MODE::nightmare, true},
-                   Case{1, TheEnumManager::GAME_MODE::nightmare, true}, Case{31, TheEnumManager::GAME_MODE::campain, true}}) {
+    for (Case c : {Case{4, TheEnumManager::GAME_MODE::campain, false},
+                   Case{4, TheEnumManager::GAME_MODE::nightmare, true},
+                   Case{1, TheEnumManager::GAME_MODE::nightmare, true},
+                   Case{31, TheEnumManager::GAME_MODE::campain, true}}) {
         SetLevel(c.level, c.mode);
         nock::GameObject* holder = engine.createObject("holder");
         auto* battle = holder->addComponent<MainCode_Gameplay>();
@@ -309,8 +313,10 @@ TEST_F(SpineBattle, WinningLevelOneTheFirstTimeIsReportedBeforeTheSuccess) {
     for (const std::string& line : log.lines())
         if (line.rfind("PostRequest=={", 0) == 0) reports.push_back(line);
     ASSERT_EQ(reports.size(), 3u);
-    EXPECT_NE(reports[0].find(ReportOf(GameActionType::FIRST_PASS_SCENE) + ",\"details\":\"1\""), std::string::npos);
-    EXPECT_NE(reports[1].find(ReportOf(GameActionType::SCENE_SUCCESS) + ",\"details\":\"1\""), std::string::npos);
+    EXPECT_NE(reports[0].find(ReportOf(GameActionType::FIRST_PASS_SCENE) + ",\"details\":\"1\""),
+              std::string::npos);
+    EXPECT_NE(reports[1].find(ReportOf(GameActionType::SCENE_SUCCESS) + ",\"details\":\"1\""),
+              std::string::npos);
     EXPECT_NE(reports[2].find(ReportOf(GameActionType::SCENE_SUCCESS)), std::string::npos);
 }
 
@@ -323,9 +329,10 @@ TEST_F(SpineBattle, RefusedLayoutFilesAreLoggedByNameAndTheirLevelsPlayTheDefaul
     const std::string enemy = std::string(R"({"kind":"enemy_soldier","template":")") + kStandInEnemy + "\"}";
     write("level_02.json", R"({"level": 2, "enemies": [)" + enemy + "," + enemy + "]}");
     write("level_03.json", R"({"level": 3, "enemies": [)" + enemy);
-    write("level_04.json", R"({"level": 4, "enemies": [{"kind":"enemy_magic","template":"Characters/NoSuchMage"}]})");
-    write("level_05.json", R"({"level": 5, "enemies": [{"kind":"enemy_archer","template":")" + std::string(kStandInEnemy) +
-                               R"(","move_style":"spiral"}]})");
+    write("level_04.json",
+          R"({"level": 4, "enemies": [{"kind":"enemy_magic","template":"Characters/NoSuchMage"}]})");
+    write("level_05.json", R"({"level": 5, "enemies": [{"kind":"enemy_archer","template":")" +
+                               std::string(kStandInEnemy) + R"(","move_style":"spiral"}]})");
     write("level_2b.json", R"({"level": 2, "enemies": [)" + enemy + "]}");
     write("notes.txt", "not a layout");
 
@@ -340,7 +347,8 @@ TEST_F(SpineBattle, RefusedLayoutFilesAreLoggedByNameAndTheirLevelsPlayTheDefaul
     EXPECT_NE(engine.resources().findTemplate("Levels/Level_2"), nullptr);
     for (const char* missing : {"Levels/Level_3", "Levels/Level_4", "Levels/Level_5"})
         EXPECT_EQ(engine.resources().findTemplate(missing), nullptr) << missing;
-    TheLevel* two = engine.instantiate(*engine.resources().findTemplate("Levels/Level_2"))->getComponent<TheLevel>();
+    TheLevel* two =
+        engine.instantiate(*engine.resources().findTemplate("Levels/Level_2"))->getComponent<TheLevel>();
     EXPECT_FALSE(two->isDefaul);
     EXPECT_EQ(two->LIST_ENEMY.size(), 2u);
     std::filesystem::remove_all(dir);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/UiFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -14,19 +15,18 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/Character.h"
 #include "game/battle/CharacterBase.h"
-#include "game/battle/TheCollider.h"
 #include "game/battle/MainCode_Gameplay.h"
+#include "game/battle/TheCollider.h"
 #include "game/battle/TheLevel.h"
+#include "game/content/fighters/FighterTemplates.h"
 #include "game/content/levels/LevelTemplates.h"
+#include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/scenes/BattleScreen.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/CharacterData.h"
-#include "game/content/fighters/FighterTemplates.h"
-#include "game/content/projectiles/PoolTemplates.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
-#include "../ui/UiFixture.h"
 
 namespace spine_test {
 
@@ -52,9 +52,10 @@ struct SpineBattle : ::testing::Test {
         PlayerRecordHost::Record().uid = "spine-player";  // logged in: reports go out at once
         enemyData.eKindOfCharacter = TheEnumManager::KIND_OF_CHARACTER::enemy_archer;
         const CharacterData* data = &enemyData;
-        engine.resources().addTemplate(kStandInEnemy, nock::Template{kStandInEnemy, [data](nock::GameObject& obj) {
-                                                                         obj.addComponent<StandInEnemy>()->DATA = data;
-                                                                     }});
+        engine.resources().addTemplate(kStandInEnemy,
+                                       nock::Template{kStandInEnemy, [data](nock::GameObject& obj) {
+                                                          obj.addComponent<StandInEnemy>()->DATA = data;
+                                                      }});
         RegisterDefaultLevel(engine);
         ui = MakePopupCanvas(engine);
     }
@@ -115,14 +116,16 @@ struct SpineBattle : ::testing::Test {
         LevelLayout layout;
         layout.level = level;
         for (int i = 0; i < count; ++i)
-            layout.enemies.push_back({TheEnumManager::KIND_OF_CHARACTER::enemy_soldier, kStandInEnemy, {}, {}});
+            layout.enemies.push_back(
+                {TheEnumManager::KIND_OF_CHARACTER::enemy_soldier, kStandInEnemy, {}, {}});
         std::string error;
         ASSERT_TRUE(RegisterLevelLayout(engine, layout, &error)) << error;
     }
 
     std::vector<StandInEnemy*> Enemies() {
         std::vector<StandInEnemy*> out;
-        for (auto& ref : TheLevel::Instance->LIST_ENEMY) out.push_back(dynamic_cast<StandInEnemy*>(ref.get()));
+        for (auto& ref : TheLevel::Instance->LIST_ENEMY)
+            out.push_back(dynamic_cast<StandInEnemy*>(ref.get()));
         return out;
     }
     int ActiveEnemies() {

@@ -61,7 +61,8 @@ struct SpineScenes : ::testing::Test {
 };
 
 TEST_F(SpineScenes, EveryShippedCampaignLayoutIsAcceptedWithTheRealFighters) {
-    for (const std::string& line : registrationLog) EXPECT_EQ(line.rfind("Levels:", 0), std::string::npos) << line;
+    for (const std::string& line : registrationLog)
+        EXPECT_EQ(line.rfind("Levels:", 0), std::string::npos) << line;
     for (int level = 1; level <= 30; ++level)
         EXPECT_NE(engine.resources().findTemplate("Levels/Level_" + std::to_string(level)), nullptr) << level;
     EXPECT_EQ(engine.resources().findTemplate("Levels/Level_31"), nullptr);
@@ -73,7 +74,8 @@ TEST_F(SpineScenes, ALayoutSpawnsItsEnemiesHiddenInTheOrderAndKindsOfItsFile) {
     for (int levelNumber : {1, 9, 16, 30}) {
         SCOPED_TRACE(levelNumber);
         const LevelLayout file = ReadShipped(levelNumber);
-        const nock::Template* tmpl = engine.resources().findTemplate("Levels/Level_" + std::to_string(levelNumber));
+        const nock::Template* tmpl =
+            engine.resources().findTemplate("Levels/Level_" + std::to_string(levelNumber));
         ASSERT_NE(tmpl, nullptr);
         nock::GameObject* root = engine.instantiate(*tmpl);
         TheLevel* level = root->getComponent<TheLevel>();
@@ -97,7 +99,8 @@ TEST_F(SpineScenes, ALayoutSpawnsItsEnemiesHiddenInTheOrderAndKindsOfItsFile) {
 TEST_F(SpineScenes, TheTenBackgroundsHaveTheirPicturesAndASolidGroundForArrows) {
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        const nock::Template* tmpl = engine.resources().findTemplate(kBackgroundTemplatePrefix + std::to_string(i));
+        const nock::Template* tmpl =
+            engine.resources().findTemplate(kBackgroundTemplatePrefix + std::to_string(i));
         ASSERT_NE(tmpl, nullptr);
         nock::GameObject* bg = engine.instantiate(*tmpl);
         int grounds = 0, clouds = 0;

@@ -112,8 +112,10 @@ TEST_P(SpineWaveBoss, OnlyTheLastEnemyOfEveryFifthLevelIsABoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SpineWaveBoss,
-                         ::testing::Values(BossCase{5, MODE::campain, true}, BossCase{6, MODE::campain, false},
-                                           BossCase{10, MODE::campain, true}, BossCase{4, MODE::campain, false},
+                         ::testing::Values(BossCase{5, MODE::campain, true},
+                                           BossCase{6, MODE::campain, false},
+                                           BossCase{10, MODE::campain, true},
+                                           BossCase{4, MODE::campain, false},
                                            BossCase{5, MODE::nightmare, true}));
 
 TEST_F(SpineWave, TheWinComesOnceWhenTheLastEnemyFallsAndThePlayerNeverTouchesTheCount) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/FakeRecordHost.h"
 #include "../ui/UiFixture.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -25,6 +24,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ struct SupportBattle : ::testing::Test {
 
         GameObject* playerObj = engine.createObject("Player");
         player = playerObj->addComponent<Character>();
-        player->DATA = TheWeaponManager::Instance->GetCharacterData(TheEnumManager::KIND_OF_CHARACTER::character);
+        player->DATA =
+            TheWeaponManager::Instance->GetCharacterData(TheEnumManager::KIND_OF_CHARACTER::character);
         player->m_tran = &playerObj->transform();
 
         GameObject* managerObj = engine.createObject("TheSupportManager");
@@ -87,7 +88,9 @@ struct SupportBattle : ::testing::Test {
     std::string Label(SUPPORT s) { return hud.supports[Slot(s)].count->text(); }
     float Overlay(SUPPORT s) { return hud.supports[Slot(s)].overlay->fillAmount(); }
     int Owned(SUPPORT s) { return host.record.GetSupport(s)->iValue; }
-    float Duration(SUPPORT s) { return TheWeaponManager::Instance->GetSupport(s)->_supportData.fProccessTime; }
+    float Duration(SUPPORT s) {
+        return TheWeaponManager::Instance->GetSupport(s)->_supportData.fProccessTime;
+    }
     int PlayedCount(const std::string& clip) {
         int n = 0;
         for (const PlayedSound& p : device.played()) n += p.clip == clip ? 1 : 0;

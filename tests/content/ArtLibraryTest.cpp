@@ -6,12 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
 #include "engine/render/Mesh.h"
@@ -36,7 +35,8 @@ bool properlyCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     auto side = [](Vec2 p, Vec2 q, Vec2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
     float d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
     const float eps = 1e-7f;
-    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) &&
+           ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
 }
 
 // The index of the first edge that crosses another edge of the polygon, or -1.
@@ -81,7 +81,8 @@ std::string shapeSignature(const VectorArt& picture) {
 std::string paintedSignature(const VectorArt& picture) {
     std::ostringstream out;
     out << shapeSignature(picture);
-    for (const nock::Shape& s : picture.shapes) out << std::lround(s.fill.r * 255) << std::lround(s.fill.g * 255) << std::lround(s.fill.b * 255);
+    for (const nock::Shape& s : picture.shapes)
+        out << std::lround(s.fill.r * 255) << std::lround(s.fill.g * 255) << std::lround(s.fill.b * 255);
     return out.str();
 }
 
@@ -123,10 +124,21 @@ TEST(ArtLibrary, EveryCatalogIdentityHasItsOwnPictures) {
 }
 
 TEST(ArtLibrary, EveryEffectAndBackgroundPartExists) {
-    std::vector<std::string> wanted{"effect/blood", "effect/smoke", "effect/freeze", "effect/freeze_break",
-                                    "effect/explosion_yellow", "effect/explosion_blue", "effect/explosion_freeze",
-                                    "effect/explosion_boss", "effect/boss", "effect/arrow_stuck", "effect/arrow_loose",
-                                    "effect/text_score", "effect/preview_dot", "figure/enemy_magic/staff", "ui/logo"};
+    std::vector<std::string> wanted{"effect/blood",
+                                    "effect/smoke",
+                                    "effect/freeze",
+                                    "effect/freeze_break",
+                                    "effect/explosion_yellow",
+                                    "effect/explosion_blue",
+                                    "effect/explosion_freeze",
+                                    "effect/explosion_boss",
+                                    "effect/boss",
+                                    "effect/arrow_stuck",
+                                    "effect/arrow_loose",
+                                    "effect/text_score",
+                                    "effect/preview_dot",
+                                    "figure/enemy_magic/staff",
+                                    "ui/logo"};
     for (int i = 0; i < art::kBackgroundCount; ++i) {
         for (const char* part : {"sky", "far", "near", "cloud_0", "cloud_1", "cloud_2", "ground", "platform"})
             wanted.push_back("bg/" + std::to_string(i) + "/" + part);
@@ -141,20 +153,23 @@ TEST(ArtLibrary, EveryEffectAndBackgroundPartExists) {
 TEST(ArtLibrary, EveryPictureIsWellFormedAndSizedForItsKind) {
     // Largest extent (width or height) a picture of each group may have, in world units.
     const std::map<std::string, float> maxExtent{
-        {"weapon", 2.2f}, {"arrow", 1.3f},   {"hat", 1.3f},  {"shield", 1.2f}, {"armor", 1.0f},
+        {"weapon", 2.2f}, {"arrow", 1.3f},      {"hat", 1.3f},     {"shield", 1.2f}, {"armor", 1.0f},
         {"cloak", 1.8f},  {"armor_icon", 2.2f}, {"support", 1.1f}, {"effect", 4.2f}, {"figure", 2.6f},
-        {"bg", 27.0f},    {"ui", 1.2f},        {"mark", 0.6f}};
+        {"bg", 27.0f},    {"ui", 1.2f},         {"mark", 0.6f}};
     for (const auto& [name, picture] : library().all()) {
         std::string group = name.substr(0, name.find('/'));
         ASSERT_TRUE(maxExtent.contains(group)) << name;
         for (size_t i = 0; i < picture->shapes.size(); ++i) {
             const nock::Shape& s = picture->shapes[i];
             ASSERT_GE(s.points.size(), 3u) << name << " shape " << i;
-            for (Vec2 p : s.points) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << name << " shape " << i;
+            for (Vec2 p : s.points)
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << name << " shape " << i;
             EXPECT_GT(std::fabs(art::signedArea(s.points)), 1e-5f) << name << " shape " << i;
             EXPECT_EQ(firstCrossing(s.points), -1) << name << " shape " << i << " crosses itself";
-            EXPECT_TRUE(std::isfinite(s.outlineWidth) && s.outlineWidth >= 0.0f && s.outlineWidth < 0.1f) << name;
-            for (float c : {s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.outline.a}) EXPECT_TRUE(c >= 0.0f && c <= 1.0f) << name;
+            EXPECT_TRUE(std::isfinite(s.outlineWidth) && s.outlineWidth >= 0.0f && s.outlineWidth < 0.1f)
+                << name;
+            for (float c : {s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.outline.a})
+                EXPECT_TRUE(c >= 0.0f && c <= 1.0f) << name;
         }
         art::Bounds box = art::bounds(*picture);
         EXPECT_LE(std::max(box.size().x, box.size().y), maxExtent.at(group)) << name;
@@ -200,7 +215,8 @@ TEST(ArtLibrary, TheTenBackgroundsLookDifferent) {
         for (int i = 0; i < art::kBackgroundCount; ++i) {
             auto picture = library().find("bg/" + std::to_string(i) + "/" + part);
             ASSERT_TRUE(picture);
-            EXPECT_TRUE(seen.insert(paintedSignature(*picture)).second) << "bg " << i << " " << part << " repeats another";
+            EXPECT_TRUE(seen.insert(paintedSignature(*picture)).second)
+                << "bg " << i << " " << part << " repeats another";
         }
     }
 }
@@ -221,7 +237,8 @@ TEST(ArtLibrary, FightersStandOnTheGroundAndOnPlatforms) {
         }
         // The sky fills the whole view, with nothing showing through at the corners.
         auto sky = library().find("bg/" + std::to_string(i) + "/sky");
-        for (Vec2 corner : {Vec2{-12.0f, 6.75f}, Vec2{12.0f, 6.75f}, Vec2{-12.0f, -6.75f}, Vec2{12.0f, -6.75f}})
+        for (Vec2 corner :
+             {Vec2{-12.0f, 6.75f}, Vec2{12.0f, 6.75f}, Vec2{-12.0f, -6.75f}, Vec2{12.0f, -6.75f}})
             EXPECT_TRUE(covers(*sky, corner)) << "bg " << i;
     }
 }
@@ -248,7 +265,8 @@ TEST(ArtLibrary, EveryPicturePathOfTheCatalogResolves) {
     nlohmann::json catalog = nlohmann::json::parse(in);
     std::vector<std::string> paths;
     std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
-        if (j.is_string() && j.get<std::string>().starts_with("Sprites/")) paths.push_back(j.get<std::string>());
+        if (j.is_string() && j.get<std::string>().starts_with("Sprites/"))
+            paths.push_back(j.get<std::string>());
         if (j.is_structured())
             for (const auto& child : j) collect(child);
     };

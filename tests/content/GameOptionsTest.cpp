@@ -1,12 +1,11 @@
 // The command line and the headless start-up.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Engine.h"
 #include "game/content/GameApp.h"
@@ -31,11 +30,20 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(GameOptions, EveryFlagLandsInItsField) {
-    Parsed p = parse({"--server", "http://127.0.0.1:9/game", "--data-dir", "/tmp/d", "--headless",
-                      "--autoplay", "--mode", "nightmare", "--level", "7", "--battles", "3",
-                      "--seed", "18446744073709551615", "--script", "taps.json", "--screenshot",
-                      "end.png", "--screenshot-at", "1.5:a.png", "--screenshot-at", "3:b.png",
-                      "--quit-after", "2", "--fullscreen", "--window", "800x600"});
+    Parsed p = parse({"--server",        "http://127.0.0.1:9/game",
+                      "--data-dir",      "/tmp/d",
+                      "--headless",      "--autoplay",
+                      "--mode",          "nightmare",
+                      "--level",         "7",
+                      "--battles",       "3",
+                      "--seed",          "18446744073709551615",
+                      "--script",        "taps.json",
+                      "--screenshot",    "end.png",
+                      "--screenshot-at", "1.5:a.png",
+                      "--screenshot-at", "3:b.png",
+                      "--quit-after",    "2",
+                      "--fullscreen",    "--window",
+                      "800x600"});
     ASSERT_FALSE(p.exit) << p.err;
     const GameOptions& o = p.opts;
     EXPECT_EQ(o.server, "http://127.0.0.1:9/game");
@@ -105,22 +113,17 @@ TEST_P(BadCommandLine, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(std::vector<const char*>{"--mode", "campaing"},
-                      std::vector<const char*>{"--mode", "Nightmare"},
-                      std::vector<const char*>{"--level", "0"},
-                      std::vector<const char*>{"--quit-after", "-1"},
-                      std::vector<const char*>{"--window", "800"},
-                      std::vector<const char*>{"--window", "10x10"},
-                      std::vector<const char*>{"--screenshot-at", "a.png"},
-                      std::vector<const char*>{"--screenshot-at", "-2:a.png"},
-                      std::vector<const char*>{"--screenshot-at", "1:a.png", "2:b.png"},
-                      std::vector<const char*>{"--seed", "x"},
-                      std::vector<const char*>{"--seed", "-1"},
-                      std::vector<const char*>{"--seed", "18446744073709551616"},
-                      std::vector<const char*>{"--preview", "shop"},
-                      std::vector<const char*>{"--ad-seconds", "-1"},
-                      std::vector<const char*>{"--ad-load-seconds", "soon"},
-                      std::vector<const char*>{"--no-such-flag"}));
+    ::testing::Values(
+        std::vector<const char*>{"--mode", "campaing"}, std::vector<const char*>{"--mode", "Nightmare"},
+        std::vector<const char*>{"--level", "0"}, std::vector<const char*>{"--quit-after", "-1"},
+        std::vector<const char*>{"--window", "800"}, std::vector<const char*>{"--window", "10x10"},
+        std::vector<const char*>{"--screenshot-at", "a.png"},
+        std::vector<const char*>{"--screenshot-at", "-2:a.png"},
+        std::vector<const char*>{"--screenshot-at", "1:a.png", "2:b.png"},
+        std::vector<const char*>{"--seed", "x"}, std::vector<const char*>{"--seed", "-1"},
+        std::vector<const char*>{"--seed", "18446744073709551616"},
+        std::vector<const char*>{"--preview", "shop"}, std::vector<const char*>{"--ad-seconds", "-1"},
+        std::vector<const char*>{"--ad-load-seconds", "soon"}, std::vector<const char*>{"--no-such-flag"}));
 
 TEST(GameOptions, TheAdFlagsAndThePreviewLandInTheirFields) {
     Parsed p = parse({"--preview", "video", "--ad-seconds", "0", "--ad-load-seconds", "0.5"});
@@ -152,8 +155,8 @@ TEST(GameApp, ProgramRunsHeadlessForItsGameSecondsAndExitsZero) {
     const char* bin = std::getenv("NOCK_BIN_DIR");
     if (!bin) GTEST_SKIP() << "NOCK_BIN_DIR not set (run through ctest)";
     std::string dataDir = ::testing::TempDir() + "nock-app-test";
-    std::string cmd = std::string(bin) + "/nock --headless --quit-after 2 --seed 3 --data-dir " +
-                      dataDir + " 2>&1";
+    std::string cmd =
+        std::string(bin) + "/nock --headless --quit-after 2 --seed 3 --data-dir " + dataDir + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;

@@ -19,12 +19,17 @@ using namespace nock;
 using namespace nock::test;
 
 constexpr float kPpu = 720.0f / 13.5f;
-int px(float worldX) { return static_cast<int>(640.0f + worldX * kPpu); }
-int py(float worldY) { return static_cast<int>(360.0f - worldY * kPpu); }
+int px(float worldX) {
+    return static_cast<int>(640.0f + worldX * kPpu);
+}
+int py(float worldY) {
+    return static_cast<int>(360.0f - worldY * kPpu);
+}
 
 // Pixels of `c` in a box of world units around a point.
 int around(SDL_Surface* f, Color c, Vec2 centre, Vec2 half, int tol = 12) {
-    return countNear(f, c, px(centre.x - half.x), py(centre.y + half.y), px(centre.x + half.x), py(centre.y - half.y), tol);
+    return countNear(f, c, px(centre.x - half.x), py(centre.y + half.y), px(centre.x + half.x),
+                     py(centre.y - half.y), tol);
 }
 
 struct TestSceneRender : ::testing::Test {
@@ -45,7 +50,8 @@ TEST_F(TestSceneRender, ShowsTheFightersInTheirColoursOnTheGround) {
     EXPECT_GT(soil.r, soil.b + 20);
     // Each kind's own colour family where it stands (torso height above its feet).
     using namespace art::palette;
-    EXPECT_GT(around(f.get(), kGreen, {-6.57f, -2.4f}, {0.6f, 0.8f}), 60) << "player's green sleeves under the armour";
+    EXPECT_GT(around(f.get(), kGreen, {-6.57f, -2.4f}, {0.6f, 0.8f}), 60)
+        << "player's green sleeves under the armour";
     EXPECT_GT(around(f.get(), kRed, {5.6f, 0.9f}, {0.6f, 0.8f}), 150) << "enemy archer's red";
     EXPECT_GT(around(f.get(), kPurple, {1.4f, 3.0f}, {0.6f, 0.9f}), 150) << "mage's purple robe";
     EXPECT_GT(around(f.get(), kSteel, {-1.6f, -2.5f}, {0.7f, 0.9f}), 150) << "soldier's steel";
@@ -59,14 +65,17 @@ TEST_F(TestSceneRender, DrawsBothLabelsAndSavesAPng) {
     for (Text* t : w.engine.findObjectOfType<Canvas>()->gameObject().getComponentsInChildren<Text>(false)) {
         const Rect& r = t->lastDrawnRect();
         ASSERT_FALSE(r.empty()) << t->text();
-        EXPECT_GT(countNear(f.get(), {1, 1, 1, 1}, int(r.x), int(r.y), int(r.right()), int(r.bottom()), 60), 200) << t->text();
+        EXPECT_GT(countNear(f.get(), {1, 1, 1, 1}, int(r.x), int(r.y), int(r.right()), int(r.bottom()), 60),
+                  200)
+            << t->text();
         ++labels;
     }
     EXPECT_EQ(labels, 2);
 
     const char* keep = std::getenv("NOCK_TEST_SCENE_PNG");
     std::filesystem::path path = keep ? std::filesystem::path(keep)
-                                      : std::filesystem::temp_directory_path() / ("nock_test_scene_" + std::to_string(::getpid()) + ".png");
+                                      : std::filesystem::temp_directory_path() /
+                                            ("nock_test_scene_" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(w.render->target()->savePng(path.string(), error)) << error;
     Pixels png(IMG_Load(path.string().c_str()));

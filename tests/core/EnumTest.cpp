@@ -69,28 +69,40 @@ TEST(Enumerations, MemberCounts) {
 
 TEST(Enumerations, NamesAndValuesThatGoOnTheWireOrIntoText) {
     expectMembers<M::GAME_MODE>({{"campain", 0}, {"nightmare", 1}});
-    expectMembers<M::POOL>({{"effect_explosion_yellow", 0}, {"main_character_weapon", 9}, {"fireball_yellow", 10},
-                            {"eff_boss", 11}, {"effect_explosion_Freeze", 15}, {"effect_explosion_Boss", 17}});
-    expectMembers<M::WEAPON>({{"weapon_defaul", 0}, {"weapon_14", 13}, {"fireball_yellow", 14},
-                              {"soldier_weapon_1", 15}, {"soldier_weapon_7", 21}, {"fireball_blue", 22},
+    expectMembers<M::POOL>({{"effect_explosion_yellow", 0},
+                            {"main_character_weapon", 9},
+                            {"fireball_yellow", 10},
+                            {"eff_boss", 11},
+                            {"effect_explosion_Freeze", 15},
+                            {"effect_explosion_Boss", 17}});
+    expectMembers<M::WEAPON>({{"weapon_defaul", 0},
+                              {"weapon_14", 13},
+                              {"fireball_yellow", 14},
+                              {"soldier_weapon_1", 15},
+                              {"soldier_weapon_7", 21},
+                              {"fireball_blue", 22},
                               {"fireball_boss", 24}});
     expectMembers<M::SHIELD>({{"none", 0}, {"shield_8", 8}});
     expectMembers<M::HAT>({{"none", 0}, {"hat_5", 5}, {"hat_8", 8}});
     expectMembers<M::ARMOR>({{"none", 0}, {"armor_6", 6}});
     expectMembers<M::SUPPORT>({{"supper_arrow", 0}, {"freeze", 1}, {"more_hp", 2}, {"shield", 3}});
-    expectMembers<M::KIND_OF_CHARACTER>({{"character", 0}, {"enemy_magic", 1}, {"enemy_archer", 2},
-                                         {"enemy_soldier", 3}});
+    expectMembers<M::KIND_OF_CHARACTER>(
+        {{"character", 0}, {"enemy_magic", 1}, {"enemy_archer", 2}, {"enemy_soldier", 3}});
     expectMembers<M::KIND_OF_ARROW>({{"fireball", 0}, {"arrow", 1}});
     expectMembers<M::COLLIDER>({{"is_body", 0}, {"is_player_shield", 3}, {"is_drop_item", 5}});
     expectMembers<M::SCORE>({{"hit_weapon", 50}, {"headshot", 1000}, {"kill_enemy", 300}, {"hit_body", 200}});
-    expectMembers<TheUiManagerEnums::POP_UP>({{"setting", 0}, {"video_reward", 8}, {"loading", 9},
-                                              {"tutorial", 12}});
+    expectMembers<TheUiManagerEnums::POP_UP>(
+        {{"setting", 0}, {"video_reward", 8}, {"loading", 9}, {"tutorial", 12}});
     expectMembers<TheUiManagerEnums::SCENE>({{"Menu", 0}, {"Gameplay", 1}});
-    expectMembers<TheAdsManagerEnums::REWARED_VIDEO>({{"Null", 0}, {"free_gem", 1}, {"gift_4", 5},
-                                                      {"continue_game", 6}, {"x2_giftcoin", 7}});
-    expectMembers<NoteEnums::NOTE>({{"not_enough_coin", 0}, {"not_enough_level_to_unlock", 1}, {"no_login", 4}});
-    expectMembers<GameActionType>({{"FIRST_ENTER_GAME", 7}, {"FIRST_PASS_SCENE", 2}, {"SCENE_SUCCESS", 5},
-                                   {"SCENE_FAIL", 6}, {"FIRST_ENTER_SCENE", 1}});
+    expectMembers<TheAdsManagerEnums::REWARED_VIDEO>(
+        {{"Null", 0}, {"free_gem", 1}, {"gift_4", 5}, {"continue_game", 6}, {"x2_giftcoin", 7}});
+    expectMembers<NoteEnums::NOTE>(
+        {{"not_enough_coin", 0}, {"not_enough_level_to_unlock", 1}, {"no_login", 4}});
+    expectMembers<GameActionType>({{"FIRST_ENTER_GAME", 7},
+                                   {"FIRST_PASS_SCENE", 2},
+                                   {"SCENE_SUCCESS", 5},
+                                   {"SCENE_FAIL", 6},
+                                   {"FIRST_ENTER_SCENE", 1}});
     expectMembers<AdActionType>({{"FIRST_LOOK_AD", 1}, {"LOOK_AD_COMPLETE", 2}, {"LOOK_AD", 3}});
     expectMembers<GameManagerEnums::GAME_STATUS>({{"loading", 0}, {"victory", 3}});
     expectMembers<TheDataManagerEnums::MODE>({{"Release", 0}, {"Debug", 1}});

@@ -25,7 +25,7 @@ struct Listener {
 };
 
 class EventBusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { TheEventManager::ClearAll(); }
     void TearDown() override { TheEventManager::ClearAll(); }
     std::vector<std::string> calls;
@@ -143,10 +143,23 @@ TEST_F(EventBusTest, EveryGamePostReachesOnlyItsOwnEvent) {
 // Stand-ins for the battle classes; the bus only ever sees their addresses.
 struct HitListener {
     std::vector<std::string> got;
-    void Hit(CharacterBase* c, Arrow* a) { got.push_back(c && a ? "hit" : "null"); lastC = c; lastA = a; }
-    void Char(CharacterBase* c) { lastC = c; got.push_back("char"); }
-    void Arr(Arrow* a) { lastA = a; got.push_back("arrow"); }
-    void Fire(Fireball* f) { lastF = f; got.push_back("fireball"); }
+    void Hit(CharacterBase* c, Arrow* a) {
+        got.push_back(c && a ? "hit" : "null");
+        lastC = c;
+        lastA = a;
+    }
+    void Char(CharacterBase* c) {
+        lastC = c;
+        got.push_back("char");
+    }
+    void Arr(Arrow* a) {
+        lastA = a;
+        got.push_back("arrow");
+    }
+    void Fire(Fireball* f) {
+        lastF = f;
+        got.push_back("fireball");
+    }
     void Sup(SUPPORT s) { got.push_back(std::string(toString(s))); }
     CharacterBase* lastC = nullptr;
     Arrow* lastA = nullptr;
@@ -207,7 +220,8 @@ TEST_F(EventBusTest, SupportPostLogsEvenWithoutListeners) {
     nock::LogCapture capture;
     TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::shield);
     TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::supper_arrow);
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"POST SUPPORT: shield", "POST SUPPORT: supper_arrow"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"POST SUPPORT: shield", "POST SUPPORT: supper_arrow"}));
 }
 
 // A listener whose handler lives in its second base: subscribing through one base's `this` and

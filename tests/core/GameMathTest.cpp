@@ -19,9 +19,9 @@ struct UnlockRow {
 
 // The published unlock table; hat 5 at 53 only comes out with single-precision steps.
 const UnlockRow kUnlockTable[] = {
-    {0, 0, 8, 8, 8},       {1, 5, 9, 10, 12},     {2, 8, 15, 16, 24},    {3, 12, 24, 26, 44},
-    {4, 17, 36, 40, 72},   {5, 25, 53, 58, 108},  {6, 33, 72, 80, 152},  {7, 44, 96, 106, -1},
-    {8, 56, 123, 136, -1}, {9, 69, -1, -1, -1},   {10, 85, -1, -1, -1},  {11, 101, -1, -1, -1},
+    {0, 0, 8, 8, 8},       {1, 5, 9, 10, 12},     {2, 8, 15, 16, 24},   {3, 12, 24, 26, 44},
+    {4, 17, 36, 40, 72},   {5, 25, 53, 58, 108},  {6, 33, 72, 80, 152}, {7, 44, 96, 106, -1},
+    {8, 56, 123, 136, -1}, {9, 69, -1, -1, -1},   {10, 85, -1, -1, -1}, {11, 101, -1, -1, -1},
     {12, 120, -1, -1, -1}, {13, 140, -1, -1, -1},
 };
 
@@ -53,10 +53,9 @@ TEST(GameMathGiftcoin, DivisorByLevelAndFloorOfTen) {
         int score, level, coins;
     };
     const Case cases[] = {
-        {0, 1, 10},        {0, 90, 10},      {-5000, 5, 10},     {1540, 10, 11},   {1540, 11, 10},
-        {1000, 51, 10},    {1554, 10, 11},   {1555, 0, 11},      {1650, 11, 11},   {3000, 20, 20},
-        {3000, 21, 18},    {3200, 50, 20},   {3200, 51, 16},     {1540, -3, 11},   {1400, 10, 10},
-        {1554, 11, 10},    {1000000, 100, 5263},
+        {0, 1, 10},     {0, 90, 10},    {-5000, 5, 10}, {1540, 10, 11}, {1540, 11, 10},       {1000, 51, 10},
+        {1554, 10, 11}, {1555, 0, 11},  {1650, 11, 11}, {3000, 20, 20}, {3000, 21, 18},       {3200, 50, 20},
+        {3200, 51, 16}, {1540, -3, 11}, {1400, 10, 10}, {1554, 11, 10}, {1000000, 100, 5263},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameMath::CalcGiftcoin(c.score, c.level), c.coins) << c.score << " at level " << c.level;
@@ -77,9 +76,9 @@ TEST(GameMathMagic, ShotsByLevelAndDraw) {
         int level, r, shots;
     };
     const Case cases[] = {
-        {9, 0, 1},   {9, 100, 1},  {-1, 100, 1}, {10, 70, 1},  {10, 71, 2},  {10, 89, 2},
-        {10, 90, 3}, {30, 100, 3}, {31, 50, 1},  {31, 51, 2},  {31, 79, 2},  {31, 80, 3},
-        {50, 80, 3}, {51, 50, 1},  {51, 51, 2},  {51, 69, 2},  {51, 70, 3},  {999, 100, 3},
+        {9, 0, 1},   {9, 100, 1},  {-1, 100, 1}, {10, 70, 1}, {10, 71, 2}, {10, 89, 2},
+        {10, 90, 3}, {30, 100, 3}, {31, 50, 1},  {31, 51, 2}, {31, 79, 2}, {31, 80, 3},
+        {50, 80, 3}, {51, 50, 1},  {51, 51, 2},  {51, 69, 2}, {51, 70, 3}, {999, 100, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameMath::NumberShotOfMagicForDraw(c.level, c.r), c.shots) << c.level << "/" << c.r;
@@ -114,8 +113,8 @@ TEST(GameMathArcher, ThresholdsPerMode) {
         bool aims;
     };
     const Case cases[] = {
-        {MODE::campain, 0, true},     {MODE::campain, 10, true},   {MODE::campain, 11, false},
-        {MODE::nightmare, 15, true},  {MODE::nightmare, 16, false}, {MODE::campain, 100, false},
+        {MODE::campain, 0, true},         {MODE::campain, 10, true},    {MODE::campain, 11, false},
+        {MODE::nightmare, 15, true},      {MODE::nightmare, 16, false}, {MODE::campain, 100, false},
         {static_cast<MODE>(7), 0, false},
     };
     for (const Case& c : cases) {
@@ -144,12 +143,13 @@ TEST(GameMathEnemies, CountByLevel) {
         int level, enemies;
     };
     const Case cases[] = {
-        {-4, 2}, {0, 2},   {2, 2},   {3, 3},   {7, 3},   {8, 5},   {9, 5},   {10, 10}, {14, 10},
+        {-4, 2},  {0, 2},   {2, 2},   {3, 3},   {7, 3},   {8, 5},   {9, 5},   {10, 10}, {14, 10},
         {15, 15}, {19, 15}, {25, 20}, {29, 20}, {30, 25}, {39, 25}, {40, 30}, {44, 30}, {45, 35},
         {49, 35}, {50, 40}, {59, 40}, {60, 45}, {69, 45}, {70, 50}, {79, 50}, {80, 60}, {99, 60},
     };
     nock::Random random(3);
-    for (const Case& c : cases) EXPECT_EQ(GameMath::GetNumberEnemyEachLevel(c.level, random), c.enemies) << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(GameMath::GetNumberEnemyEachLevel(c.level, random), c.enemies) << c.level;
 }
 
 TEST(GameMathEnemies, LevelsTwentyToTwentyFourAndFromHundredDrawSixtyToSeventyNine) {
@@ -164,8 +164,8 @@ TEST(GameMathEnemies, LevelsTwentyToTwentyFourAndFromHundredDrawSixtyToSeventyNi
 }
 
 TEST(GameMathBoss, EveryFifthLevelFromFive) {
-    const std::pair<int, bool> cases[] = {{0, false}, {-5, false}, {1, false}, {4, false}, {5, true},
-                                          {10, true}, {100, true}, {101, false}};
+    const std::pair<int, bool> cases[] = {{0, false}, {-5, false}, {1, false},  {4, false},
+                                          {5, true},  {10, true},  {100, true}, {101, false}};
     for (auto [level, boss] : cases) EXPECT_EQ(GameMath::IsBossLevel(level), boss) << level;
 }
 

@@ -3,14 +3,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "tests/common/FakeRecordHost.h"
 #include "game/core/GameMath.h"
 #include "game/data/Catalog.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ Json& characterEntry(Json& doc, const char* kind) {
 }
 
 class CatalogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         catalog = Catalog::LoadFile(Catalog::DefaultPath(), &error);
@@ -70,8 +69,11 @@ TEST_F(CatalogTest, ShippedCatalogHoldsEveryRecord) {
 }
 
 TEST_F(CatalogTest, RecordsUnlockAtTheirPublishedLevels) {
-    const std::map<M::WEAPON, int> weapons = {{M::WEAPON::weapon_defaul, 0}, {M::WEAPON::weapon_2, 5},
-                                              {M::WEAPON::weapon_9, 56}, {M::WEAPON::weapon_10, 69}, {M::WEAPON::weapon_14, 140}};
+    const std::map<M::WEAPON, int> weapons = {{M::WEAPON::weapon_defaul, 0},
+                                              {M::WEAPON::weapon_2, 5},
+                                              {M::WEAPON::weapon_9, 56},
+                                              {M::WEAPON::weapon_10, 69},
+                                              {M::WEAPON::weapon_14, 140}};
     for (auto [kind, level] : weapons) EXPECT_EQ(catalog->GetWeapon(kind)->LEVEL_UNLOCK(), level);
     EXPECT_EQ(catalog->GetHat(M::HAT::hat_1)->LEVEL_UNLOCK(), 9);
     EXPECT_EQ(catalog->GetHat(M::HAT::hat_5)->LEVEL_UNLOCK(), 53);
@@ -107,16 +109,20 @@ TEST_F(CatalogTest, ShopListsRiseInLevelPriceAndStrength) {
             EXPECT_LE(toInt(prev->eStrong), toInt(next->eStrong)) << what << " " << i;
         }
     };
-    rising(player->_LIST_CONFIG_WEAPON, [&](auto k) { return catalog->GetWeapon(k); }, "weapons");
-    rising(player->LIST_CONFIG_HAT, [&](auto k) { return catalog->GetHat(k); }, "hats");
-    rising(player->LIST_CONFIG_SHIELD, [&](auto k) { return catalog->GetShield(k); }, "shields");
-    rising(player->LIST_CONFIG_ARMOR, [&](auto k) { return catalog->GetArmor(k); }, "armours");
+    rising(
+        player->_LIST_CONFIG_WEAPON, [&](auto k) { return catalog->GetWeapon(k); }, "weapons");
+    rising(
+        player->LIST_CONFIG_HAT, [&](auto k) { return catalog->GetHat(k); }, "hats");
+    rising(
+        player->LIST_CONFIG_SHIELD, [&](auto k) { return catalog->GetShield(k); }, "shields");
+    rising(
+        player->LIST_CONFIG_ARMOR, [&](auto k) { return catalog->GetArmor(k); }, "armours");
 }
 
 TEST_F(CatalogTest, ForSaleOncePassedInEitherMode) {
     const WeaponData* bow2 = catalog->GetWeapon(M::WEAPON::weapon_2);  // unlocks at 5
     const WeaponData* bow3 = catalog->GetWeapon(M::WEAPON::weapon_3);  // unlocks at 8
-    const HatData* hat1 = catalog->GetHat(M::HAT::hat_1);               // unlocks at 9
+    const HatData* hat1 = catalog->GetHat(M::HAT::hat_1);              // unlocks at 9
     EXPECT_TRUE(catalog->GetWeapon(M::WEAPON::weapon_defaul)->UNLOCK());
     EXPECT_FALSE(bow2->UNLOCK()) << "levels 1 and 1 sell only what unlocks at 0";
     record.iCampaint_CurrentLevel = 5;
@@ -180,8 +186,8 @@ TEST_F(CatalogTest, EnemyDamageGrowsWithLevelAndDoublesInNightmare) {
         int enemy, boss;
     };
     const Case cases[] = {
-        {1, M::GAME_MODE::campain, 21, 63},     {5, M::GAME_MODE::campain, 29, 87},
-        {10, M::GAME_MODE::campain, 38, 114},   {10, M::GAME_MODE::nightmare, 76, 228},
+        {1, M::GAME_MODE::campain, 21, 63},        {5, M::GAME_MODE::campain, 29, 87},
+        {10, M::GAME_MODE::campain, 38, 114},      {10, M::GAME_MODE::nightmare, 76, 228},
         {100, M::GAME_MODE::nightmare, 400, 1200},
     };
     for (const Case& c : cases) {
@@ -199,7 +205,7 @@ TEST_F(CatalogTest, ProjectileSpeedByDistanceAndKind) {
     const WeaponData* arrow = catalog->GetWeapon(M::WEAPON::weapon_3);
     const WeaponData* fireball = catalog->GetWeapon(M::WEAPON::fireball_blue);
     const std::tuple<float, float, float> cases[] = {
-        {0.0f, 1.0f, 0.2f}, {4.5f, 1.0f, 0.2f}, {9.0f, 1.0f, 0.2f}, {18.0f, 0.5f, 0.1f},
+        {0.0f, 1.0f, 0.2f},   {4.5f, 1.0f, 0.2f},    {9.0f, 1.0f, 0.2f},   {18.0f, 0.5f, 0.1f},
         {22.5f, 0.4f, 0.08f}, {100.0f, 0.4f, 0.08f}, {-3.0f, 0.4f, 0.08f},
     };
     for (auto [distance, a, f] : cases) {
@@ -220,10 +226,10 @@ TEST(CatalogCharacters, EnemyHitPointsCapBeforeTheNightmareDoubling) {
         int hp, boss;
     };
     const Case cases[] = {
-        {1, M::GAME_MODE::campain, 152, 1520},   {20, M::GAME_MODE::campain, 196, 1960},
-        {21, M::GAME_MODE::campain, 198, 2970},  {50, M::GAME_MODE::campain, 200, 3000},
-        {51, M::GAME_MODE::campain, 200, 4000},  {80, M::GAME_MODE::campain, 200, 4000},
-        {81, M::GAME_MODE::campain, 200, 6000},  {100, M::GAME_MODE::campain, 200, 6000},
+        {1, M::GAME_MODE::campain, 152, 1520},      {20, M::GAME_MODE::campain, 196, 1960},
+        {21, M::GAME_MODE::campain, 198, 2970},     {50, M::GAME_MODE::campain, 200, 3000},
+        {51, M::GAME_MODE::campain, 200, 4000},     {80, M::GAME_MODE::campain, 200, 4000},
+        {81, M::GAME_MODE::campain, 200, 6000},     {100, M::GAME_MODE::campain, 200, 6000},
         {100, M::GAME_MODE::nightmare, 400, 12000},
     };
     for (const Case& c : cases) {
@@ -240,8 +246,8 @@ TEST(CatalogCharacters, AttackIntervalShortensWithLevel) {
     auto catalog = Catalog::LoadFile(Catalog::DefaultPath());
     ASSERT_NE(catalog, nullptr);
     const CharacterData* mage = catalog->GetCharacterData(M::KIND_OF_CHARACTER::enemy_magic);
-    const std::pair<int, float> cases[] = {{0, 7.0f}, {4, 7.0f}, {5, 6.0f}, {9, 6.0f}, {10, 5.0f},
-                                           {29, 5.0f}, {30, 4.0f}, {500, 4.0f}};
+    const std::pair<int, float> cases[] = {{0, 7.0f},  {4, 7.0f},  {5, 6.0f},  {9, 6.0f},
+                                           {10, 5.0f}, {29, 5.0f}, {30, 4.0f}, {500, 4.0f}};
     for (auto [level, seconds] : cases) {
         host.record.iCampaint_CurrentLevel = level;
         EXPECT_EQ(mage->GetAttackSpeed(), seconds) << level;
@@ -285,12 +291,13 @@ TEST(CatalogDraws, ClassTablesAtTheirBoundaries) {
         STRONG strong;
     };
     const WeaponCase weapons[] = {
-        {5, 100, STRONG::weak},    {6, 90, STRONG::weak},      {6, 91, STRONG::medium},  {10, 100, STRONG::medium},
-        {11, 80, STRONG::weak},    {11, 81, STRONG::medium},   {20, 95, STRONG::medium}, {20, 96, STRONG::strong},
-        {21, 70, STRONG::weak},    {40, 90, STRONG::medium},   {40, 91, STRONG::strong}, {41, 40, STRONG::weak},
-        {80, 41, STRONG::medium},  {80, 71, STRONG::strong},   {81, 30, STRONG::weak},   {100, 80, STRONG::medium},
-        {100, 81, STRONG::strong}, {101, 20, STRONG::weak},    {101, 21, STRONG::medium}, {101, 51, STRONG::strong},
-        {-7, 100, STRONG::weak},
+        {5, 100, STRONG::weak},    {6, 90, STRONG::weak},     {6, 91, STRONG::medium},
+        {10, 100, STRONG::medium}, {11, 80, STRONG::weak},    {11, 81, STRONG::medium},
+        {20, 95, STRONG::medium},  {20, 96, STRONG::strong},  {21, 70, STRONG::weak},
+        {40, 90, STRONG::medium},  {40, 91, STRONG::strong},  {41, 40, STRONG::weak},
+        {80, 41, STRONG::medium},  {80, 71, STRONG::strong},  {81, 30, STRONG::weak},
+        {100, 80, STRONG::medium}, {100, 81, STRONG::strong}, {101, 20, STRONG::weak},
+        {101, 21, STRONG::medium}, {101, 51, STRONG::strong}, {-7, 100, STRONG::weak},
     };
     for (const WeaponCase& c : weapons) {
         EXPECT_EQ(CharacterData::WeaponClassForDraw(c.level, c.r), c.strong) << c.level << "/" << c.r;
@@ -300,12 +307,14 @@ TEST(CatalogDraws, ClassTablesAtTheirBoundaries) {
         std::optional<STRONG> strong;
     };
     const WearCase wearables[] = {
-        {5, 10, STRONG::weak},     {5, 11, std::nullopt},     {6, 11, STRONG::medium},  {10, 20, STRONG::medium},
-        {10, 21, std::nullopt},    {11, 40, STRONG::weak},    {11, 41, STRONG::medium}, {20, 51, STRONG::strong},
-        {20, 55, STRONG::strong},  {20, 56, std::nullopt},    {21, 65, STRONG::strong}, {40, 66, std::nullopt},
-        {41, 60, STRONG::weak},    {80, 75, STRONG::strong},  {80, 76, std::nullopt},   {81, 61, STRONG::medium},
-        {100, 76, STRONG::strong}, {100, 81, std::nullopt},   {101, 50, STRONG::weak},  {101, 51, STRONG::medium},
-        {101, 71, STRONG::strong}, {101, 80, STRONG::strong}, {101, 81, std::nullopt},  {0, 0, STRONG::weak},
+        {5, 10, STRONG::weak},     {5, 11, std::nullopt},     {6, 11, STRONG::medium},
+        {10, 20, STRONG::medium},  {10, 21, std::nullopt},    {11, 40, STRONG::weak},
+        {11, 41, STRONG::medium},  {20, 51, STRONG::strong},  {20, 55, STRONG::strong},
+        {20, 56, std::nullopt},    {21, 65, STRONG::strong},  {40, 66, std::nullopt},
+        {41, 60, STRONG::weak},    {80, 75, STRONG::strong},  {80, 76, std::nullopt},
+        {81, 61, STRONG::medium},  {100, 76, STRONG::strong}, {100, 81, std::nullopt},
+        {101, 50, STRONG::weak},   {101, 51, STRONG::medium}, {101, 71, STRONG::strong},
+        {101, 80, STRONG::strong}, {101, 81, std::nullopt},   {0, 0, STRONG::weak},
     };
     for (const WearCase& c : wearables) {
         EXPECT_EQ(CharacterData::WearableClassForDraw(c.level, c.r), c.strong) << c.level << "/" << c.r;
@@ -324,7 +333,8 @@ TEST_F(CatalogTest, EnemyEquipmentOddsAtLowLevels) {
     nock::Random random(2024);
     record.iCampaint_CurrentLevel = 5;
     const CharacterData* archer = catalog->GetCharacterData(M::KIND_OF_CHARACTER::enemy_archer);
-    const auto weapons = shares(5000, [&] { return std::string(toString(archer->GetWeapon(random)->eStrong)); });
+    const auto weapons =
+        shares(5000, [&] { return std::string(toString(archer->GetWeapon(random)->eStrong)); });
     EXPECT_EQ(weapons, (std::map<std::string, double>{{"weak", weapons.at("weak")}}));
     EXPECT_NEAR(weapons.at("weak"), 1.0, 1e-9);
     const auto hats = shares(20000, [&] {
@@ -340,7 +350,8 @@ TEST_F(CatalogTest, EnemyEquipmentOddsAtLevelFifty) {
     record.iCampaint_CurrentLevel = 50;  // the 41-80 rows
     const CharacterData* soldier = catalog->GetCharacterData(M::KIND_OF_CHARACTER::enemy_soldier);
     const int n = 20000;
-    const auto weapons = shares(n, [&] { return std::string(toString(soldier->GetWeapon(random)->eStrong)); });
+    const auto weapons =
+        shares(n, [&] { return std::string(toString(soldier->GetWeapon(random)->eStrong)); });
     // A search that gives up falls back to the first (weak) weapon: about 1% of the rarer draws.
     EXPECT_NEAR(weapons.at("weak"), 41.0 / 101, 0.02);
     EXPECT_NEAR(weapons.at("medium"), 30.0 / 101, 0.02);
@@ -377,8 +388,8 @@ TEST(CatalogSearch, GivesUpAfterMaxFindPlusOneProbesWithTheFirstWeapon) {
         auto catalog = patched([&](Json& doc) {
             Json& archer = characterEntry(doc, "enemy_archer");
             archer["_LIST_CONFIG_WEAPON"] = {"weapon_2", "weapon_defaul"};  // both weak
-            archer["LIST_CONFIG_HAT"] = {"hat_1", "hat_2", "hat_3"};          // all weak
-            archer["LIST_CONFIG_SHIELD"] = {"shield_8"};                      // strong
+            archer["LIST_CONFIG_HAT"] = {"hat_1", "hat_2", "hat_3"};        // all weak
+            archer["LIST_CONFIG_SHIELD"] = {"shield_8"};                    // strong
             archer["MAX_FIND"] = maxFind;
         });
         ASSERT_NE(catalog, nullptr);
@@ -386,7 +397,8 @@ TEST(CatalogSearch, GivesUpAfterMaxFindPlusOneProbesWithTheFirstWeapon) {
         nock::Random random(9);
         EXPECT_EQ(archer->FindWeapon(STRONG::strong, random), M::WEAPON::weapon_2) << "first of the list";
         EXPECT_EQ(archer->_count, maxFind + 1);
-        EXPECT_EQ(random.nextU64(), afterDraws(9, maxFind + 2, 2)) << "one start draw and MAX_FIND + 1 re-draws";
+        EXPECT_EQ(random.nextU64(), afterDraws(9, maxFind + 2, 2))
+            << "one start draw and MAX_FIND + 1 re-draws";
         nock::Random hats(9);
         EXPECT_EQ(archer->FindHat(STRONG::medium, hats), M::HAT::none);
         EXPECT_EQ(archer->FindShield(STRONG::weak, hats), M::SHIELD::none);
@@ -397,7 +409,8 @@ TEST(CatalogSearch, GivesUpAfterMaxFindPlusOneProbesWithTheFirstWeapon) {
 TEST(CatalogSearch, StopsAtTheFirstProbeOfTheRightClass) {
     FakeRecordHost host;
     auto catalog = patched([](Json& doc) {
-        characterEntry(doc, "enemy_soldier")["_LIST_CONFIG_WEAPON"] = {"soldier_weapon_7", "soldier_weapon_6"};
+        characterEntry(doc, "enemy_soldier")["_LIST_CONFIG_WEAPON"] = {"soldier_weapon_7",
+                                                                       "soldier_weapon_6"};
     });
     ASSERT_NE(catalog, nullptr);
     const CharacterData* soldier = catalog->GetCharacterData(M::KIND_OF_CHARACTER::enemy_soldier);
@@ -429,20 +442,26 @@ TEST(CatalogValidation, BrokenFilesAreRefusedNamingTheFault) {
          "LIST_HAT has 2 records for hat_3"},
         {"record for none", [](Json& d) { d["LIST_SHIELD"][0]["eShield"] = "none"; },
          "LIST_SHIELD has a record for none"},
-        {"empty enemy list", [](Json& d) { characterEntry(d, "enemy_magic")["LIST_CONFIG_SHIELD"] = Json::array(); },
+        {"empty enemy list",
+         [](Json& d) { characterEntry(d, "enemy_magic")["LIST_CONFIG_SHIELD"] = Json::array(); },
          "enemy_magic: LIST_CONFIG_SHIELD is empty"},
-        {"empty enemy weapons", [](Json& d) { characterEntry(d, "enemy_archer")["_LIST_CONFIG_WEAPON"] = Json::array(); },
+        {"empty enemy weapons",
+         [](Json& d) { characterEntry(d, "enemy_archer")["_LIST_CONFIG_WEAPON"] = Json::array(); },
          "enemy_archer: _LIST_CONFIG_WEAPON is empty"},
-        {"listed kind without record", [](Json& d) { characterEntry(d, "enemy_archer")["LIST_CONFIG_HAT"].push_back("none"); },
+        {"listed kind without record",
+         [](Json& d) { characterEntry(d, "enemy_archer")["LIST_CONFIG_HAT"].push_back("none"); },
          "enemy_archer: LIST_CONFIG_HAT lists none, which has no record"},
-        {"player armour none", [](Json& d) { characterEntry(d, "character")["LIST_CONFIG_ARMOR"].push_back("none"); },
+        {"player armour none",
+         [](Json& d) { characterEntry(d, "character")["LIST_CONFIG_ARMOR"].push_back("none"); },
          "character: LIST_CONFIG_ARMOR lists none"},
         {"support without data", [](Json& d) { d["LIST_SUPPORT"][1].erase("_supportData"); },
          "LIST_SUPPORT[1]: missing field _supportData"},
         {"support data null", [](Json& d) { d["LIST_SUPPORT"][2]["_supportData"] = nullptr; },
          "LIST_SUPPORT[2]: _supportData is missing"},
-        {"missing support", [](Json& d) { d["LIST_SUPPORT"].erase(2); }, "LIST_SUPPORT has no record for more_hp"},
-        {"missing character", [&](Json& d) { erase(d["LIST_CHARACTER_DATA"], "eKindOfCharacter", "enemy_soldier"); },
+        {"missing support", [](Json& d) { d["LIST_SUPPORT"].erase(2); },
+         "LIST_SUPPORT has no record for more_hp"},
+        {"missing character",
+         [&](Json& d) { erase(d["LIST_CHARACTER_DATA"], "eKindOfCharacter", "enemy_soldier"); },
          "LIST_CHARACTER_DATA has no record for enemy_soldier"},
         {"text damage", [](Json& d) { d["LIST_WEAPON"][0]["iBaseDamage"] = "20"; },
          "LIST_WEAPON[0]: iBaseDamage must be a 32-bit integer"},
@@ -457,7 +476,8 @@ TEST(CatalogValidation, BrokenFilesAreRefusedNamingTheFault) {
          "LIST_SHIELD[5]: missing field iConfig_BaseDefense"},
         {"bad list entry", [](Json& d) { characterEntry(d, "enemy_soldier")["LIST_CONFIG_HAT"][3] = "cap"; },
          "LIST_CONFIG_HAT [3] has \"cap\""},
-        {"several soldier templates", [](Json& d) { characterEntry(d, "enemy_soldier")["LIST_PREFAB"].push_back("x"); },
+        {"several soldier templates",
+         [](Json& d) { characterEntry(d, "enemy_soldier")["LIST_PREFAB"].push_back("x"); },
          "enemy_soldier: LIST_PREFAB lists several templates"},
         {"no template", [](Json& d) { characterEntry(d, "character")["LIST_PREFAB"] = Json::array(); },
          "character: LIST_PREFAB is empty"},

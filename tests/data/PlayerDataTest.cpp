@@ -21,7 +21,7 @@ struct HighScoreCounter {
 };
 
 class PlayerDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TheEventManager::ClearAll();
         TheEventManager::OnHighScore.add(&counter, &HighScoreCounter::Handle);
@@ -32,12 +32,13 @@ protected:
 };
 
 TEST_F(PlayerDataTest, NewRecordTextHasEveryKeyInOrder) {
-    EXPECT_EQ(record.ToJson(),
-              R"({"eGAME_MODE":0,"bFirstGame":false,"uid":"","iCampaint_CurrentLevel":1,)"
-              R"("iNightmare_CurrentLevel":1,"iCampaint_HighScore":0,"iNightmare_HighScore":0,"iCoin":200,)"
-              R"("LIST_WEAPON_ACTIVED":[],"LIST_SHIELD_ACTIVED":[],"LIST_HAT_ACTIVED":[],"LIST_ARMOR_ACTIVED":[],)"
-              R"("WEAPON_IN_USE":0,"SHIELD_IN_USE":0,"HAT_N_USE":0,"CURRENT_ARMOR":0,"LIST_SUPPORT":[],)"
-              R"("iCurrentDay":-1,"iCheckInDay":0,"iCheckInMonth":0,"iCheckInYear":0})");
+    EXPECT_EQ(
+        record.ToJson(),
+        R"({"eGAME_MODE":0,"bFirstGame":false,"uid":"","iCampaint_CurrentLevel":1,)"
+        R"("iNightmare_CurrentLevel":1,"iCampaint_HighScore":0,"iNightmare_HighScore":0,"iCoin":200,)"
+        R"("LIST_WEAPON_ACTIVED":[],"LIST_SHIELD_ACTIVED":[],"LIST_HAT_ACTIVED":[],"LIST_ARMOR_ACTIVED":[],)"
+        R"("WEAPON_IN_USE":0,"SHIELD_IN_USE":0,"HAT_N_USE":0,"CURRENT_ARMOR":0,"LIST_SUPPORT":[],)"
+        R"("iCurrentDay":-1,"iCheckInDay":0,"iCheckInMonth":0,"iCheckInYear":0})");
 }
 
 TEST_F(PlayerDataTest, ListEntriesAndEnumerationsAreWrittenAsIntegersInEntryOrder) {

@@ -1,6 +1,7 @@
 // The wire format of the game server's bodies: key order, types, and what a login answer must
 // hold to be taken.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "game/data/ServerMessages.h"

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "tests/common/FakeRecordHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/TheWeaponManager.h"
+#include "tests/common/FakeRecordHost.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // Finding the asset folder: the environment's, the installed layout beside the executable, or
 // the build's source folder, each only when it holds the marker file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/platform/AssetFolder.h"
 

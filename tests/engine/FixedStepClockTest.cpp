@@ -1,6 +1,6 @@
-#include "engine/core/FixedStepClock.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/FixedStepClock.h"
 
 using nock::FixedStepClock;
 
@@ -19,7 +19,8 @@ TEST_P(FixedStepClockPace, GameTimeKeepsPaceWithTheWallClock) {
     EXPECT_NEAR(static_cast<double>(ticks), 600.0, 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameCosts, FixedStepClockPace, ::testing::Values(0.001, 0.008, 1.0 / 60.0, 0.030, 0.050, 0.080));
+INSTANTIATE_TEST_SUITE_P(FrameCosts, FixedStepClockPace,
+                         ::testing::Values(0.001, 0.008, 1.0 / 60.0, 0.030, 0.050, 0.080));
 
 TEST(FixedStepClock, AStallRunsAtMostTheCapAndDropsTheRest) {
     FixedStepClock clock(kTick);

@@ -106,7 +106,8 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsParentsAndDrivesSteps) {
     EXPECT_TRUE(leaf->activeInHierarchy());
     engine.step();
     EXPECT_EQ(p->updates, 1);
-    EXPECT_THAT(journal, ElementsAre("leaf:awake", "leaf:enable", "leaf:disable", "leaf:enable", "leaf:start"));
+    EXPECT_THAT(journal,
+                ElementsAre("leaf:awake", "leaf:enable", "leaf:disable", "leaf:enable", "leaf:start"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdateButKeepsItsObject) {
@@ -285,8 +286,8 @@ TEST_F(LifecycleTest, TickRunsItsPhasesInOrderAndSkipsPhysicsAtScaleZero) {
     GameObject* g = engine.createObject("g");
     g->addComponent<OrderProbe>(journal);
     engine.step();
-    EXPECT_THAT(journal, ElementsAre("input", "start", "update", "invoke", "physics", "late",
-                                     "afterLate", "render"));
+    EXPECT_THAT(journal,
+                ElementsAre("input", "start", "update", "invoke", "physics", "late", "afterLate", "render"));
     journal.clear();
     engine.time().setTimeScale(0);
     engine.destroy(g);

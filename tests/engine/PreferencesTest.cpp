@@ -18,9 +18,8 @@ struct PreferencesTest : ::testing::Test {
     fs::path dir;
     fs::path file;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("nock-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("nock-prefs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         file = dir / "sub" / "prefs.json";
     }
@@ -98,8 +97,7 @@ TEST_P(CorruptTable, IsSetAsideWithALogLineAndDefaultsUsed) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CorruptTable,
                          ::testing::Values(BadFile{"truncated", "{\"uid\": \"abc\", \"first"},
-                                           BadFile{"empty", ""},
-                                           BadFile{"garbage", "\x01\x02not json"},
+                                           BadFile{"empty", ""}, BadFile{"garbage", "\x01\x02not json"},
                                            BadFile{"not_an_object", "[1, 2, 3]"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -148,8 +146,9 @@ TEST_F(PreferencesTest, IntegersAreReadExactlyOrLeftOut) {
 
 TEST_F(PreferencesTest, TextWithANulByteOrDeepNestingIsSetAside) {
     using namespace std::string_literals;
-    const std::string cases[] = {"{\"uid\": \"a\"}\0{\"uid\": \"b\"}"s, "{\"uid\": \"a\"\0}"s,
-                                 "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
+    const std::string cases[] = {
+        "{\"uid\": \"a\"}\0{\"uid\": \"b\"}"s, "{\"uid\": \"a\"\0}"s,
+        "{\"uid\": \"a\", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}"};
     for (const std::string& text : cases) {
         write(text);
         LogCapture log;

@@ -10,7 +10,7 @@ namespace nock::test {
 using Journal = std::vector<std::string>;
 
 class Probe : public Component {
-public:
+  public:
     Probe(Journal& journal, std::string tag) : journal_(&journal), tag_(std::move(tag)) {}
     void awake() override { note("awake"); }
     void onEnable() override { note("enable"); }
@@ -27,7 +27,7 @@ public:
     int lateUpdates = 0;
     bool logUpdates = false;
 
-private:
+  private:
     void note(const char* step) { journal_->push_back(tag_ + ":" + step); }
     Journal* journal_;
     std::string tag_;

@@ -14,7 +14,9 @@ struct IntRange {
     int a, b;
 };
 
-void PrintTo(const IntRange& r, std::ostream* os) { *os << "from " << r.a << " to " << r.b; }
+void PrintTo(const IntRange& r, std::ostream* os) {
+    *os << "from " << r.a << " to " << r.b;
+}
 
 class IntRangeTable : public ::testing::TestWithParam<IntRange> {};
 
@@ -35,9 +37,8 @@ TEST_P(IntRangeTable, StaysHalfOpenAndReachesEveryValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, IntRangeTable,
-                         ::testing::Values(IntRange{0, 1}, IntRange{0, 2}, IntRange{-3, 4},
-                                           IntRange{1, 9}, IntRange{INT_MIN, INT_MAX},
-                                           IntRange{-5, -4}),
+                         ::testing::Values(IntRange{0, 1}, IntRange{0, 2}, IntRange{-3, 4}, IntRange{1, 9},
+                                           IntRange{INT_MIN, INT_MAX}, IntRange{-5, -4}),
                          PrintedCaseName{});
 
 TEST(Random, EmptyIntRangeGivesItsStart) {

@@ -50,7 +50,9 @@ struct Runner : Component {
 
 // A condition that owns something would be destroyed twice by GCC 12; it must not compile.
 template <class F>
-concept MakesWaitUntil = requires { typename WaitUntil<F>; };
+concept MakesWaitUntil = requires {
+    typename WaitUntil<F>;
+};
 static_assert(MakesWaitUntil<decltype([p = static_cast<const bool*>(nullptr)] { return *p; })>);
 static_assert(!MakesWaitUntil<decltype([keep = std::make_shared<bool>()] { return *keep; })>);
 static_assert(!MakesWaitUntil<std::function<bool()>>);
@@ -88,14 +90,12 @@ TEST_P(WaitTable, ResumesAfterItsOwnClock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, WaitTable,
-                         ::testing::Values(WaitCase{"game_scale1", false, 1.0f, 60},
-                                           WaitCase{"game_half", false, 0.5f, 120},
-                                           WaitCase{"game_double", false, 2.0f, 30},
-                                           WaitCase{"game_frozen", false, 0.0f, -1},
-                                           WaitCase{"real_scale1", true, 1.0f, 60},
-                                           WaitCase{"real_frozen", true, 0.0f, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, WaitTable,
+    ::testing::Values(WaitCase{"game_scale1", false, 1.0f, 60}, WaitCase{"game_half", false, 0.5f, 120},
+                      WaitCase{"game_double", false, 2.0f, 30}, WaitCase{"game_frozen", false, 0.0f, -1},
+                      WaitCase{"real_scale1", true, 1.0f, 60}, WaitCase{"real_frozen", true, 0.0f, 60}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, NextFrameResumesOncePerTick) {
     r->startCoroutine(r->everyFrame(3));

@@ -96,7 +96,7 @@ TEST_F(SceneTest, SceneLocalInstanceIsReplacedWhenItsSceneGoes) {
     ASSERT_TRUE(first);
     engine.scenes().load("Gameplay");
     engine.step();
-    EXPECT_FALSE(first);  // the old one went with its scene...
+    EXPECT_FALSE(first);           // the old one went with its scene...
     EXPECT_TRUE(Local::Instance);  // ...and the new scene's one took the slot
 }
 

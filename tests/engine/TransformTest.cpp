@@ -50,15 +50,15 @@ TEST_P(ChainTable, WorldFollowsTheParent) {
     expectNear(child.localPosition(), c.childLocal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChainTable,
-    ::testing::Values(ChainCase{"translate", {1, 2}, 0, {1, 1}, {3, 4}, 0, {4, 6}, 0},
-                      ChainCase{"rotate90", {0, 0}, 90, {1, 1}, {1, 0}, 10, {0, 1}, 100},
-                      ChainCase{"scale", {1, 1}, 0, {2, 3}, {1, 1}, 0, {3, 4}, 0},
-                      ChainCase{"rotate_scale", {0, 0}, 90, {2, 1}, {1, 0}, 0, {0, 2}, 90},
-                      ChainCase{"flipped", {5, 0}, 0, {-1, 1}, {2, 0}, 30, {3, 0}, 30},
-                      ChainCase{"wraps", {0, 0}, 350, {1, 1}, {0, 0}, 20, {0, 0}, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChainTable,
+                         ::testing::Values(ChainCase{"translate", {1, 2}, 0, {1, 1}, {3, 4}, 0, {4, 6}, 0},
+                                           ChainCase{"rotate90", {0, 0}, 90, {1, 1}, {1, 0}, 10, {0, 1}, 100},
+                                           ChainCase{"scale", {1, 1}, 0, {2, 3}, {1, 1}, 0, {3, 4}, 0},
+                                           ChainCase{
+                                               "rotate_scale", {0, 0}, 90, {2, 1}, {1, 0}, 0, {0, 2}, 90},
+                                           ChainCase{"flipped", {5, 0}, 0, {-1, 1}, {2, 0}, 30, {3, 0}, 30},
+                                           ChainCase{"wraps", {0, 0}, 350, {1, 1}, {0, 0}, 20, {0, 0}, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformTest, ThreeLevelsComposeInOrder) {
     Transform& a = make("a");

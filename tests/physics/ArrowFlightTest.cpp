@@ -14,7 +14,9 @@ struct Shot {
     Vec2 colliderSize;  // must not change the flight: the mass is set, not taken from the shape
 };
 
-void PrintTo(const Shot& s, std::ostream* os) { *os << s.angleDeg << " deg at " << s.speed; }
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.angleDeg << " deg at " << s.speed;
+}
 
 class ArrowFlight : public PhysicsScene, public ::testing::WithParamInterface<Shot> {};
 
@@ -37,7 +39,8 @@ TEST_P(ArrowFlight, FollowsThePreviewOverItsFirstSecond) {
     for (int n = 1; n <= Time::kTicksPerSecond; ++n) {
         engine.step();
         const float t = n * Time::kFixedDelta;
-        const Vec2 expected{start.x + shot.speed * dir.x * t, start.y + shot.speed * dir.y * t - 14.7f * t * t};
+        const Vec2 expected{start.x + shot.speed * dir.x * t,
+                            start.y + shot.speed * dir.y * t - 14.7f * t * t};
         // A step integrates velocity before position, which runs ahead of the closed form by
         // g t dt / 2 (a quarter unit after one second) and by nothing else.
         const float stepLag = 0.5f * 29.4f * t * Time::kFixedDelta;
@@ -63,7 +66,8 @@ struct MassCase {
 };
 
 void PrintTo(const MassCase& c, std::ostream* os) {
-    *os << "mass " << c.mass << ", gravity scale " << c.gravityScale << (c.mode == ForceMode2D::Impulse ? ", impulse" : ", force");
+    *os << "mass " << c.mass << ", gravity scale " << c.gravityScale
+        << (c.mode == ForceMode2D::Impulse ? ", impulse" : ", force");
 }
 
 class MassAndGravity : public PhysicsScene, public ::testing::WithParamInterface<MassCase> {};
@@ -80,15 +84,14 @@ TEST_P(MassAndGravity, ImpulseDividesByTheSetMassAndGravityScales) {
 }
 
 constexpr float kG = 29.4f / 60.0f;  // speed gained in one tick
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MassAndGravity,
-    ::testing::Values(MassCase{1.0f, 1.0f, ForceMode2D::Impulse, {10, 0}, {10, -kG}},
-                      MassCase{2.0f, 1.0f, ForceMode2D::Impulse, {10, 4}, {5, 2 - kG}},
-                      MassCase{1.0f, 0.0f, ForceMode2D::Impulse, {0, 3}, {0, 3}},
-                      MassCase{0.5f, 2.0f, ForceMode2D::Impulse, {1, 0}, {2, -2 * kG}},
-                      // a force of 60 over one tick of 1/60 s is an impulse of 1
-                      MassCase{1.0f, 0.0f, ForceMode2D::Force, {60, 0}, {1, 0}}),
-    PrintedCaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, MassAndGravity,
+                         ::testing::Values(MassCase{1.0f, 1.0f, ForceMode2D::Impulse, {10, 0}, {10, -kG}},
+                                           MassCase{2.0f, 1.0f, ForceMode2D::Impulse, {10, 4}, {5, 2 - kG}},
+                                           MassCase{1.0f, 0.0f, ForceMode2D::Impulse, {0, 3}, {0, 3}},
+                                           MassCase{0.5f, 2.0f, ForceMode2D::Impulse, {1, 0}, {2, -2 * kG}},
+                                           // a force of 60 over one tick of 1/60 s is an impulse of 1
+                                           MassCase{1.0f, 0.0f, ForceMode2D::Force, {60, 0}, {1, 0}}),
+                         PrintedCaseName{});
 
 TEST_F(PhysicsScene, KinematicBodiesIgnoreImpulsesAndGravity) {
     GameObject* limb = box("limb", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic);

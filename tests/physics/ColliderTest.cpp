@@ -1,6 +1,7 @@
 // Where colliders sit: on their own body or a parent's, scaled and mirrored with their objects,
 // split when concave; and the queries that find them.
 #include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "PhysicsScene.h"
@@ -54,7 +55,9 @@ struct PlacementCase {
     Vec2 outsideWorld;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColliderPlacement : public PhysicsScene, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -109,7 +112,9 @@ struct Outline {
     Vec2 notch;  // a point inside the hull but outside the outline (or far away for convex ones)
 };
 
-void PrintTo(const Outline& o, std::ostream* os) { *os << o.name; }
+void PrintTo(const Outline& o, std::ostream* os) {
+    *os << o.name;
+}
 
 class PolygonOutlines : public PhysicsScene, public ::testing::WithParamInterface<Outline> {};
 
@@ -143,9 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Outline{"LShape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3.0f, {1.5f, 1.5f}},
                       Outline{"Arrowhead", {{0, 0}, {2, -1}, {1, 0}, {2, 1}}, 1.0f, {1.5f, 0.0f}},
                       Outline{"TenSidedRound",
-                              {{1, 0}, {0.809f, 0.588f}, {0.309f, 0.951f}, {-0.309f, 0.951f}, {-0.809f, 0.588f},
-                               {-1, 0}, {-0.809f, -0.588f}, {-0.309f, -0.951f}, {0.309f, -0.951f}, {0.809f, -0.588f}},
-                              2.9389f, {5, 5}}),
+                              {{1, 0},
+                               {0.809f, 0.588f},
+                               {0.309f, 0.951f},
+                               {-0.309f, 0.951f},
+                               {-0.809f, 0.588f},
+                               {-1, 0},
+                               {-0.809f, -0.588f},
+                               {-0.309f, -0.951f},
+                               {0.309f, -0.951f},
+                               {0.809f, -0.588f}},
+                              2.9389f,
+                              {5, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, DegenerateShapesMakeNoFixture) {
@@ -185,7 +199,8 @@ TEST_F(PhysicsScene, RaycastFindsTheNearestColliderOnTheAskedLayers) {
 
 TEST_F(PhysicsScene, StaticColliderFollowsItsMovedTransform) {
     GameObject* holder = object("holder", {0, 0});
-    GameObject* shield = box("shield", {-5, -2}, {2, 0.5f}, RigidbodyType2D::Static, false, &holder->transform());
+    GameObject* shield =
+        box("shield", {-5, -2}, {2, 0.5f}, RigidbodyType2D::Static, false, &holder->transform());
     GameObject* crate = box("crate", {0, 0}, {0.4f, 0.4f}, RigidbodyType2D::Dynamic);
     engine.step();
     holder->transform().setPosition({5, 0});  // the shield now lies under the crate

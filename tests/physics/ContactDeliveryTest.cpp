@@ -1,6 +1,7 @@
 // Contacts are gathered while the world steps and handed out after it, to every component of
 // both objects, and never to objects on their way out.
 #include <box2d/box2d.h>
+
 #include <functional>
 
 #include "PhysicsScene.h"
@@ -10,7 +11,7 @@ namespace {
 
 // Runs a piece of test code in its object's update, i.e. in the tick before the physics step.
 class Doer : public Component {
-public:
+  public:
     std::function<void()> onUpdate;
     void update() override {
         if (onUpdate) onUpdate();
@@ -20,7 +21,7 @@ public:
 // Destroys whatever enters it, and notes whether anything reached it from an object already
 // on its way out.
 class Shredder : public Component {
-public:
+  public:
     void onTriggerEnter2D(Collider2D& other) override {
         sawPending = sawPending || other.gameObject().isDestroyPending();
         ++heard;
@@ -32,12 +33,12 @@ public:
 
 // Outlives its object: the flag is the test's.
 class PendingWatch : public Component {
-public:
+  public:
     explicit PendingWatch(bool& sawPending) : sawPending_(sawPending) {}
     void onTriggerEnter2D(Collider2D&) override { note(); }
     void onCollisionEnter2D(const Collision2D&) override { note(); }
 
-private:
+  private:
     void note() { sawPending_ = sawPending_ || gameObject().isDestroyPending(); }
     bool& sawPending_;
 };
@@ -78,7 +79,8 @@ TEST_F(PhysicsScene, ChildColliderReportsToItsOwnObjectAndItsBodysObject) {
     GameObject* sword = object("sword", {0, 0});
     sword->addComponent<Rigidbody2D>();
     sword->addComponent<ContactLog>();
-    GameObject* blade = box("blade", {0, -0.5f}, {0.2f, 1.0f}, RigidbodyType2D::Static, false, &sword->transform());
+    GameObject* blade =
+        box("blade", {0, -0.5f}, {0.2f, 1.0f}, RigidbodyType2D::Static, false, &sword->transform());
     ASSERT_EQ(blade->getComponent<Collider2D>()->attachedRigidbody(), &rb(sword));
     ticks(40);
     EXPECT_EQ(log(blade).count("zone"), 1);
@@ -93,14 +95,17 @@ struct DoomCase {
     Doom doom;
 };
 
-void PrintTo(const DoomCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DestroyedObjects : public PhysicsScene, public ::testing::WithParamInterface<DoomCase> {};
 
 TEST_P(DestroyedObjects, GetNoContactsAndLeaveNoBody) {
     GameObject* zone = box("zone", {0, 0}, {2, 2}, RigidbodyType2D::Static, true);
     GameObject* holder = object("holder", {5, 0});
-    GameObject* crate = box("crate", {5, 0}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic, false, &holder->transform());
+    GameObject* crate =
+        box("crate", {5, 0}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic, false, &holder->transform());
     rb(crate).setGravityScale(0.0f);
     auto* doer = zone->addComponent<Doer>();
     const int bodiesBefore = physics.world().GetBodyCount();

@@ -9,22 +9,24 @@ namespace {
 
 // Moves its object along a quadratic curve each tick, as the enemy arrows do.
 class CurveMover : public Component {
-public:
-    CurveMover(Vec2 from, Vec2 to, float high, float speed) : from_(from), to_(to), high_(high), speed_(speed) {}
+  public:
+    CurveMover(Vec2 from, Vec2 to, float high, float speed)
+        : from_(from), to_(to), high_(high), speed_(speed) {}
     void update() override {
         t_ += time().deltaTime() * speed_;
         Vec2 control{(from_.x + to_.x) * 0.5f, (from_.y + to_.y) * 0.5f + high_};
         float u = 1.0f - t_;
         Vec2 p = from_ * (u * u) + control * (2.0f * u * t_) + to_ * (t_ * t_);
         Vec2 step = p - transform().position();
-        if (turn && step.sqrLength() > 0.0f) transform().setRotation(std::atan2(step.y, step.x) * kRadToDeg - 90.0f);
+        if (turn && step.sqrLength() > 0.0f)
+            transform().setRotation(std::atan2(step.y, step.x) * kRadToDeg - 90.0f);
         transform().setPosition(p);
         path.push_back(p);
     }
     std::vector<Vec2> path;  // position set in each tick, frame 1 first
     bool turn = false;
 
-private:
+  private:
     Vec2 from_, to_;
     float high_, speed_;
     float t_ = 0.0f;
@@ -38,7 +40,9 @@ struct TargetCase {
     bool arrowTurns;
 };
 
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KinematicArrow : public PhysicsScene, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -75,13 +79,14 @@ TEST_P(KinematicArrow, ReportsEnteringTheTargetOnceAfterTheStep) {
     EXPECT_EQ(hit.frame, startFrame + static_cast<std::int64_t>(first) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, KinematicArrow,
-                         ::testing::Values(TargetCase{"KinematicTrigger", RigidbodyType2D::Kinematic, true, 0, false},
-                                           TargetCase{"KinematicSolid", RigidbodyType2D::Kinematic, false, 0, false},
-                                           TargetCase{"StaticGround", RigidbodyType2D::Static, false, 0, false},
-                                           TargetCase{"SleepingLimb", RigidbodyType2D::Kinematic, true, 120, false},
-                                           TargetCase{"TurningArrow", RigidbodyType2D::Kinematic, true, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, KinematicArrow,
+    ::testing::Values(TargetCase{"KinematicTrigger", RigidbodyType2D::Kinematic, true, 0, false},
+                      TargetCase{"KinematicSolid", RigidbodyType2D::Kinematic, false, 0, false},
+                      TargetCase{"StaticGround", RigidbodyType2D::Static, false, 0, false},
+                      TargetCase{"SleepingLimb", RigidbodyType2D::Kinematic, true, 120, false},
+                      TargetCase{"TurningArrow", RigidbodyType2D::Kinematic, true, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, TwoSolidKinematicBodiesDoNotMeet) {
     GameObject* a = box("a", {0, 0}, {1, 1}, RigidbodyType2D::Kinematic, false);

@@ -1,5 +1,6 @@
 // The layer matrix, the objects' layers, time scale and sleeping bodies.
 #include <box2d/box2d.h>
+
 #include <optional>
 #include <utility>
 
@@ -17,7 +18,9 @@ struct LayerCase {
     bool meet;
 };
 
-void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayerMatrixCases : public PhysicsScene, public ::testing::WithParamInterface<LayerCase> {};
 
@@ -51,15 +54,15 @@ TEST_P(LayerMatrixCases, DecidesWhetherKinematicTriggersOverlap) {
     EXPECT_EQ(log(limb).count("arrow"), c.meet ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrix, LayerMatrixCases,
-    ::testing::Values(LayerCase{"SameLayerByDefault", 0, 0, std::nullopt, true},
-                      LayerCase{"OtherLayersByDefault", 8, 9, std::nullopt, true},
-                      LayerCase{"PairIgnored", 8, 9, std::pair{8, 9}, false},
-                      LayerCase{"PairIgnoredTheOtherWayRound", 8, 9, std::pair{9, 8}, false},
-                      LayerCase{"AnotherPairIgnored", 8, 9, std::pair{8, 10}, true},
-                      LayerCase{"OwnLayerIgnored", 3, 3, std::pair{3, 3}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Matrix, LayerMatrixCases,
+                         ::testing::Values(LayerCase{"SameLayerByDefault", 0, 0, std::nullopt, true},
+                                           LayerCase{"OtherLayersByDefault", 8, 9, std::nullopt, true},
+                                           LayerCase{"PairIgnored", 8, 9, std::pair{8, 9}, false},
+                                           LayerCase{"PairIgnoredTheOtherWayRound", 8, 9, std::pair{9, 8},
+                                                     false},
+                                           LayerCase{"AnotherPairIgnored", 8, 9, std::pair{8, 10}, true},
+                                           LayerCase{"OwnLayerIgnored", 3, 3, std::pair{3, 3}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, IgnoredPairCanBeJoinedAgain) {
     physics.ignoreLayerCollision(4, 5);
@@ -75,7 +78,9 @@ struct SwitchCase {
     RigidbodyType2D arrowType;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayerSwitch : public PhysicsScene, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -146,7 +151,9 @@ struct SleeperCase {
     RigidbodyType2D zone;
 };
 
-void PrintTo(const SleeperCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SleeperCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Sleepers : public PhysicsScene, public ::testing::WithParamInterface<SleeperCase> {};
 
@@ -167,14 +174,13 @@ TEST_P(Sleepers, MovedThroughTheTransformAreMetWhereTheyLand) {
     EXPECT_EQ(log(sleeper).count("zone"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, Sleepers,
-                         ::testing::Values(SleeperCase{"DynamicIntoStaticTrigger", RigidbodyType2D::Dynamic,
-                                                       RigidbodyType2D::Static},
-                                           SleeperCase{"DynamicIntoKinematicTrigger", RigidbodyType2D::Dynamic,
-                                                       RigidbodyType2D::Kinematic},
-                                           SleeperCase{"KinematicIntoKinematicTrigger",
-                                                       RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, Sleepers,
+    ::testing::Values(
+        SleeperCase{"DynamicIntoStaticTrigger", RigidbodyType2D::Dynamic, RigidbodyType2D::Static},
+        SleeperCase{"DynamicIntoKinematicTrigger", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic},
+        SleeperCase{"KinematicIntoKinematicTrigger", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, InactiveObjectsBodiesAreOffAndComeBackWhereTheyWerePut) {
     GameObject* arrow = box("arrow", {0, 5}, {0.1f, 1}, RigidbodyType2D::Dynamic);

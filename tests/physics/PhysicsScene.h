@@ -14,7 +14,7 @@ namespace nock::test {
 
 // Writes down every contact its object receives, and whether the world was still stepping.
 class ContactLog : public Component {
-public:
+  public:
     struct Entry {
         std::string other;
         bool trigger = false;
@@ -36,10 +36,10 @@ public:
         return n;
     }
 
-    std::vector<Entry> entries;              // enters and collisions
+    std::vector<Entry> entries;                // enters and collisions
     std::map<std::string, std::string> story;  // per other object: '+' trigger enter, '-' exit
 
-private:
+  private:
     void note(Collider2D& other, bool trigger, const Collision2D& c) {
         Physics2D& p = Physics2D::of(engine());
         entries.push_back({other.gameObject().name(), trigger, c, time().frameCount(), p.world().IsLocked()});
@@ -47,7 +47,7 @@ private:
 };
 
 class PhysicsScene : public ::testing::Test {
-protected:
+  protected:
     GameObject* object(const std::string& name, Vec2 pos, Transform* parent = nullptr) {
         GameObject* g = engine.createObject(name, parent);
         g->transform().setPosition(pos);

@@ -1,6 +1,7 @@
 // A fighter stands on kinematic limbs with trigger colliders and disabled joints; on death the
 // colliders turn solid, the limbs dynamic and the joints on, and the body collapses.
 #include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "PhysicsScene.h"
@@ -10,9 +11,9 @@ namespace {
 
 struct Limb {
     const char* name;
-    Vec2 local;      // relative to the torso
+    Vec2 local;  // relative to the torso
     Vec2 size;
-    Vec2 pivot;      // in the limb's own space, where it hangs on the torso
+    Vec2 pivot;  // in the limb's own space, where it hangs on the torso
 };
 
 constexpr Limb kLimbs[] = {
@@ -24,16 +25,17 @@ constexpr Limb kLimbs[] = {
 };
 
 class Ragdoll : public PhysicsScene {
-protected:
+  protected:
     void SetUp() override {
         ground = box("ground", {0.0f, -3.0f}, {20.0f, 1.0f}, RigidbodyType2D::Static);
         GameObject* fighter = object("fighter", {1.0f, 0.5f});
-        torso = box("torso", {1.0f, 0.5f}, {0.6f, 1.0f}, RigidbodyType2D::Kinematic, true, &fighter->transform());
+        torso =
+            box("torso", {1.0f, 0.5f}, {0.6f, 1.0f}, RigidbodyType2D::Kinematic, true, &fighter->transform());
         parts.push_back(torso);
         for (const Limb& l : kLimbs) {
             // Arms hang on the torso's children chain, so poses must be written parents first.
-            GameObject* limb = box(l.name, Vec2{1.0f, 0.5f} + l.local, l.size, RigidbodyType2D::Kinematic, true,
-                                   &torso->transform());
+            GameObject* limb = box(l.name, Vec2{1.0f, 0.5f} + l.local, l.size, RigidbodyType2D::Kinematic,
+                                   true, &torso->transform());
             auto* hinge = limb->addComponent<HingeJoint2D>(&rb(torso), l.pivot);
             hinge->setEnabled(false);
             hinges.push_back(hinge);

@@ -27,7 +27,8 @@ std::shared_ptr<const AnimatorController> figureController(float throwFade = 0.0
     auto c = std::make_shared<AnimatorController>();
     c->addFloat("speed").addTrigger("Attack").addBool("hit");
     c->addState("idle", idle).addState("walk", walk).addState("throw", throwClip).addState("hit", hit);
-    c->addTransition({AnimatorController::kAnyState, "throw", {{"Attack", Condition::If}}, false, 1, throwFade});
+    c->addTransition(
+        {AnimatorController::kAnyState, "throw", {{"Attack", Condition::If}}, false, 1, throwFade});
     c->addTransition({"throw", "idle", {}, true});
     c->addTransition({AnimatorController::kAnyState, "hit", {{"hit", Condition::If}}});
     c->addTransition({"hit", "idle", {{"hit", Condition::IfNot}}});
@@ -56,7 +57,8 @@ TEST_F(AnimatorTest, StartsInTheFirstStateAndReportsClipLengthAndLoop) {
         float length;
         bool loop;
     };
-    for (Case c : {Case{"idle", 1.0f, true}, Case{"walk", 0.8f, true}, Case{"throw", 0.5f, false}, Case{"hit", 0.3f, false}}) {
+    for (Case c : {Case{"idle", 1.0f, true}, Case{"walk", 0.8f, true}, Case{"throw", 0.5f, false},
+                   Case{"hit", 0.3f, false}}) {
         auto found = anim->controller()->findClip(c.name);
         ASSERT_TRUE(found) << c.name;
         EXPECT_FLOAT_EQ(found->length(), c.length) << c.name;

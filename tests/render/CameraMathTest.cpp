@@ -23,7 +23,9 @@ TEST(CameraMathTest, BattleCameraSpansTwelveUnitsEachSideOnSixteenByNine) {
     EXPECT_NEAR(post.y, 540.0f + 3.66f * 80.0f, 1e-2f);
 }
 
-std::string screenName(ScreenSize s) { return "screen_" + std::to_string(s.w) + "x" + std::to_string(s.h); }
+std::string screenName(ScreenSize s) {
+    return "screen_" + std::to_string(s.w) + "x" + std::to_string(s.h);
+}
 
 struct RoundTrip {
     CameraView cam;

@@ -89,7 +89,8 @@ TEST_F(EffectsTest, WorldTextShowsAroundItsAnchor) {
     obj->addComponent<TextMesh>("-20", 1.0f, Color{1, 1, 0, 1}, TextAnchor::MiddleCenter, 10);
     Pixels f = w.frame();
     Vec2 c{640 + 4 * 53.33f, 360 - 2 * 53.33f};
-    int yellow = countNear(f.get(), {1, 1, 0, 1}, int(c.x - 60), int(c.y - 40), int(c.x + 60), int(c.y + 40), 40);
+    int yellow =
+        countNear(f.get(), {1, 1, 0, 1}, int(c.x - 60), int(c.y - 40), int(c.x + 60), int(c.y + 40), 40);
     EXPECT_GT(yellow, 150);
     EXPECT_EQ(countNear(f.get(), {1, 1, 0, 1}, 0, 0, 500, 720, 40), 0);
 }

@@ -23,7 +23,9 @@ float trianglesArea(const std::vector<Vec2>& p, const std::vector<int>& idx) {
     return a;
 }
 
-std::vector<Vec2> reversed(std::vector<Vec2> p) { return {p.rbegin(), p.rend()}; }
+std::vector<Vec2> reversed(std::vector<Vec2> p) {
+    return {p.rbegin(), p.rend()};
+}
 
 struct PolygonCase {
     const char* name;
@@ -43,21 +45,30 @@ TEST_P(TriangulateTest, CoversThePolygonOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, TriangulateTest,
-    ::testing::Values(PolygonCase{"triangle", {{0, 0}, {1, 0}, {0, 1}}},
-                      PolygonCase{"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
-                      // an L: the reflex corner must not be cut across
-                      PolygonCase{"L", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}},
-                      // a bow-like arrow head with two reflex corners
-                      PolygonCase{"arrowhead", {{0, 0}, {2, -1}, {1, 0}, {2, 1}}},
-                      PolygonCase{"star", {{0, 3}, {0.7f, 1}, {3, 1}, {1.1f, -0.4f}, {1.9f, -2.6f}, {0, -1.2f},
-                                           {-1.9f, -2.6f}, {-1.1f, -0.4f}, {-3, 1}, {-0.7f, 1}}},
-                      // collinear points along an edge
-                      PolygonCase{"collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {0, 2}}},
-                      // a repeated point
-                      PolygonCase{"repeat", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, TriangulateTest,
+                         ::testing::Values(PolygonCase{"triangle", {{0, 0}, {1, 0}, {0, 1}}},
+                                           PolygonCase{"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+                                           // an L: the reflex corner must not be cut across
+                                           PolygonCase{"L", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}},
+                                           // a bow-like arrow head with two reflex corners
+                                           PolygonCase{"arrowhead", {{0, 0}, {2, -1}, {1, 0}, {2, 1}}},
+                                           PolygonCase{"star",
+                                                       {{0, 3},
+                                                        {0.7f, 1},
+                                                        {3, 1},
+                                                        {1.1f, -0.4f},
+                                                        {1.9f, -2.6f},
+                                                        {0, -1.2f},
+                                                        {-1.9f, -2.6f},
+                                                        {-1.1f, -0.4f},
+                                                        {-3, 1},
+                                                        {-0.7f, 1}}},
+                                           // collinear points along an edge
+                                           PolygonCase{"collinear",
+                                                       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {0, 2}}},
+                                           // a repeated point
+                                           PolygonCase{"repeat", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TriangulateTest, DegenerateInputGivesNoTriangles) {
     EXPECT_TRUE(triangulatePolygon({}).empty());

@@ -26,8 +26,8 @@ using Pixels = std::unique_ptr<SDL_Surface, SurfaceFree>;
 inline Pixels toSurface(const PixelImage& image) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (s && !image.empty())
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                          SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
     return Pixels(s);
 }
 
@@ -57,9 +57,11 @@ inline int countNear(SDL_Surface* s, Color c, int x0, int y0, int x1, int y1, in
     return n;
 }
 
-inline std::shared_ptr<const VectorArt> square(float half, Color fill, Color outline = {0, 0, 0, 0}, float width = 0) {
-    return std::make_shared<const VectorArt>(
-        VectorArt{"square", {Shape{{{-half, -half}, {half, -half}, {half, half}, {-half, half}}, fill, outline, width}}});
+inline std::shared_ptr<const VectorArt> square(float half, Color fill, Color outline = {0, 0, 0, 0},
+                                               float width = 0) {
+    return std::make_shared<const VectorArt>(VectorArt{
+        "square",
+        {Shape{{{-half, -half}, {half, -half}, {half, half}, {-half, half}}, fill, outline, width}}});
 }
 
 struct HeadlessWorld {

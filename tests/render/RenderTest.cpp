@@ -17,7 +17,8 @@ constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 
 std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("nock_render_" + std::to_string(::getpid()) + "_" + name);
+    return std::filesystem::temp_directory_path() /
+           ("nock_render_" + std::to_string(::getpid()) + "_" + name);
 }
 
 // 1280x720 with half-height 6.75: 53.33 px per unit, world (0, 0) at (640, 360).
@@ -61,7 +62,8 @@ TEST_F(RenderTest, OutlineIsDrawnAroundTheFill) {
 
 TEST_F(RenderTest, FlipAndRotationFollowTheTransform) {
     // A wedge pointing to +x: its tip lands left of the origin when flipped.
-    auto wedge = std::make_shared<const VectorArt>(VectorArt{"wedge", {Shape{{{0, -0.5f}, {2, 0}, {0, 0.5f}}, kRed}}});
+    auto wedge =
+        std::make_shared<const VectorArt>(VectorArt{"wedge", {Shape{{{0, -0.5f}, {2, 0}, {0, 0.5f}}, kRed}}});
     SpriteRenderer* s = w.sprite("wedge", wedge, {0, 0});
     Pixels plain = w.frame();
     EXPECT_TRUE(near(pixelAt(plain.get(), 640 + int(1.5f * kPpu), 360), kRed));
@@ -85,7 +87,7 @@ TEST_F(RenderTest, ViewportLetterboxLeavesBlackBars) {
     EXPECT_TRUE(near(pixelAt(f.get(), 60, 540), kBlack));    // left bar
     EXPECT_TRUE(near(pixelAt(f.get(), 2100, 540), kBlack));  // right bar
     EXPECT_TRUE(near(pixelAt(f.get(), 1080, 540), kSky));
-    EXPECT_TRUE(near(pixelAt(f.get(), 130, 540), kRed));     // 120 px bar, then the box
+    EXPECT_TRUE(near(pixelAt(f.get(), 130, 540), kRed));  // 120 px bar, then the box
 }
 
 TEST_F(RenderTest, CameraSkipsLayersOutsideItsCullingMask) {
@@ -173,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ScreenshotAtTest,
                                            AtCase{"0:/tmp/a:b.png", true, 0, "/tmp/a:b.png"},
                                            AtCase{"out.png", false, 0, ""}, AtCase{":out.png", false, 0, ""},
                                            AtCase{"2:", false, 0, ""}, AtCase{"-1:x.png", false, 0, ""},
-                                           AtCase{"abc:x.png", false, 0, ""}, AtCase{"nan:x.png", false, 0, ""}),
+                                           AtCase{"abc:x.png", false, 0, ""},
+                                           AtCase{"nan:x.png", false, 0, ""}),
                          [](const auto& info) { return caseName(info.param.text); });
 
 }  // namespace

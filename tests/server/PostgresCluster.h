@@ -165,8 +165,8 @@ class PostgresCluster {
     }
 
     bool startOn(int port) const {
-        return run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w", "-t", "60", "-o",
-                    options_ + " -p " + std::to_string(port), "start"});
+        return run({binDir_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/server.log", "-w", "-t", "60",
+                    "-o", options_ + " -p " + std::to_string(port), "start"});
     }
 
     void cleanUp() {

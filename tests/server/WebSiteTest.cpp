@@ -1,7 +1,6 @@
 // nock-server --web: the web build's files from the API's own address, the API untouched.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -81,13 +80,14 @@ std::string rawExchange(int port, const std::string& request, std::chrono::milli
 
 TEST_F(WebSiteTest, HeadStatesTheLengthAndSendsNoBody) {
     const std::string page = "<!doctype html><title>Nock</title>";
-    const std::string answer =
-        rawExchange(server_->port(), "HEAD /index.html HTTP/1.1\r\nHost: x\r\n\r\n", std::chrono::milliseconds(300));
+    const std::string answer = rawExchange(server_->port(), "HEAD /index.html HTTP/1.1\r\nHost: x\r\n\r\n",
+                                           std::chrono::milliseconds(300));
     ASSERT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     const std::size_t end = answer.find("\r\n\r\n");
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(answer.size(), end + 4) << "no body after the head";
-    EXPECT_NE(answer.find("Content-Length: " + std::to_string(page.size()) + "\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("Content-Length: " + std::to_string(page.size()) + "\r\n"), std::string::npos)
+        << answer;
 }
 
 TEST_F(WebSiteTest, NothingOutsideTheFolderIsReachable) {

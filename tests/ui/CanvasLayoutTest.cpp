@@ -96,8 +96,8 @@ TEST_F(LetterboxedCanvas, SpriteKeepsItsUpOnScreenAndItsAspectWhenAsked) {
     GameObject* icon = w.element("Icon", {0, 0}, {0, 0}, {200, 200});  // x 120..420, y 0..300
     auto* img = icon->addComponent<Image>(Color{1, 1, 1, 1}, up);
     Pixels stretched = w.frame();
-    EXPECT_TRUE(near(pixelAt(stretched.get(), 270, 20), kRed));    // near the tip, top centre
-    EXPECT_TRUE(near(pixelAt(stretched.get(), 130, 290), kRed));   // wide base at the bottom
+    EXPECT_TRUE(near(pixelAt(stretched.get(), 270, 20), kRed));   // near the tip, top centre
+    EXPECT_TRUE(near(pixelAt(stretched.get(), 130, 290), kRed));  // wide base at the bottom
     EXPECT_FALSE(near(pixelAt(stretched.get(), 130, 20), kRed));
     img->setPreserveAspect(true);  // 2 wide, 4 tall: 150 px wide, centred
     Pixels kept = w.frame();
@@ -137,7 +137,8 @@ TEST_F(LabelTest, ChineseScoreLabelShowsRealGlyphs) {
     int white = countNear(f.get(), {1, 1, 1, 1}, int(r.x), int(r.y), int(r.right()), int(r.bottom()), 60);
     EXPECT_GT(white, 300);
     // The chosen face has these characters; without them SDL_ttf would draw empty boxes.
-    TTF_Font* font = TTF_OpenFontIndex(w.render->fonts().choice()->path.c_str(), 24, w.render->fonts().choice()->faceIndex);
+    TTF_Font* font = TTF_OpenFontIndex(w.render->fonts().choice()->path.c_str(), 24,
+                                       w.render->fonts().choice()->faceIndex);
     ASSERT_NE(font, nullptr);
     for (Uint32 ch : {0x5F97u, 0x5206u}) EXPECT_TRUE(TTF_GlyphIsProvided32(font, ch)) << std::hex << ch;
     TTF_CloseFont(font);
@@ -167,7 +168,8 @@ TEST_F(LabelTest, LabelFollowsANewScreenSizeAndRenderer) {
 
 TEST_F(LabelTest, LongChineseNoteWrapsToItsWidth) {
     GameObject* e = w.element("txtNote", {0.5f, 0.5f}, {0, 0}, {300, 400});
-    auto* note = e->addComponent<Text>("金币不足，请观看视频获得更多金币，或者完成更多关卡来赚取金币。", 32.0f);
+    auto* note =
+        e->addComponent<Text>("金币不足，请观看视频获得更多金币，或者完成更多关卡来赚取金币。", 32.0f);
     w.frame();
     float oneLine = note->lastDrawnRect().w;
     EXPECT_GT(oneLine, 300.0f);

@@ -97,7 +97,8 @@ TEST(PointerScriptMappingTest, ScriptedTapClicksAButton) {
     int clicks = 0;
     w.button("Play", {0.5f, 0.5f}, {0, 0}, {100, 100}, &clicks);
     std::string error;
-    auto script = parsePointerScript("# press play\nat 0.1 tap 640 360\n\nat 0.3 tap 10 10  # beside it\n", error);
+    auto script =
+        parsePointerScript("# press play\nat 0.1 tap 640 360\n\nat 0.3 tap 10 10  # beside it\n", error);
     ASSERT_TRUE(script) << error;
     w.input->playScript(*script);
     for (int i = 0; i < 30; ++i) w.engine.step();
@@ -127,12 +128,14 @@ TEST_P(PointerScriptParseTest, AcceptsTheFormatAndNamesTheBadLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PointerScriptParseTest,
-    ::testing::Values(ScriptLine{"at 1.5 tap 640 360", nullptr}, ScriptLine{"at 2 drag 100 500 400 300 0.5", nullptr},
+    ::testing::Values(ScriptLine{"at 1.5 tap 640 360", nullptr},
+                      ScriptLine{"at 2 drag 100 500 400 300 0.5", nullptr},
                       ScriptLine{"at 4 down 1 2", nullptr}, ScriptLine{"at 4 move 1 2", nullptr},
                       ScriptLine{"at 4 up 1 2   # done", nullptr}, ScriptLine{"tap 1 2", "expected \"at"},
                       ScriptLine{"at -1 tap 1 2", "time"}, ScriptLine{"at x tap 1 2", "time"},
                       ScriptLine{"at 1 poke 1 2", "unknown action"}, ScriptLine{"at 1 tap 1", "needs X Y"},
-                      ScriptLine{"at 1 drag 1 2 3 4", "drag needs"}, ScriptLine{"at 1 drag 1 2 3 4 -1", "negative"},
+                      ScriptLine{"at 1 drag 1 2 3 4", "drag needs"},
+                      ScriptLine{"at 1 drag 1 2 3 4 -1", "negative"},
                       ScriptLine{"at 1 tap 1 2 3", "unexpected"}, ScriptLine{"at 1 tap nan 2", "needs X Y"}),
     [](const auto& info) { return nock::test::caseName(info.param.text); });
 

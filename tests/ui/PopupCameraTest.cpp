@@ -23,7 +23,7 @@ struct ViewportCase {
 };
 
 class PopupCameraTest : public ::testing::TestWithParam<ViewportCase> {
-protected:
+  protected:
     void SetUp() override {
         TheEventManager::ClearAll();
         ui = MakePopupCanvas(engine);

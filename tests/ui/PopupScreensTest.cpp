@@ -222,15 +222,17 @@ TEST_P(PopupNoteText, ShowsTheTextOfItsIdentifier) {
     EXPECT_TRUE(note->buBack->gameObject().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ids, PopupNoteText,
-    ::testing::Values(NoteText{"not_enough_coin", "你没有足够的钻石. \n 获取到更多?"},
-                      NoteText{"not_enough_level_to_unlock", "等级未达到解锁!"},
-                      NoteText{"no_login", "未登录游戏，请重新打开游戏!"},
-                      NoteText{"gift_1", "恭喜你! \n 收到一份礼物!"}, NoteText{"gift_4", "恭喜你! \n 收到一份礼物!"},
-                      NoteText{"x2_giftcoin", "恭喜你! \n 收到一份礼物!"},
-                      NoteText{"continue_game", "点击确定继续!"}),
-    [](const ::testing::TestParamInfo<NoteText>& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(Ids, PopupNoteText,
+                         ::testing::Values(NoteText{"not_enough_coin", "你没有足够的钻石. \n 获取到更多?"},
+                                           NoteText{"not_enough_level_to_unlock", "等级未达到解锁!"},
+                                           NoteText{"no_login", "未登录游戏，请重新打开游戏!"},
+                                           NoteText{"gift_1", "恭喜你! \n 收到一份礼物!"},
+                                           NoteText{"gift_4", "恭喜你! \n 收到一份礼物!"},
+                                           NoteText{"x2_giftcoin", "恭喜你! \n 收到一份礼物!"},
+                                           NoteText{"continue_game", "点击确定继续!"}),
+                         [](const ::testing::TestParamInfo<NoteText>& info) {
+                             return std::string(info.param.id);
+                         });
 
 TEST_F(PopupScreens, AnUnknownNoteKeepsThePreviousText) {
     Note* note = Open<Note>(POP_UP::note);
@@ -274,7 +276,8 @@ TEST_F(PopupScreens, ConfirmingTheContinueNoteRevivesTheBattle) {
 
 TEST_F(PopupScreens, APlaceholderScreenClosesWithItsButton) {
     ui->ShowPopup(POP_UP::reward);
-    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::reward)].objPopup->getComponentsInChildren<nock::Button>();
+    auto buttons = ui->LIST_POP_UP[static_cast<std::size_t>(POP_UP::reward)]
+                       .objPopup->getComponentsInChildren<nock::Button>();
     ASSERT_EQ(buttons.size(), 1u);
     buttons[0]->click();
     EXPECT_FALSE(ui->isShowing(POP_UP::reward));

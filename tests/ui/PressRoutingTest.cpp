@@ -47,20 +47,47 @@ struct PressCase {
 
 TEST(PressRoutingCases, WhoGetsThePress) {
     const PressCase cases[] = {
-        {"inactive button lets the press through", [](RoutingScene& t) { t.pause->gameObject().setActive(false); },
-         {640, 360}, {640, 360}, 0, 1},
-        {"disabled button component still blocks, does not click", [](RoutingScene& t) { t.pause->setEnabled(false); },
-         {640, 360}, {640, 360}, 0, 0},
-        {"non-interactable button blocks, does not click", [](RoutingScene& t) { t.pause->setInteractable(false); },
-         {640, 360}, {640, 360}, 0, 0},
+        {"inactive button lets the press through",
+         [](RoutingScene& t) { t.pause->gameObject().setActive(false); },
+         {640, 360},
+         {640, 360},
+         0,
+         1},
+        {"disabled button component still blocks, does not click",
+         [](RoutingScene& t) { t.pause->setEnabled(false); },
+         {640, 360},
+         {640, 360},
+         0,
+         0},
+        {"non-interactable button blocks, does not click",
+         [](RoutingScene& t) { t.pause->setInteractable(false); },
+         {640, 360},
+         {640, 360},
+         0,
+         0},
         {"release away from the button does not click", [](RoutingScene&) {}, {640, 360}, {100, 100}, 0, 0},
-        {"press beside, release on the button does not click", [](RoutingScene&) {}, {100, 100}, {640, 360}, 0, 1},
+        {"press beside, release on the button does not click",
+         [](RoutingScene&) {},
+         {100, 100},
+         {640, 360},
+         0,
+         1},
         {"a label over the field does not take presses",
-         [](RoutingScene& t) { t.w.element("Score", {0.1f, 0.1f}, {0, 0}, {300, 80})->addComponent<Text>("x"); },
-         {128, 72}, {128, 72}, 0, 1},
+         [](RoutingScene& t) {
+             t.w.element("Score", {0.1f, 0.1f}, {0, 0}, {300, 80})->addComponent<Text>("x");
+         },
+         {128, 72},
+         {128, 72},
+         0,
+         1},
         {"a transparent image still takes presses",
-         [](RoutingScene& t) { t.w.element("Blocker", {0, 0}, {0, 0}, {400, 400})->addComponent<Image>(Color{0, 0, 0, 0}); },
-         {100, 100}, {100, 100}, 0, 0},
+         [](RoutingScene& t) {
+             t.w.element("Blocker", {0, 0}, {0, 0}, {400, 400})->addComponent<Image>(Color{0, 0, 0, 0});
+         },
+         {100, 100},
+         {100, 100},
+         0,
+         0},
     };
     for (const PressCase& c : cases) {
         RoutingScene t;

@@ -33,8 +33,8 @@
 #include "game/ui/ShopTrackSupport.h"
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/TheUiManager.h"
-#include "tests/server/TempDir.h"
 #include "tests/common/FakeRecordHost.h"
+#include "tests/server/TempDir.h"
 
 namespace spine_test {
 namespace {

@@ -37,8 +37,8 @@ inline TheUiManager* MakePopupCanvas(nock::Engine& engine,
                             ui->m_CanvasOfPopup = canvas;
                             for (int i = 0; i < kPopupKinds; ++i) {
                                 auto kind = static_cast<POP_UP>(i);
-                                nock::GameObject* p = root.engine().createObject(
-                                    std::string(toString(kind)), &root.transform());
+                                nock::GameObject* p = root.engine().createObject(std::string(toString(kind)),
+                                                                                 &root.transform());
                                 if (dress) dress(*p, kind);
                                 p->setActive(false);
                                 ui->LIST_POP_UP.push_back({kind, p->ref()});

@@ -1,11 +1,11 @@
 #pragma once
 // UI scenes for the tests: a camera, a canvas on it, and elements placed in reference pixels.
-#include "render/RenderKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "render/RenderKit.h"
 
 namespace nock::test {
 
@@ -30,7 +30,8 @@ struct UiWorld : HeadlessWorld {
         return obj;
     }
 
-    Button* button(const char* name, Vec2 anchor, Vec2 offset, Vec2 size, int* clicks, Transform* parent = nullptr) {
+    Button* button(const char* name, Vec2 anchor, Vec2 offset, Vec2 size, int* clicks,
+                   Transform* parent = nullptr) {
         GameObject* obj = element(name, anchor, offset, size, parent);
         obj->addComponent<Image>(Color{0.9f, 0.9f, 0.9f, 1});
         Button* b = obj->addComponent<Button>();

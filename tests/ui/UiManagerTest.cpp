@@ -25,7 +25,9 @@ struct UiManagerTest : ::testing::Test {
     }
     void TearDown() override { TheEventManager::ClearAll(); }
 
-    nock::GameObject* popup(POP_UP kind) { return ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup.get(); }
+    nock::GameObject* popup(POP_UP kind) {
+        return ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup.get();
+    }
 
     nock::Engine engine;
     PopupEvents events;

@@ -36,7 +36,9 @@ Points ellipse(Vec2 centre, Vec2 radii, int segments, float rotationDeg) {
     return points;
 }
 
-Points rect(Vec2 min, Vec2 max) { return {min, {max.x, min.y}, max, {min.x, max.y}}; }
+Points rect(Vec2 min, Vec2 max) {
+    return {min, {max.x, min.y}, max, {min.x, max.y}};
+}
 
 Points roundedRect(Vec2 min, Vec2 max, float radius, int cornerSegments) {
     radius = std::min({radius, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
@@ -61,7 +63,8 @@ Points regularPolygon(Vec2 centre, float radius, int sides, float rotationDeg) {
     sides = std::max(sides, 3);
     Points points;
     for (int i = 0; i < sides; ++i) {
-        float a = rotationDeg * nock::kDegToRad + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        float a =
+            rotationDeg * nock::kDegToRad + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
         points.push_back(polar(centre, radius, a));
     }
     return points;
@@ -154,7 +157,8 @@ Points band(const Points& path, const std::vector<float>& halfWidths) {
     }
     Points points = right;
     for (size_t i = left.size(); i-- > 0;) {
-        bool pointedEnd = (i == 0 && left[0] == right.front()) || (i + 1 == left.size() && left[i] == right.back());
+        bool pointedEnd =
+            (i == 0 && left[0] == right.front()) || (i + 1 == left.size() && left[i] == right.back());
         if (!pointedEnd) points.push_back(left[i]);
     }
     if (signedArea(points) < 0.0f) std::reverse(points.begin(), points.end());
@@ -322,11 +326,17 @@ float hash01(unsigned seed, int index) {
     return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
 }
 
-ArtBuilder::ArtBuilder(std::string name, Outline outline) : outline_(outline) { art_.name = std::move(name); }
+ArtBuilder::ArtBuilder(std::string name, Outline outline) : outline_(outline) {
+    art_.name = std::move(name);
+}
 
-ArtBuilder& ArtBuilder::fill(Points points, Color fill) { return this->fill(std::move(points), fill, outline_); }
+ArtBuilder& ArtBuilder::fill(Points points, Color fill) {
+    return this->fill(std::move(points), fill, outline_);
+}
 
-ArtBuilder& ArtBuilder::plain(Points points, Color fill) { return this->fill(std::move(points), fill, Outline{}); }
+ArtBuilder& ArtBuilder::plain(Points points, Color fill) {
+    return this->fill(std::move(points), fill, Outline{});
+}
 
 ArtBuilder& ArtBuilder::fill(Points points, Color fill, Outline outline) {
     if (points.size() < 3) return *this;
@@ -339,13 +349,16 @@ ArtBuilder& ArtBuilder::fill(Points points, Color fill, Outline outline) {
     return *this;
 }
 
-ArtBuilder& ArtBuilder::outlineOnly(Points points) { return fill(std::move(points), Color{0, 0, 0, 0}, outline_); }
+ArtBuilder& ArtBuilder::outlineOnly(Points points) {
+    return fill(std::move(points), Color{0, 0, 0, 0}, outline_);
+}
 
 ArtBuilder& ArtBuilder::verticalGradient(Vec2 min, Vec2 max, Color top, Color bottom, int bands) {
     return verticalGradient(min, max, std::vector<Color>{top, bottom}, bands);
 }
 
-ArtBuilder& ArtBuilder::verticalGradient(Vec2 min, Vec2 max, const std::vector<Color>& stops, int bandsPerStep) {
+ArtBuilder& ArtBuilder::verticalGradient(Vec2 min, Vec2 max, const std::vector<Color>& stops,
+                                         int bandsPerStep) {
     if (stops.empty()) return *this;
     if (stops.size() == 1) return plain(rect(min, max), stops.front());
     bandsPerStep = std::max(bandsPerStep, 1);
@@ -364,8 +377,8 @@ ArtBuilder& ArtBuilder::verticalGradient(Vec2 min, Vec2 max, const std::vector<C
     return *this;
 }
 
-ArtBuilder& ArtBuilder::radialGlow(Vec2 centre, float outerRadius, float innerRadius, Color outer, Color inner,
-                                   int rings) {
+ArtBuilder& ArtBuilder::radialGlow(Vec2 centre, float outerRadius, float innerRadius, Color outer,
+                                   Color inner, int rings) {
     rings = std::max(rings, 1);
     for (int i = 0; i < rings; ++i) {
         float t = rings == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(rings - 1);
@@ -379,6 +392,8 @@ ArtBuilder& ArtBuilder::add(const VectorArt& picture) {
     return *this;
 }
 
-VectorArt ArtBuilder::build() && { return std::move(art_); }
+VectorArt ArtBuilder::build() && {
+    return std::move(art_);
+}
 
 }  // namespace art

@@ -30,7 +30,9 @@ constexpr Color darker(Color c, float amount) {  // toward black, keeping alpha
 constexpr Color lighter(Color c, float amount) {  // toward white, keeping alpha
     return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
 }
-constexpr Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+constexpr Color withAlpha(Color c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 
 // ---- point lists (counter-clockwise) ----
 Points circle(Vec2 centre, float radius, int segments = 28);
@@ -55,7 +57,8 @@ Points smoothPath(const Points& through, int steps = 6);
 // A quadratic curve from a to b pulled toward control, as an open path.
 Points quadPath(Vec2 a, Vec2 control, Vec2 b, int segments = 12);
 // A circle whose radius swells and dips `lobes` times (flames, splats, flowers).
-Points wavyCircle(Vec2 centre, float radius, float amplitude, int lobes, float phaseDeg = 0.0f, int segments = 48);
+Points wavyCircle(Vec2 centre, float radius, float amplitude, int lobes, float phaseDeg = 0.0f,
+                  int segments = 48);
 // The point at fraction t (0..1) of a path's length, and the unit tangent there.
 Vec2 pointAlong(const Points& path, float t, Vec2* tangent = nullptr);
 // A closed blob of overlapping bumps (clouds, smoke): bump centres along a line.
@@ -93,16 +96,16 @@ struct Outline {
 
 // Collects shapes in drawing order; shapes take the current outline unless drawn `plain`.
 class ArtBuilder {
-public:
+  public:
     explicit ArtBuilder(std::string name, Outline outline = {});
 
     void setOutline(Outline outline) { outline_ = outline; }
     Outline outline() const { return outline_; }
 
-    ArtBuilder& fill(Points points, Color fill);              // with the current outline
-    ArtBuilder& plain(Points points, Color fill);             // no outline (highlights, shadows)
+    ArtBuilder& fill(Points points, Color fill);   // with the current outline
+    ArtBuilder& plain(Points points, Color fill);  // no outline (highlights, shadows)
     ArtBuilder& fill(Points points, Color fill, Outline outline);
-    ArtBuilder& outlineOnly(Points points);                   // a rim drawn again over details
+    ArtBuilder& outlineOnly(Points points);  // a rim drawn again over details
     // Horizontal bands from top to bottom colour: a soft vertical gradient.
     ArtBuilder& verticalGradient(Vec2 min, Vec2 max, Color top, Color bottom, int bands);
     // Several colour stops (top first), each pair blended with `bandsPerStep` bands.
@@ -115,7 +118,7 @@ public:
     VectorArt build() &&;
     const VectorArt& peek() const { return art_; }
 
-private:
+  private:
     VectorArt art_;
     Outline outline_;
 };

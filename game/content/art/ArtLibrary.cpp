@@ -29,7 +29,9 @@ std::vector<std::string> itemMembers() {
     return out;
 }
 
-bool isBow(std::string_view member) { return member.starts_with("weapon_"); }
+bool isBow(std::string_view member) {
+    return member.starts_with("weapon_");
+}
 
 VectorArt logo() {
     // A target pierced by an arrow, in the player's greens and browns.
@@ -86,15 +88,18 @@ Sprite ArtLibrary::find(std::string_view name) const {
 
 std::vector<std::pair<std::string, std::string>> catalogPaths() {
     std::vector<std::pair<std::string, std::string>> paths;
-    for (const std::string& m : itemMembers<E::WEAPON>()) paths.emplace_back("Sprites/Weapons/" + m, "weapon/" + m);
-    for (const std::string& m : itemMembers<E::SHIELD>()) paths.emplace_back("Sprites/Shields/" + m, "shield/" + m);
+    for (const std::string& m : itemMembers<E::WEAPON>())
+        paths.emplace_back("Sprites/Weapons/" + m, "weapon/" + m);
+    for (const std::string& m : itemMembers<E::SHIELD>())
+        paths.emplace_back("Sprites/Shields/" + m, "shield/" + m);
     for (const std::string& m : itemMembers<E::HAT>()) paths.emplace_back("Sprites/Hats/" + m, "hat/" + m);
     for (const std::string& m : itemMembers<E::ARMOR>()) {
         paths.emplace_back("Sprites/Armors/" + m + "_icon", "armor_icon/" + m);
         paths.emplace_back("Sprites/Armors/" + m + "_body", "armor/" + m);
         paths.emplace_back("Sprites/Armors/" + m + "_cloak", "cloak/" + m);
     }
-    for (const std::string& m : itemMembers<E::SUPPORT>()) paths.emplace_back("Sprites/Supports/" + m, "support/" + m);
+    for (const std::string& m : itemMembers<E::SUPPORT>())
+        paths.emplace_back("Sprites/Supports/" + m, "support/" + m);
     paths.emplace_back("Sprites/Ui/logo", "ui/logo");
     return paths;
 }

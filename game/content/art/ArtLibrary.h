@@ -37,13 +37,13 @@ namespace art {
 using Sprite = std::shared_ptr<const nock::VectorArt>;
 
 class ArtLibrary {
-public:
+  public:
     ArtLibrary();  // draws every picture
 
     Sprite find(std::string_view name) const;  // nullptr when there is no such picture
     const std::map<std::string, Sprite, std::less<>>& all() const { return pictures_; }
 
-private:
+  private:
     void put(nock::VectorArt picture);
 
     std::map<std::string, Sprite, std::less<>> pictures_;

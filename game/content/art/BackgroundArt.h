@@ -34,8 +34,8 @@ nock::VectorArt backgroundArt(int index, std::string_view part);
 struct BackgroundPiece {
     std::string artName;  // library name, "bg/<index>/<part>"
     nock::Vec2 position;
-    int sortOrder;        // far behind everything else (negative)
-    bool drifts;          // true for clouds, which get the cloud mover
+    int sortOrder;  // far behind everything else (negative)
+    bool drifts;    // true for clouds, which get the cloud mover
 };
 std::vector<BackgroundPiece> backgroundLayout(int index);
 

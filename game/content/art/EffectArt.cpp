@@ -29,7 +29,8 @@ VectorArt blood() {
         float angle = -50.0f + 20.0f * static_cast<float>(i) + (hash01(11u, i) - 0.5f) * 12.0f;
         float dist = 0.2f + hash01(12u, i) * 0.3f;
         float a = angle * nock::kDegToRad;
-        b.fill(drop({dist * std::cos(a), dist * std::sin(a)}, 0.035f + hash01(13u, i) * 0.04f, angle), kBlood);
+        b.fill(drop({dist * std::cos(a), dist * std::sin(a)}, 0.035f + hash01(13u, i) * 0.04f, angle),
+               kBlood);
     }
     return std::move(b).build();
 }
@@ -52,8 +53,8 @@ VectorArt smoke() {
 
 VectorArt freezeBlock() {
     ArtBuilder b("effect/freeze", Outline{rgb(0x2C7FA6, 0.9f), 0.04f});
-    Points block{{-0.7f, -1.3f}, {0.62f, -1.3f}, {0.8f, -0.9f}, {0.74f, 0.9f}, {0.5f, 1.3f}, {-0.6f, 1.3f}, {-0.8f, 1.0f},
-                 {-0.78f, -1.0f}};
+    Points block{{-0.7f, -1.3f}, {0.62f, -1.3f}, {0.8f, -0.9f}, {0.74f, 0.9f},
+                 {0.5f, 1.3f},   {-0.6f, 1.3f},  {-0.8f, 1.0f}, {-0.78f, -1.0f}};
     b.fill(block, withAlpha(kIce, 0.55f));
     b.plain({{-0.6f, 1.2f}, {-0.2f, 1.2f}, {-0.62f, 0.2f}}, withAlpha(kWhite, 0.45f));  // facets
     b.plain({{0.3f, -1.2f}, {0.6f, -1.2f}, {0.68f, -0.4f}}, withAlpha(kWhite, 0.3f));
@@ -98,9 +99,12 @@ struct Blast {
 VectorArt explosion(const Blast& s) {
     ArtBuilder b(std::string("effect/") + s.name, Outline{s.ink, 0.04f});
     b.radialGlow(kO, s.radius, s.radius * 0.6f, withAlpha(s.flash, 0.0f), withAlpha(s.flash, 0.35f), 4);
-    b.fill(arcBand(kO, s.radius * 0.86f, s.radius * 0.97f, 0.0f, 359.0f, 40), withAlpha(s.ring, 0.85f), Outline{});
+    b.fill(arcBand(kO, s.radius * 0.86f, s.radius * 0.97f, 0.0f, 359.0f, 40), withAlpha(s.ring, 0.85f),
+           Outline{});
     b.fill(star(kO, s.radius * 0.78f, s.radius * 0.42f, s.spikes, 90.0f), s.flash);
-    b.plain(star(kO, s.radius * 0.5f, s.radius * 0.28f, s.spikes, 90.0f + 180.0f / static_cast<float>(s.spikes)), s.core);
+    b.plain(
+        star(kO, s.radius * 0.5f, s.radius * 0.28f, s.spikes, 90.0f + 180.0f / static_cast<float>(s.spikes)),
+        s.core);
     b.plain(circle(kO, s.radius * 0.18f, 20), withAlpha(kWhite, 0.9f));
     for (int i = 0; i < 8; ++i) {  // sparks beyond the ring
         float a = (45.0f * static_cast<float>(i) + 20.0f) * nock::kDegToRad;
@@ -116,14 +120,16 @@ VectorArt explosionFreeze() {
     b.add(base);
     for (int i = 0; i < 6; ++i) {  // ice spikes instead of flame tongues
         float angle = 60.0f * static_cast<float>(i) + 30.0f;
-        b.fill(moved(rotated(shard(0.5f, 0.12f), angle), Vec2{std::cos(angle * nock::kDegToRad), std::sin(angle * nock::kDegToRad)} * 0.7f),
+        b.fill(moved(rotated(shard(0.5f, 0.12f), angle),
+                     Vec2{std::cos(angle * nock::kDegToRad), std::sin(angle * nock::kDegToRad)} * 0.7f),
                withAlpha(kIce, 0.95f));
     }
     return std::move(b).build();
 }
 
 VectorArt explosionBoss() {
-    VectorArt base = explosion({"explosion_boss", rgb(0xD3231B), rgb(0x3A0A14), kFire, rgb(0x1A0508), 12, 1.7f});
+    VectorArt base =
+        explosion({"explosion_boss", rgb(0xD3231B), rgb(0x3A0A14), kFire, rgb(0x1A0508), 12, 1.7f});
     ArtBuilder b(base.name, Outline{rgb(0x1A0508), 0.04f});
     b.add(base);
     for (int i = 0; i < 5; ++i) {  // dark smoke balls round the blast
@@ -160,7 +166,10 @@ VectorArt bossMarker() {
 
 void arrowBody(ArtBuilder& b, float tail, float front) {
     for (float sign : {1.0f, -1.0f}) {
-        b.fill({{tail + 0.04f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.13f, 0.085f * sign}, {tail - 0.01f, 0.085f * sign}},
+        b.fill({{tail + 0.04f, 0.0f},
+                {tail + 0.22f, 0.0f},
+                {tail + 0.13f, 0.085f * sign},
+                {tail - 0.01f, 0.085f * sign}},
                kGreenLight);
     }
     b.fill(band({{tail, 0.0f}, {front, 0.0f}}, 0.022f, 0.022f), kWoodPale);
@@ -218,7 +227,9 @@ struct EffectEntry {
     VectorArt (*draw)();
 };
 
-VectorArt explosionYellow() { return explosion({"explosion_yellow", kFire, kFireCore, kFireCore, rgb(0x5A2A08), 9, 1.2f}); }
+VectorArt explosionYellow() {
+    return explosion({"explosion_yellow", kFire, kFireCore, kFireCore, rgb(0x5A2A08), 9, 1.2f});
+}
 VectorArt explosionBlue() {
     return explosion({"explosion_blue", rgb(0x3C7BFF), rgb(0xA9D4FF), rgb(0xDDF0FF), rgb(0x0C1E4A), 7, 1.2f});
 }
@@ -267,7 +278,8 @@ VectorArt freezeIcon() {
         Vec2 dir{std::cos(a * nock::kDegToRad), std::sin(a * nock::kDegToRad)};
         b.fill(band({dir * 0.05f, dir * 0.46f}, 0.045f, 0.025f), kIce);
         for (float side : {1.0f, -1.0f}) {
-            Vec2 twig{std::cos((a + 40.0f * side) * nock::kDegToRad), std::sin((a + 40.0f * side) * nock::kDegToRad)};
+            Vec2 twig{std::cos((a + 40.0f * side) * nock::kDegToRad),
+                      std::sin((a + 40.0f * side) * nock::kDegToRad)};
             b.fill(band({dir * 0.28f, dir * 0.28f + twig * 0.14f}, 0.025f, 0.015f), kIce);
         }
     }
@@ -277,8 +289,10 @@ VectorArt freezeIcon() {
 
 VectorArt moreHpIcon() {
     ArtBuilder b("support/more_hp", ink(kBloodDark, 0.035f));
-    Points heart = smoothPath({{0.0f, -0.42f}, {-0.3f, -0.1f}, {-0.42f, 0.16f}, {-0.26f, 0.38f}, {0.0f, 0.24f}}, 6);
-    Points right = smoothPath({{0.0f, 0.24f}, {0.26f, 0.38f}, {0.42f, 0.16f}, {0.3f, -0.1f}, {0.0f, -0.42f}}, 6);
+    Points heart =
+        smoothPath({{0.0f, -0.42f}, {-0.3f, -0.1f}, {-0.42f, 0.16f}, {-0.26f, 0.38f}, {0.0f, 0.24f}}, 6);
+    Points right =
+        smoothPath({{0.0f, 0.24f}, {0.26f, 0.38f}, {0.42f, 0.16f}, {0.3f, -0.1f}, {0.0f, -0.42f}}, 6);
     heart.insert(heart.end(), right.begin() + 1, right.end() - 1);
     b.fill(heart, rgb(0xE0352B));
     b.plain(ellipse({-0.2f, 0.2f}, {0.08f, 0.05f}, 12, 30.0f), withAlpha(kWhite, 0.6f));
@@ -292,7 +306,8 @@ VectorArt shieldIcon() {
     ArtBuilder b("support/shield", ink(rgb(0x0C2A4A), 0.035f));
     b.fill(circle(kO, 0.46f, 36), rgb(0x8FD3FF, 0.45f));  // the bubble round a small shield
     Points kite = arcPath({0.0f, 0.06f}, 0.24f, 0.0f, 180.0f, 12);
-    Points bottom = smoothPath({{-0.24f, 0.06f}, {-0.16f, -0.16f}, {0.0f, -0.34f}, {0.16f, -0.16f}, {0.24f, 0.06f}}, 5);
+    Points bottom =
+        smoothPath({{-0.24f, 0.06f}, {-0.16f, -0.16f}, {0.0f, -0.34f}, {0.16f, -0.16f}, {0.24f, 0.06f}}, 5);
     kite.insert(kite.end(), bottom.begin() + 1, bottom.end() - 1);
     b.fill(kite, rgb(0x3C7BFF));
     b.plain(rect({-0.03f, -0.26f}, {0.03f, 0.26f}), withAlpha(kWhite, 0.85f));

@@ -17,27 +17,28 @@ struct Look {
     Color ink;
     Color skin;
     Color hair;
-    Color main;       // tunic, robe, sleeves
+    Color main;  // tunic, robe, sleeves
     Color mainDark;
     Color mainLight;
-    Color legs;       // trousers
+    Color legs;  // trousers
     Color boots;
-    Color leather;    // belts, straps, bracers
+    Color leather;  // belts, straps, bracers
 };
 
 Look lookOf(FigureKind kind) {
     switch (kind) {
         case FigureKind::character:
-            return {kInk, kSkin, kHairBrown, kGreen, kGreenDark, kGreenLight, rgb(0x7B5532), kLeatherDark, kLeather};
+            return {kInk,        kSkin,         kHairBrown,   kGreen,  kGreenDark,
+                    kGreenLight, rgb(0x7B5532), kLeatherDark, kLeather};
         case FigureKind::enemy_archer:
-            return {kInkRed, kSkinTan, kHairBlack, kRed, kRedDark, kRedLight, rgb(0x5A2626), rgb(0x2E1B18),
-                    rgb(0x5C3426)};
+            return {kInkRed,   kSkinTan,      kHairBlack,    kRed,         kRedDark,
+                    kRedLight, rgb(0x5A2626), rgb(0x2E1B18), rgb(0x5C3426)};
         case FigureKind::enemy_magic:
-            return {kInkPurple, kSkinPale, kHairWhite, kPurple, kPurpleDark, kPurpleLight, rgb(0x33204F),
-                    rgb(0x241634), kGold};
+            return {kInkPurple,   kSkinPale,     kHairWhite,    kPurple, kPurpleDark,
+                    kPurpleLight, rgb(0x33204F), rgb(0x241634), kGold};
         case FigureKind::enemy_soldier:
-            return {kInkSteel, kSkinTan, kRust, kRust, kRustDark, rgb(0xC8774A), rgb(0x6A3A22), rgb(0x2B2622),
-                    kLeatherDark};
+            return {kInkSteel,     kSkinTan,      kRust,         kRust,       kRustDark,
+                    rgb(0xC8774A), rgb(0x6A3A22), rgb(0x2B2622), kLeatherDark};
     }
     return {};
 }
@@ -68,7 +69,8 @@ void quiver(ArtBuilder& b, const Look& l, Color fletch) {
     Points body = rotated(roundedRect({-0.09f, 0.0f}, {0.09f, 0.62f}, 0.06f), 24.0f);
     b.fill(moved(body, {-0.06f, 0.14f}), darker(l.leather, 0.1f));
     for (int i = 0; i < 3; ++i) {
-        Vec2 base = rotated(Points{{-0.05f + 0.05f * static_cast<float>(i), 0.62f}}, 24.0f)[0] + Vec2{-0.06f, 0.14f};
+        Vec2 base =
+            rotated(Points{{-0.05f + 0.05f * static_cast<float>(i), 0.62f}}, 24.0f)[0] + Vec2{-0.06f, 0.14f};
         Points feather{base + Vec2{-0.045f, 0.0f}, base + Vec2{0.045f, 0.0f}, base + Vec2{-0.02f, 0.17f}};
         b.fill(rotated(feather, 24.0f, base), i == 1 ? kString : fletch);
     }
@@ -77,8 +79,8 @@ void quiver(ArtBuilder& b, const Look& l, Color fletch) {
 void archerTorso(ArtBuilder& b, const Look& l, bool enemy) {
     quiver(b, l, enemy ? kRedLight : kGreenLight);
     // Tunic skirt with a notched hem, then the chest over it.
-    Points skirt{{-0.25f, -0.12f}, {-0.14f, -0.06f}, {-0.05f, -0.13f}, {0.05f, -0.06f}, {0.15f, -0.13f},
-                 {0.26f, -0.08f}, {0.21f, 0.26f}, {-0.21f, 0.26f}};
+    Points skirt{{-0.25f, -0.12f}, {-0.14f, -0.06f}, {-0.05f, -0.13f}, {0.05f, -0.06f},
+                 {0.15f, -0.13f},  {0.26f, -0.08f},  {0.21f, 0.26f},   {-0.21f, 0.26f}};
     b.fill(skirt, l.mainDark);
     b.fill(capsule({0.0f, 0.17f}, {0.0f, 0.5f}, 0.215f, 0.19f), l.main);
     b.plain(capsule({0.07f, 0.3f}, {0.07f, 0.52f}, 0.06f, 0.05f), withAlpha(l.mainLight, 0.7f));
@@ -92,11 +94,11 @@ void archerTorso(ArtBuilder& b, const Look& l, bool enemy) {
 
 void mageTorso(ArtBuilder& b, const Look& l) {
     // A long robe: the hem reaches the knees, so the robe, not the legs, makes the silhouette.
-    Points robe{{-0.31f, -0.46f}, {0.33f, -0.46f}, {0.23f, 0.2f}, {0.2f, 0.6f}, {0.0f, 0.72f}, {-0.2f, 0.6f},
-                {-0.23f, 0.2f}};
+    Points robe{{-0.31f, -0.46f}, {0.33f, -0.46f}, {0.23f, 0.2f}, {0.2f, 0.6f},
+                {0.0f, 0.72f},    {-0.2f, 0.6f},   {-0.23f, 0.2f}};
     b.fill(robe, l.main);
     b.plain({{0.05f, -0.44f}, {0.2f, -0.44f}, {0.12f, 0.3f}, {0.08f, 0.3f}}, withAlpha(l.mainLight, 0.45f));
-    b.fill(rect({-0.31f, -0.46f}, {0.33f, -0.38f}), l.leather);  // gold hem
+    b.fill(rect({-0.31f, -0.46f}, {0.33f, -0.38f}), l.leather);                               // gold hem
     b.fill(band({{-0.23f, 0.16f}, {0.0f, 0.12f}, {0.23f, 0.16f}}, 0.03f, 0.03f), l.leather);  // rope belt
     b.fill(band({{0.12f, 0.13f}, {0.16f, -0.05f}}, 0.02f, 0.012f), l.leather);
     b.fill(star({0.02f, 0.4f}, 0.09f, 0.04f, 5), kGold, Outline{l.ink, kFineLine});
@@ -124,13 +126,15 @@ void soldierTorso(ArtBuilder& b, const Look& l) {
 Points hairCap(float radius) {
     // Outer arc over the crown to the nape, back along a ragged fringe inside the face circle.
     Points p = arcPath(Vec2{0.0f, 0.3f}, radius, 55.0f, 250.0f, 18);
-    Points inner{{-0.06f, 0.12f}, {-0.1f, 0.24f}, {-0.07f, 0.36f}, {0.02f, 0.44f}, {0.09f, 0.47f}, {0.13f, 0.52f}};
+    Points inner{{-0.06f, 0.12f}, {-0.1f, 0.24f}, {-0.07f, 0.36f},
+                 {0.02f, 0.44f},  {0.09f, 0.47f}, {0.13f, 0.52f}};
     p.insert(p.end(), inner.begin(), inner.end());
     return p;
 }
 
 void face(ArtBuilder& b, const Look& l) {
-    b.fill(ellipse({-0.04f, 0.27f}, {0.042f, 0.06f}, 14), darker(l.skin, 0.1f), Outline{l.ink, kFineLine});  // ear
+    b.fill(ellipse({-0.04f, 0.27f}, {0.042f, 0.06f}, 14), darker(l.skin, 0.1f),
+           Outline{l.ink, kFineLine});  // ear
     b.plain(band(arcPath({-0.04f, 0.27f}, 0.022f, 120.0f, 260.0f, 6), 0.008f, 0.008f), darker(l.skin, 0.3f));
     b.plain(ellipse({0.15f, 0.33f}, {0.032f, 0.048f}, 12), kEye);
     b.plain(circle({0.16f, 0.345f}, 0.011f, 8), kWhite);
@@ -139,7 +143,7 @@ void face(ArtBuilder& b, const Look& l) {
 
 void headBase(ArtBuilder& b, const Look& l) {
     b.fill(capsule({0.0f, -0.02f}, {0.0f, 0.14f}, 0.075f, 0.075f), darker(l.skin, 0.08f));  // neck
-    b.fill(circle({0.265f, 0.26f}, 0.055f, 14), l.skin);                                       // nose, behind
+    b.fill(circle({0.265f, 0.26f}, 0.055f, 14), l.skin);                                    // nose, behind
     b.fill(circle({0.0f, 0.3f}, 0.28f, 32), l.skin);
 }
 
@@ -152,13 +156,15 @@ void playerHead(ArtBuilder& b, const Look& l) {
 
 void enemyArcherHead(ArtBuilder& b, const Look& l) {
     // Bandana with two tails flying back: no other kind has them.
-    b.fill({{-0.2f, 0.4f}, {-0.45f, 0.5f}, {-0.42f, 0.4f}, {-0.22f, 0.34f}}, l.mainDark, Outline{l.ink, kLine});
-    b.fill({{-0.22f, 0.36f}, {-0.44f, 0.28f}, {-0.38f, 0.22f}, {-0.2f, 0.3f}}, l.mainDark, Outline{l.ink, kLine});
+    b.fill({{-0.2f, 0.4f}, {-0.45f, 0.5f}, {-0.42f, 0.4f}, {-0.22f, 0.34f}}, l.mainDark,
+           Outline{l.ink, kLine});
+    b.fill({{-0.22f, 0.36f}, {-0.44f, 0.28f}, {-0.38f, 0.22f}, {-0.2f, 0.3f}}, l.mainDark,
+           Outline{l.ink, kLine});
     headBase(b, l);
     b.fill(hairCap(0.3f), l.hair);
     b.fill(arcBand({0.0f, 0.3f}, 0.2f, 0.305f, 25.0f, 200.0f, 18), l.main);
     face(b, l);
-    b.plain(band({{0.09f, 0.41f}, {0.22f, 0.385f}}, 0.02f, 0.014f), l.hair);  // scowl
+    b.plain(band({{0.09f, 0.41f}, {0.22f, 0.385f}}, 0.02f, 0.014f), l.hair);        // scowl
     b.plain(band({{0.1f, 0.27f}, {0.22f, 0.23f}}, 0.008f, 0.008f), rgb(0xA0523E));  // war paint
 }
 
@@ -169,13 +175,15 @@ void mageHead(ArtBuilder& b, const Look& l) {
         float a = deg * nock::kDegToRad;
         b.fill(circle(Vec2{0.27f * std::cos(a), 0.3f + 0.27f * std::sin(a)}, 0.068f, 14), l.hair);
     }
-    Points beard{{0.27f, 0.2f}, {0.2f, 0.06f}, {0.14f, -0.3f}, {0.04f, -0.02f}, {-0.06f, 0.1f}, {0.02f, 0.16f},
-                 {0.15f, 0.22f}};
+    Points beard{{0.27f, 0.2f},  {0.2f, 0.06f},  {0.14f, -0.3f}, {0.04f, -0.02f},
+                 {-0.06f, 0.1f}, {0.02f, 0.16f}, {0.15f, 0.22f}};
     b.fill(beard, l.hair);
     b.plain(band({{0.18f, 0.14f}, {0.14f, -0.1f}}, 0.012f, 0.006f), darker(l.hair, 0.15f));
     face(b, l);
-    b.fill(band({{0.08f, 0.4f}, {0.16f, 0.43f}, {0.25f, 0.4f}}, 0.03f, 0.02f), l.hair, Outline{l.ink, kFineLine});
-    b.fill(band({{0.17f, 0.24f}, {0.28f, 0.23f}, {0.33f, 0.2f}}, 0.02f, 0.012f), l.hair, Outline{l.ink, kFineLine});
+    b.fill(band({{0.08f, 0.4f}, {0.16f, 0.43f}, {0.25f, 0.4f}}, 0.03f, 0.02f), l.hair,
+           Outline{l.ink, kFineLine});
+    b.fill(band({{0.17f, 0.24f}, {0.28f, 0.23f}, {0.33f, 0.2f}}, 0.02f, 0.012f), l.hair,
+           Outline{l.ink, kFineLine});
 }
 
 void soldierHead(ArtBuilder& b, const Look& l) {
@@ -185,8 +193,8 @@ void soldierHead(ArtBuilder& b, const Look& l) {
     Points line{{-0.19f, 0.2f}, {-0.2f, 0.34f}, {-0.1f, 0.49f}, {0.07f, 0.56f}};
     crop.insert(crop.end(), line.begin(), line.end());
     b.fill(crop, darker(l.hair, 0.25f));
-    Points beard{{0.27f, 0.22f}, {0.24f, 0.06f}, {0.1f, 0.0f}, {-0.06f, 0.06f}, {-0.08f, 0.2f}, {0.0f, 0.14f},
-                 {0.12f, 0.18f}, {0.2f, 0.24f}};
+    Points beard{{0.27f, 0.22f}, {0.24f, 0.06f}, {0.1f, 0.0f},   {-0.06f, 0.06f},
+                 {-0.08f, 0.2f}, {0.0f, 0.14f},  {0.12f, 0.18f}, {0.2f, 0.24f}};
     b.fill(beard, l.hair);
     face(b, l);
     b.plain(band({{0.08f, 0.4f}, {0.23f, 0.39f}}, 0.026f, 0.02f), darker(l.hair, 0.3f));
@@ -248,8 +256,9 @@ void upperLeg(ArtBuilder& b, FigureKind kind, const Look& l) {
 void boot(ArtBuilder& b, Color colour, float toe, bool curled) {
     b.fill(capsule({0.0f, -0.22f}, {0.0f, -0.38f}, 0.095f, 0.09f), colour);
     Points foot = roundedRect({-0.1f, -0.47f}, {toe, -0.35f}, 0.05f);
-    if (curled) foot = {{-0.1f, -0.47f}, {toe - 0.04f, -0.47f}, {toe + 0.04f, -0.36f}, {toe - 0.05f, -0.39f},
-                        {0.0f, -0.34f}, {-0.1f, -0.36f}};
+    if (curled)
+        foot = {{-0.1f, -0.47f},       {toe - 0.04f, -0.47f}, {toe + 0.04f, -0.36f},
+                {toe - 0.05f, -0.39f}, {0.0f, -0.34f},        {-0.1f, -0.36f}};
     b.fill(foot, colour);
 }
 
@@ -275,28 +284,44 @@ void lowerLeg(ArtBuilder& b, FigureKind kind, const Look& l) {
 
 VectorArt rightFacingLimb(FigureKind kind, Limb limb) {
     const Look l = shadedFor(lookOf(kind), limb);
-    ArtBuilder b(std::string("figure/") + std::string(figureKindName(kind)) + "/" + std::string(limbName(limb)),
-                 Outline{l.ink, kLine});
+    ArtBuilder b(
+        std::string("figure/") + std::string(figureKindName(kind)) + "/" + std::string(limbName(limb)),
+        Outline{l.ink, kLine});
     switch (limb) {
         case Limb::torso:
-            if (kind == FigureKind::enemy_magic) mageTorso(b, l);
-            else if (kind == FigureKind::enemy_soldier) soldierTorso(b, l);
-            else archerTorso(b, l, kind == FigureKind::enemy_archer);
+            if (kind == FigureKind::enemy_magic)
+                mageTorso(b, l);
+            else if (kind == FigureKind::enemy_soldier)
+                soldierTorso(b, l);
+            else
+                archerTorso(b, l, kind == FigureKind::enemy_archer);
             break;
         case Limb::head:
-            if (kind == FigureKind::character) playerHead(b, l);
-            else if (kind == FigureKind::enemy_archer) enemyArcherHead(b, l);
-            else if (kind == FigureKind::enemy_magic) mageHead(b, l);
-            else soldierHead(b, l);
+            if (kind == FigureKind::character)
+                playerHead(b, l);
+            else if (kind == FigureKind::enemy_archer)
+                enemyArcherHead(b, l);
+            else if (kind == FigureKind::enemy_magic)
+                mageHead(b, l);
+            else
+                soldierHead(b, l);
             break;
         case Limb::upper_arm_l:
-        case Limb::upper_arm_r: upperArm(b, kind, l); break;
+        case Limb::upper_arm_r:
+            upperArm(b, kind, l);
+            break;
         case Limb::lower_arm_l:
-        case Limb::lower_arm_r: lowerArm(b, kind, l); break;
+        case Limb::lower_arm_r:
+            lowerArm(b, kind, l);
+            break;
         case Limb::upper_leg_l:
-        case Limb::upper_leg_r: upperLeg(b, kind, l); break;
+        case Limb::upper_leg_r:
+            upperLeg(b, kind, l);
+            break;
         case Limb::lower_leg_l:
-        case Limb::lower_leg_r: lowerLeg(b, kind, l); break;
+        case Limb::lower_leg_r:
+            lowerLeg(b, kind, l);
+            break;
     }
     return std::move(b).build();
 }
@@ -320,7 +345,8 @@ VectorArt mageStaffArt() {
     // Two prongs cradle the orb.
     b.fill(band(quadPath({-0.03f, 0.84f}, {-0.2f, 0.95f}, {-0.1f, 1.16f}), 0.03f, 0.012f), kWoodDark);
     b.fill(band(quadPath({0.03f, 0.84f}, {0.2f, 0.95f}, {0.1f, 1.16f}), 0.03f, 0.012f), kWoodDark);
-    b.radialGlow({0.0f, 1.02f}, 0.24f, 0.14f, withAlpha(kPurpleLight, 0.0f), withAlpha(kPurpleLight, 0.35f), 4);
+    b.radialGlow({0.0f, 1.02f}, 0.24f, 0.14f, withAlpha(kPurpleLight, 0.0f), withAlpha(kPurpleLight, 0.35f),
+                 4);
     b.fill(circle({0.0f, 1.02f}, 0.12f, 24), rgb(0xC58CFF));
     b.plain(circle({-0.035f, 1.06f}, 0.04f, 12), withAlpha(kWhite, 0.8f));
     b.fill(rect({-0.06f, 0.78f}, {0.06f, 0.86f}), kGold);

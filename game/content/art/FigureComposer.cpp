@@ -18,11 +18,16 @@ struct Layer {
 
 const VectorArt* worn(const Outfit& outfit, Slot slot) {
     switch (slot) {
-        case Slot::hat: return outfit.hat;
-        case Slot::shield: return outfit.shield;
-        case Slot::weapon: return outfit.weapon;
-        case Slot::armor: return outfit.armor;
-        case Slot::cloak: return outfit.cloak;
+        case Slot::hat:
+            return outfit.hat;
+        case Slot::shield:
+            return outfit.shield;
+        case Slot::weapon:
+            return outfit.weapon;
+        case Slot::armor:
+            return outfit.armor;
+        case Slot::cloak:
+            return outfit.cloak;
     }
     return nullptr;
 }
@@ -49,9 +54,11 @@ VectorArt composeFigure(FigureKind kind, const Outfit& outfit, const std::array<
     for (const SlotSpec& slot : skeleton.slots) {
         const VectorArt* piece = worn(outfit, slot.slot);
         if (!piece) continue;
-        layers.push_back({slot.sortOrder, placeSlotPiece(*piece, slot, pose[static_cast<size_t>(slot.limb)])});
+        layers.push_back(
+            {slot.sortOrder, placeSlotPiece(*piece, slot, pose[static_cast<size_t>(slot.limb)])});
     }
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
     VectorArt out;
     out.name = std::string("figure/") + std::string(figureKindName(kind));
     for (const Layer& layer : layers) append(out, layer.picture);

@@ -19,7 +19,8 @@ struct Outfit {
 
 nock::VectorArt composeFigure(FigureKind kind, const Outfit& outfit);
 // The same in another pose: relative limb rotations by Limb (poseFor).
-nock::VectorArt composeFigure(FigureKind kind, const Outfit& outfit, const std::array<LimbPose, kLimbCount>& pose);
+nock::VectorArt composeFigure(FigureKind kind, const Outfit& outfit,
+                              const std::array<LimbPose, kLimbCount>& pose);
 
 // A slot piece carried into the figure's frame for the given pose of its limb.
 nock::VectorArt placeSlotPiece(const nock::VectorArt& piece, const SlotSpec& slot, const LimbPose& limbPose);

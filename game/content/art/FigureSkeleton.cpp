@@ -51,8 +51,8 @@ Stance stanceOf(FigureKind kind) {
     return {};
 }
 
-LimbSpec makeLimb(Limb limb, std::optional<Limb> parent, Vec2 pivot, Vec2 direction, float length, float width,
-                  float rest, float minAngle, float maxAngle, int order) {
+LimbSpec makeLimb(Limb limb, std::optional<Limb> parent, Vec2 pivot, Vec2 direction, float length,
+                  float width, float rest, float minAngle, float maxAngle, int order) {
     return LimbSpec{limb, parent, pivot, direction, length, width, rest, minAngle, maxAngle, order};
 }
 
@@ -63,23 +63,24 @@ std::array<LimbSpec, kLimbCount> rightFacingLimbs(FigureKind kind) {
     using L = Limb;
     return {
         makeLimb(L::torso, std::nullopt, {0.0f, kHip}, kUp, kTorsoLength, b.torsoWidth, 0.0f, 0.0f, 0.0f, 8),
-        makeLimb(L::head, L::torso, {0.0f, kTorsoLength}, kUp, kHeadLength, kHeadWidth, 0.0f, -30.0f, 30.0f, 10),
-        makeLimb(L::upper_arm_l, L::torso, {0.03f, kShoulderY}, kDown, kUpperArm, b.armWidth, s.upperArmL, -170.0f,
-                 170.0f, 14),
-        makeLimb(L::lower_arm_l, L::upper_arm_l, {0.0f, -kUpperArm}, kDown, kLowerArm, b.armWidth * 0.9f, s.lowerArmL,
-                 -5.0f, 170.0f, 15),
-        makeLimb(L::upper_arm_r, L::torso, {-0.03f, kShoulderY}, kDown, kUpperArm, b.armWidth, s.upperArmR, -170.0f,
-                 170.0f, 1),
-        makeLimb(L::lower_arm_r, L::upper_arm_r, {0.0f, -kUpperArm}, kDown, kLowerArm, b.armWidth * 0.9f, s.lowerArmR,
-                 -5.0f, 170.0f, 3),
-        makeLimb(L::upper_leg_l, L::torso, {0.04f, 0.02f}, kDown, kUpperLeg, b.legWidth, s.upperLegL, -40.0f, 100.0f,
-                 6),
-        makeLimb(L::lower_leg_l, L::upper_leg_l, {0.0f, -kUpperLeg}, kDown, kLowerLeg, b.legWidth * 0.9f, s.lowerLegL,
-                 -150.0f, 5.0f, 7),
-        makeLimb(L::upper_leg_r, L::torso, {-0.04f, 0.02f}, kDown, kUpperLeg, b.legWidth, s.upperLegR, -40.0f, 100.0f,
-                 4),
-        makeLimb(L::lower_leg_r, L::upper_leg_r, {0.0f, -kUpperLeg}, kDown, kLowerLeg, b.legWidth * 0.9f, s.lowerLegR,
-                 -150.0f, 5.0f, 5),
+        makeLimb(L::head, L::torso, {0.0f, kTorsoLength}, kUp, kHeadLength, kHeadWidth, 0.0f, -30.0f, 30.0f,
+                 10),
+        makeLimb(L::upper_arm_l, L::torso, {0.03f, kShoulderY}, kDown, kUpperArm, b.armWidth, s.upperArmL,
+                 -170.0f, 170.0f, 14),
+        makeLimb(L::lower_arm_l, L::upper_arm_l, {0.0f, -kUpperArm}, kDown, kLowerArm, b.armWidth * 0.9f,
+                 s.lowerArmL, -5.0f, 170.0f, 15),
+        makeLimb(L::upper_arm_r, L::torso, {-0.03f, kShoulderY}, kDown, kUpperArm, b.armWidth, s.upperArmR,
+                 -170.0f, 170.0f, 1),
+        makeLimb(L::lower_arm_r, L::upper_arm_r, {0.0f, -kUpperArm}, kDown, kLowerArm, b.armWidth * 0.9f,
+                 s.lowerArmR, -5.0f, 170.0f, 3),
+        makeLimb(L::upper_leg_l, L::torso, {0.04f, 0.02f}, kDown, kUpperLeg, b.legWidth, s.upperLegL, -40.0f,
+                 100.0f, 6),
+        makeLimb(L::lower_leg_l, L::upper_leg_l, {0.0f, -kUpperLeg}, kDown, kLowerLeg, b.legWidth * 0.9f,
+                 s.lowerLegL, -150.0f, 5.0f, 7),
+        makeLimb(L::upper_leg_r, L::torso, {-0.04f, 0.02f}, kDown, kUpperLeg, b.legWidth, s.upperLegR, -40.0f,
+                 100.0f, 4),
+        makeLimb(L::lower_leg_r, L::upper_leg_r, {0.0f, -kUpperLeg}, kDown, kLowerLeg, b.legWidth * 0.9f,
+                 s.lowerLegR, -150.0f, 5.0f, 5),
     };
 }
 
@@ -97,7 +98,8 @@ float restWorldRotation(const std::array<LimbSpec, kLimbCount>& limbs, Limb limb
 // A slot whose piece should stand at `worldRotation` when the figure is in its rest pose.
 SlotSpec makeSlot(const std::array<LimbSpec, kLimbCount>& limbs, Slot slot, Limb limb, Vec2 position,
                   float worldRotation, float scale, int order) {
-    return SlotSpec{slot, limb, position, worldRotation - restWorldRotation(limbs, limb), scale, false, order};
+    return SlotSpec{slot,  limb,  position, worldRotation - restWorldRotation(limbs, limb),
+                    scale, false, order};
 }
 
 Vec2 rotate(Vec2 v, float degrees) {
@@ -170,10 +172,14 @@ std::array<FigureSkeleton, 4> buildAll() {
 
 std::string_view figureKindName(FigureKind kind) {
     switch (kind) {
-        case FigureKind::character: return "character";
-        case FigureKind::enemy_magic: return "enemy_magic";
-        case FigureKind::enemy_archer: return "enemy_archer";
-        case FigureKind::enemy_soldier: return "enemy_soldier";
+        case FigureKind::character:
+            return "character";
+        case FigureKind::enemy_magic:
+            return "enemy_magic";
+        case FigureKind::enemy_archer:
+            return "enemy_archer";
+        case FigureKind::enemy_soldier:
+            return "enemy_soldier";
     }
     return "";
 }
@@ -186,7 +192,8 @@ std::string_view limbName(Limb limb) {
 }
 
 std::string_view slotName(Slot slot) {
-    static constexpr std::array<std::string_view, kSlotCount> names{"hat", "shield", "weapon", "armor", "cloak"};
+    static constexpr std::array<std::string_view, kSlotCount> names{"hat", "shield", "weapon", "armor",
+                                                                    "cloak"};
     return names[static_cast<size_t>(slot)];
 }
 
@@ -224,6 +231,8 @@ std::array<LimbPose, kLimbCount> poseFor(const FigureSkeleton& skeleton,
     return pose;
 }
 
-Vec2 toFigure(const LimbPose& pose, Vec2 local) { return pose.position + rotate(local, pose.rotation); }
+Vec2 toFigure(const LimbPose& pose, Vec2 local) {
+    return pose.position + rotate(local, pose.rotation);
+}
 
 }  // namespace art

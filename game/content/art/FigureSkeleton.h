@@ -63,7 +63,7 @@ struct LimbSpec {
     float restRotation;          // standing pose, degrees relative to the parent
     float minAngle;              // hinge limits of the relative rotation, degrees
     float maxAngle;
-    int sortOrder;               // drawing order inside the figure (higher is in front)
+    int sortOrder;  // drawing order inside the figure (higher is in front)
 };
 
 struct SlotSpec {
@@ -78,13 +78,13 @@ struct SlotSpec {
 
 struct FigureSkeleton {
     FigureKind kind;
-    int facing;                                 // +1 faces right, -1 faces left
-    std::array<LimbSpec, kLimbCount> limbs;     // parents come before their children
-    std::array<SlotSpec, kSlotCount> slots;     // in Slot order
-    Limb attackLimb;                            // where shots leave: the bow hand, the staff tip
-    nock::Vec2 attackPoint;                     // in attackLimb's frame
-    float height;                               // ground to crown in the rest pose
-    nock::Vec2 centre;                          // middle of the body: where ice and the boss ring go
+    int facing;                              // +1 faces right, -1 faces left
+    std::array<LimbSpec, kLimbCount> limbs;  // parents come before their children
+    std::array<SlotSpec, kSlotCount> slots;  // in Slot order
+    Limb attackLimb;                         // where shots leave: the bow hand, the staff tip
+    nock::Vec2 attackPoint;                  // in attackLimb's frame
+    float height;                            // ground to crown in the rest pose
+    nock::Vec2 centre;                       // middle of the body: where ice and the boss ring go
 
     const LimbSpec& limb(Limb which) const;
     const SlotSpec& slot(Slot which) const { return slots[static_cast<size_t>(which)]; }

@@ -13,7 +13,9 @@ inline constexpr Color kInkSteel = rgb(0x15181C);
 constexpr float kLine = 0.035f;      // outline width of figures and items
 constexpr float kFineLine = 0.022f;  // small details
 
-inline Outline ink(Color c = kInk, float width = kLine) { return Outline{c, width}; }
+inline Outline ink(Color c = kInk, float width = kLine) {
+    return Outline{c, width};
+}
 
 // Skin and hair.
 inline constexpr Color kSkin = rgb(0xF0C38E);

@@ -44,7 +44,8 @@ Bow bowFromUpper(const Points& upperThrough, int steps, float gripHalf, float ti
 // A classic curved limb: leaves the grip upward, bows back to the tip, optionally curls forward
 // along a quarter circle (a tighter turn would fold the stroke over itself).
 Bow curvedBow(float halfHeight, float depth, float gripHalf, float tipHalf, float recurve = 0.0f) {
-    Points through{{0.0f, 0.0f}, {0.05f, halfHeight * 0.35f}, {0.0f, halfHeight * 0.72f}, {-depth, halfHeight}};
+    Points through{
+        {0.0f, 0.0f}, {0.05f, halfHeight * 0.35f}, {0.0f, halfHeight * 0.72f}, {-depth, halfHeight}};
     if (recurve > 0.0f) {
         through.push_back({-depth + recurve * 0.29f, halfHeight + recurve * 0.71f});
         through.push_back({-depth + recurve, halfHeight + recurve});
@@ -52,7 +53,9 @@ Bow curvedBow(float halfHeight, float depth, float gripHalf, float tipHalf, floa
     return bowFromUpper(through, 6, gripHalf, tipHalf, {-depth, halfHeight});
 }
 
-Points upperHalf(const Bow& bow) { return Points(bow.path.begin() + static_cast<long>(bow.path.size() / 2), bow.path.end()); }
+Points upperHalf(const Bow& bow) {
+    return Points(bow.path.begin() + static_cast<long>(bow.path.size() / 2), bow.path.end());
+}
 
 void drawString(ArtBuilder& b, const Bow& bow, Color colour = kString) {
     Vec2 top = bow.upperNock;
@@ -70,7 +73,8 @@ void drawLimbs(ArtBuilder& b, const Bow& bow, Color wood, Color highlight) {
 void drawGrip(ArtBuilder& b, Color colour, float halfWidth = 0.055f, float halfHeight = 0.11f) {
     b.fill(roundedRect({-halfWidth, -halfHeight}, {halfWidth + 0.01f, halfHeight}, 0.03f), colour);
     for (float y : {-halfHeight * 0.45f, 0.0f, halfHeight * 0.45f})
-        b.plain(band({{-halfWidth + 0.01f, y - 0.02f}, {halfWidth, y + 0.02f}}, 0.008f, 0.008f), darker(colour, 0.35f));
+        b.plain(band({{-halfWidth + 0.01f, y - 0.02f}, {halfWidth, y + 0.02f}}, 0.008f, 0.008f),
+                darker(colour, 0.35f));
 }
 
 // Points at fractions of the upper limb, with the outward normal (toward the bow's back, +x side).
@@ -113,7 +117,9 @@ VectorArt bowLong() {  // tall longbow with horn nocks
         Bow bow = curvedBow(0.75f, 0.2f, 0.045f, 0.016f);
         drawString(b, bow);
         drawLimbs(b, bow, kWoodPale, kWhite);
-        onBothLimbs(b, [&](ArtBuilder& u) { u.fill(capsule({-0.2f, 0.7f}, {-0.2f, 0.78f}, 0.03f, 0.02f), kBone); });
+        onBothLimbs(b, [&](ArtBuilder& u) {
+            u.fill(capsule({-0.2f, 0.7f}, {-0.2f, 0.78f}, 0.03f, 0.02f), kBone);
+        });
         drawGrip(b, kGreenDark);
     });
 }
@@ -160,8 +166,13 @@ VectorArt bowCompound() {  // straight limbs, a machined riser and wheels at the
 
 VectorArt bowHorn() {  // Cupid's-bow double curve in horn with dark bands
     return bowPicture("weapon_6", [](ArtBuilder& b) {
-        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.17f}, {0.07f, 0.4f}, {-0.12f, 0.53f}, {-0.19f, 0.62f},
-                                {-0.16f, 0.71f}, {-0.08f, 0.76f}},
+        Bow bow = bowFromUpper({{0.0f, 0.0f},
+                                {0.1f, 0.17f},
+                                {0.07f, 0.4f},
+                                {-0.12f, 0.53f},
+                                {-0.19f, 0.62f},
+                                {-0.16f, 0.71f},
+                                {-0.08f, 0.76f}},
                                6, 0.055f, 0.02f, {-0.08f, 0.76f});
         Points upper = upperHalf(bow);
         drawString(b, bow);
@@ -216,8 +227,8 @@ VectorArt bowLeaf() {  // elven bow: slim golden-green limbs sprouting leaves
 
 VectorArt bowCrystal() {  // angular facets of ice with a diamond at the grip
     return bowPicture("weapon_9", [](ArtBuilder& b) {
-        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.2f}, {0.05f, 0.44f}, {-0.13f, 0.58f}, {-0.23f, 0.68f}}, 1, 0.07f,
-                               0.02f, {-0.23f, 0.68f});
+        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.2f}, {0.05f, 0.44f}, {-0.13f, 0.58f}, {-0.23f, 0.68f}},
+                               1, 0.07f, 0.02f, {-0.23f, 0.68f});
         drawString(b, bow, rgb(0xDDF6FF));
         b.fill(band(bow.path, bow.widths), kIce, Outline{rgb(0x1B3A4D), kLine});
         onBothLimbs(b, [](ArtBuilder& u) {
@@ -239,7 +250,8 @@ VectorArt bowFlame() {  // limbs licked by flame tongues
                 LimbMark m = markAlong(upper, t);
                 Vec2 tip = m.at + m.normal * 0.1f + Vec2{0.0f, 0.14f};
                 Points flame = smoothPath({m.at - Vec2{0.0f, 0.05f}, m.at + m.normal * 0.1f, tip}, 4);
-                Points back = smoothPath({tip, m.at + m.normal * 0.02f + Vec2{0.0f, 0.06f}, m.at + Vec2{0.0f, 0.04f}}, 4);
+                Points back = smoothPath(
+                    {tip, m.at + m.normal * 0.02f + Vec2{0.0f, 0.06f}, m.at + Vec2{0.0f, 0.04f}}, 4);
                 flame.insert(flame.end(), back.begin() + 1, back.end());
                 u.fill(flame, kFire);
             }
@@ -287,8 +299,13 @@ VectorArt bowRoyal() {  // gilded recurve with curled tips and a star gem
 
 VectorArt bowThunder() {  // zig-zag lightning limbs around a storm orb
     return bowPicture("weapon_13", [](ArtBuilder& b) {
-        Bow bow = bowFromUpper({{0.0f, 0.0f}, {0.1f, 0.14f}, {0.02f, 0.24f}, {0.11f, 0.37f}, {-0.04f, 0.48f},
-                                {0.0f, 0.56f}, {-0.2f, 0.7f}},
+        Bow bow = bowFromUpper({{0.0f, 0.0f},
+                                {0.1f, 0.14f},
+                                {0.02f, 0.24f},
+                                {0.11f, 0.37f},
+                                {-0.04f, 0.48f},
+                                {0.0f, 0.56f},
+                                {-0.2f, 0.7f}},
                                1, 0.05f, 0.018f, {-0.2f, 0.7f});
         drawString(b, bow, rgb(0xE6DAFF));
         b.fill(band(bow.path, bow.widths), kFireCore, Outline{kInkPurple, kLine});
@@ -338,9 +355,16 @@ VectorArt shortSword() {
 VectorArt handAxe() {
     return soldierPicture("soldier_weapon_2", [](ArtBuilder& b) {
         haft(b, -0.22f, 0.76f);
-        b.fill({{0.02f, 0.5f}, {0.16f, 0.48f}, {0.27f, 0.36f}, {0.31f, 0.58f}, {0.29f, 0.8f}, {0.17f, 0.7f}, {0.02f, 0.7f}},
+        b.fill({{0.02f, 0.5f},
+                {0.16f, 0.48f},
+                {0.27f, 0.36f},
+                {0.31f, 0.58f},
+                {0.29f, 0.8f},
+                {0.17f, 0.7f},
+                {0.02f, 0.7f}},
                kIron);
-        b.plain(band(smoothPath({{0.28f, 0.4f}, {0.3f, 0.58f}, {0.28f, 0.76f}}, 4), 0.018f, 0.018f), kSteelLight);
+        b.plain(band(smoothPath({{0.28f, 0.4f}, {0.3f, 0.58f}, {0.28f, 0.76f}}, 4), 0.018f, 0.018f),
+                kSteelLight);
         b.plain(circle({0.12f, 0.62f}, 0.035f, 10), kRust);
     });
 }
@@ -374,7 +398,8 @@ VectorArt mace() {
 VectorArt battleAxe() {
     return soldierPicture("soldier_weapon_5", [](ArtBuilder& b) {
         haft(b, -0.4f, 1.0f);
-        Points blade = smoothPath({{0.03f, 0.58f}, {0.2f, 0.5f}, {0.33f, 0.72f}, {0.2f, 0.95f}, {0.03f, 0.86f}}, 5);
+        Points blade =
+            smoothPath({{0.03f, 0.58f}, {0.2f, 0.5f}, {0.33f, 0.72f}, {0.2f, 0.95f}, {0.03f, 0.86f}}, 5);
         b.fill(blade, kSteel);
         b.fill(mirroredX(blade), kSteel);
         b.fill({{-0.04f, 0.98f}, {0.0f, 1.14f}, {0.04f, 0.98f}}, kSteelDark);
@@ -473,13 +498,25 @@ struct ArrowStyle {
 // One vane above the shaft (sign 1) or below it (sign -1).
 Points vane(float tail, float sign, int shape) {
     switch (shape) {
-        case 1: return {{tail + 0.06f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.02f, 0.1f * sign}, {tail - 0.06f, 0.1f * sign}};
+        case 1:
+            return {{tail + 0.06f, 0.0f},
+                    {tail + 0.22f, 0.0f},
+                    {tail + 0.02f, 0.1f * sign},
+                    {tail - 0.06f, 0.1f * sign}};
         case 2: {
             Points p = arcPath({0.0f, 0.0f}, 0.1f, sign > 0 ? 0.0f : 180.0f, sign > 0 ? 180.0f : 360.0f, 10);
             return moved(scaled(p, {1.5f, 0.8f}), {tail + 0.12f, 0.0f});  // a long rounded feather
         }
-        case 3: return {{tail + 0.0f, 0.0f}, {tail + 0.32f, 0.0f}, {tail + 0.26f, 0.055f * sign}, {tail - 0.02f, 0.06f * sign}};
-        default: return {{tail + 0.04f, 0.0f}, {tail + 0.22f, 0.0f}, {tail + 0.13f, 0.085f * sign}, {tail - 0.01f, 0.085f * sign}};
+        case 3:
+            return {{tail + 0.0f, 0.0f},
+                    {tail + 0.32f, 0.0f},
+                    {tail + 0.26f, 0.055f * sign},
+                    {tail - 0.02f, 0.06f * sign}};
+        default:
+            return {{tail + 0.04f, 0.0f},
+                    {tail + 0.22f, 0.0f},
+                    {tail + 0.13f, 0.085f * sign},
+                    {tail - 0.01f, 0.085f * sign}};
     }
 }
 
@@ -498,7 +535,11 @@ VectorArt arrowPicture(const std::string& name, const ArrowStyle& s) {
             b.fill({{tip - 0.18f, 0.0f}, {tip - 0.1f, 0.06f}, {tip, 0.0f}, {tip - 0.1f, -0.06f}}, s.head);
             break;
         case 3:
-            b.fill({{tip - 0.14f, 0.0f}, {tip - 0.19f, 0.075f}, {tip - 0.1f, 0.035f}, {tip, 0.0f}, {tip - 0.1f, -0.035f},
+            b.fill({{tip - 0.14f, 0.0f},
+                    {tip - 0.19f, 0.075f},
+                    {tip - 0.1f, 0.035f},
+                    {tip, 0.0f},
+                    {tip - 0.1f, -0.035f},
                     {tip - 0.19f, -0.075f}},
                    s.head);
             break;
@@ -515,14 +556,14 @@ struct WeaponEntry {
 };
 
 constexpr std::array<WeaponEntry, 25> kWeapons{{
-    {"weapon_defaul", bowDefault},     {"weapon_2", bowLong},          {"weapon_3", bowRecurve},
-    {"weapon_4", bowFeathered},        {"weapon_5", bowCompound},      {"weapon_6", bowHorn},
-    {"weapon_7", bowSpiked},           {"weapon_8", bowLeaf},          {"weapon_9", bowCrystal},
-    {"weapon_10", bowFlame},           {"weapon_11", bowDragon},       {"weapon_12", bowRoyal},
-    {"weapon_13", bowThunder},         {"weapon_14", bowCrescent},     {"fireball_yellow", fireballYellow},
-    {"soldier_weapon_1", shortSword},  {"soldier_weapon_2", handAxe},  {"soldier_weapon_3", spear},
-    {"soldier_weapon_4", mace},        {"soldier_weapon_5", battleAxe}, {"soldier_weapon_6", warHammer},
-    {"soldier_weapon_7", scimitar},    {"fireball_blue", fireballBlue}, {"fireball_freeze", fireballFreeze},
+    {"weapon_defaul", bowDefault},    {"weapon_2", bowLong},           {"weapon_3", bowRecurve},
+    {"weapon_4", bowFeathered},       {"weapon_5", bowCompound},       {"weapon_6", bowHorn},
+    {"weapon_7", bowSpiked},          {"weapon_8", bowLeaf},           {"weapon_9", bowCrystal},
+    {"weapon_10", bowFlame},          {"weapon_11", bowDragon},        {"weapon_12", bowRoyal},
+    {"weapon_13", bowThunder},        {"weapon_14", bowCrescent},      {"fireball_yellow", fireballYellow},
+    {"soldier_weapon_1", shortSword}, {"soldier_weapon_2", handAxe},   {"soldier_weapon_3", spear},
+    {"soldier_weapon_4", mace},       {"soldier_weapon_5", battleAxe}, {"soldier_weapon_6", warHammer},
+    {"soldier_weapon_7", scimitar},   {"fireball_blue", fireballBlue}, {"fireball_freeze", fireballFreeze},
     {"fireball_boss", fireballBoss},
 }};
 

@@ -38,7 +38,8 @@ VectorArt hunterHat() {
     // The feather goes first, tucked behind the crown.
     b.fill(ellipse({-0.2f, 0.42f}, {0.06f, 0.24f}, 20, 35.0f), kRed);
     b.plain(band({{-0.08f, 0.24f}, {-0.34f, 0.6f}}, 0.008f, 0.004f), kRedDark);
-    b.fill({{0.42f, 0.08f}, {0.2f, 0.3f}, {0.02f, 0.43f}, {-0.2f, 0.34f}, {-0.46f, 0.22f}, {-0.3f, 0.06f}}, kGreen);
+    b.fill({{0.42f, 0.08f}, {0.2f, 0.3f}, {0.02f, 0.43f}, {-0.2f, 0.34f}, {-0.46f, 0.22f}, {-0.3f, 0.06f}},
+           kGreen);
     b.fill({{0.42f, 0.08f}, {-0.3f, 0.06f}, {-0.31f, 0.14f}, {0.3f, 0.17f}}, kGreenDark);  // turned-up brim
     return std::move(b).build();
 }
@@ -55,8 +56,8 @@ VectorArt kettleHelmet() {
 VectorArt hornedHelmet() {
     ArtBuilder b("hat/hat_4", ink(kInkSteel));
     for (float side : {1.0f, -1.0f}) {
-        Points horn = smoothPath({{0.2f * side, 0.14f}, {0.38f * side, 0.22f}, {0.46f * side, 0.42f}, {0.4f * side, 0.62f}},
-                                 5);
+        Points horn = smoothPath(
+            {{0.2f * side, 0.14f}, {0.38f * side, 0.22f}, {0.46f * side, 0.42f}, {0.4f * side, 0.62f}}, 5);
         b.fill(band(horn, 0.07f, 0.0f), kBone);
     }
     b.fill(dome(0.31f, 0.04f), kSteel);
@@ -71,7 +72,8 @@ VectorArt greatHelm() {
     b.fill(roundedRect({-0.33f, -0.3f}, {0.34f, 0.36f}, 0.1f), kSteel);
     b.plain(rect({-0.12f, -0.28f}, {-0.04f, 0.34f}), withAlpha(kSteelLight, 0.7f));
     b.fill(rect({0.04f, 0.05f}, {0.36f, 0.1f}), rgb(0x14171A), Outline{});
-    for (int i = 0; i < 3; ++i) b.plain(circle({0.22f + 0.045f * static_cast<float>(i), -0.08f}, 0.016f, 8), rgb(0x14171A));
+    for (int i = 0; i < 3; ++i)
+        b.plain(circle({0.22f + 0.045f * static_cast<float>(i), -0.08f}, 0.016f, 8), rgb(0x14171A));
     b.fill(rect({0.3f, -0.3f}, {0.35f, 0.36f}), kSteelDark);  // front ridge
     return std::move(b).build();
 }
@@ -92,10 +94,11 @@ VectorArt pointedHat() {
 
 VectorArt crown() {
     ArtBuilder b("hat/hat_7", ink(rgb(0x3A2508)));
-    Points top{{-0.26f, 0.12f}, {0.26f, 0.12f}, {0.28f, 0.46f}, {0.14f, 0.3f}, {0.0f, 0.5f}, {-0.14f, 0.3f},
-               {-0.28f, 0.46f}};
+    Points top{{-0.26f, 0.12f}, {0.26f, 0.12f}, {0.28f, 0.46f}, {0.14f, 0.3f},
+               {0.0f, 0.5f},    {-0.14f, 0.3f}, {-0.28f, 0.46f}};
     b.fill(top, kGold);
-    for (Vec2 p : {Vec2{0.28f, 0.48f}, Vec2{0.0f, 0.52f}, Vec2{-0.28f, 0.48f}}) b.fill(circle(p, 0.035f, 10), kGold);
+    for (Vec2 p : {Vec2{0.28f, 0.48f}, Vec2{0.0f, 0.52f}, Vec2{-0.28f, 0.48f}})
+        b.fill(circle(p, 0.035f, 10), kGold);
     b.fill(rect({-0.26f, 0.1f}, {0.26f, 0.2f}), kGoldDark);
     b.fill(ellipse({0.0f, 0.15f}, {0.05f, 0.035f}, 12), rgb(0xD81E3A), Outline{rgb(0x3A2508), kFineLine});
     b.fill(circle({0.15f, 0.15f}, 0.028f, 10), rgb(0x2F6BDD), Outline{rgb(0x3A2508), kFineLine});
@@ -108,7 +111,8 @@ VectorArt crestedHelmet() {
     const Color bronze = rgb(0xC58A3C);
     // A tall brush crest from brow to nape: serrated so it reads as horsehair.
     Points crest = arcPath({0.0f, 0.16f}, 0.46f, 10.0f, 170.0f, 20);
-    for (size_t i = 1; i + 1 < crest.size(); i += 2) crest[i] = (crest[i] - Vec2{0.0f, 0.16f}) * 0.93f + Vec2{0.0f, 0.16f};
+    for (size_t i = 1; i + 1 < crest.size(); i += 2)
+        crest[i] = (crest[i] - Vec2{0.0f, 0.16f}) * 0.93f + Vec2{0.0f, 0.16f};
     Points inner = arcPath({0.0f, 0.16f}, 0.26f, 170.0f, 10.0f, 12);
     crest.insert(crest.end(), inner.begin(), inner.end());
     b.fill(crest, kRed);
@@ -133,7 +137,8 @@ VectorArt kiteShield() {
     ArtBuilder b("shield/shield_2", ink());
     const Color blue = rgb(0x2F5FA8);
     Points kite = arcPath({0.0f, 0.2f}, 0.36f, 0.0f, 180.0f, 16);
-    Points bottom = smoothPath({{-0.36f, 0.2f}, {-0.28f, -0.2f}, {0.0f, -0.62f}, {0.28f, -0.2f}, {0.36f, 0.2f}}, 6);
+    Points bottom =
+        smoothPath({{-0.36f, 0.2f}, {-0.28f, -0.2f}, {0.0f, -0.62f}, {0.28f, -0.2f}, {0.36f, 0.2f}}, 6);
     kite.insert(kite.end(), bottom.begin() + 1, bottom.end() - 1);
     b.fill(kite, blue);
     b.plain({{-0.36f, 0.2f}, {-0.32f, 0.02f}, {0.3f, 0.33f}, {0.25f, 0.46f}}, withAlpha(kWhite, 0.85f));
@@ -239,8 +244,14 @@ VectorArt leatherJerkin() {
 VectorArt chainmail() {
     ArtBuilder b("armor/armor_2", ink(kInkSteel));
     Points mail = vestShape(0.0f);
-    b.fill({{-0.25f, -0.16f}, {-0.15f, -0.1f}, {-0.06f, -0.17f}, {0.04f, -0.1f}, {0.14f, -0.17f}, {0.25f, -0.11f},
-            {0.23f, 0.3f}, {-0.23f, 0.3f}},
+    b.fill({{-0.25f, -0.16f},
+            {-0.15f, -0.1f},
+            {-0.06f, -0.17f},
+            {0.04f, -0.1f},
+            {0.14f, -0.17f},
+            {0.25f, -0.11f},
+            {0.23f, 0.3f},
+            {-0.23f, 0.3f}},
            kIron);
     b.fill(mail, kIron);
     for (int row = 0; row < 7; ++row) {
@@ -296,7 +307,8 @@ VectorArt goldenArmor() {
 VectorArt dragonArmor() {
     ArtBuilder b("armor/armor_6", ink(rgb(0x120708)));
     const Color plate = rgb(0x3B2A2E);
-    for (float y : {0.22f, 0.4f, 0.58f}) b.fill({{-0.2f, y}, {-0.38f, y + 0.05f}, {-0.2f, y + 0.12f}}, rgb(0x5C2A2A));
+    for (float y : {0.22f, 0.4f, 0.58f})
+        b.fill({{-0.2f, y}, {-0.38f, y + 0.05f}, {-0.2f, y + 0.12f}}, rgb(0x5C2A2A));
     b.fill(vestShape(-0.04f), plate);
     for (float y : {0.15f, 0.3f, 0.45f})
         b.plain(band({{-0.17f, y}, {0.0f, y - 0.04f}, {0.19f, y}}, 0.012f, 0.012f), rgb(0xE0461E));
@@ -310,8 +322,10 @@ VectorArt dragonArmor() {
 Points cloakBody(float length, float flare, const Points& hem) {
     Points p{{0.04f, 0.02f}, {0.1f, -0.1f}, {0.1f, -length * 0.6f}, {0.08f, -length}};
     p.insert(p.end(), hem.begin(), hem.end());
-    Points back = smoothPath({{-0.24f - flare, -length + 0.04f}, {-0.12f - flare * 0.5f, -length * 0.45f},
-                              {-0.14f, -0.08f}, {-0.06f, 0.03f}},
+    Points back = smoothPath({{-0.24f - flare, -length + 0.04f},
+                              {-0.12f - flare * 0.5f, -length * 0.45f},
+                              {-0.14f, -0.08f},
+                              {-0.06f, 0.03f}},
                              5);
     p.insert(p.end(), back.begin(), back.end());
     return p;
@@ -328,17 +342,29 @@ Points hemLine(float length, float flare, int steps, float (*dip)(int)) {
     return hem;
 }
 
-float flatDip(int) { return 0.0f; }
-float roundDip(int i) { return 0.06f * std::sin(static_cast<float>(i) * 0.45f); }
-float dagDip(int i) { return (i / 2) % 2 ? 0.09f : 0.0f; }
-float zigDip(int i) { return i % 2 ? 0.1f : 0.0f; }
-float tornDip(int i) { return hash01(77u, i) * 0.24f; }
+float flatDip(int) {
+    return 0.0f;
+}
+float roundDip(int i) {
+    return 0.06f * std::sin(static_cast<float>(i) * 0.45f);
+}
+float dagDip(int i) {
+    return (i / 2) % 2 ? 0.09f : 0.0f;
+}
+float zigDip(int i) {
+    return i % 2 ? 0.1f : 0.0f;
+}
+float tornDip(int i) {
+    return hash01(77u, i) * 0.24f;
+}
 
-VectorArt cloakPicture(const std::string& member, float length, float flare, int steps, float (*dip)(int), Color cloth,
-                       Outline outline) {
+VectorArt cloakPicture(const std::string& member, float length, float flare, int steps, float (*dip)(int),
+                       Color cloth, Outline outline) {
     ArtBuilder b("cloak/" + member, outline);
     b.fill(cloakBody(length, flare, hemLine(length, flare, steps, dip)), cloth);
-    b.plain(band(smoothPath({{-0.08f, -0.1f}, {-0.1f - flare * 0.3f, -length * 0.5f}, {-0.12f - flare * 0.5f, -length * 0.9f}},
+    b.plain(band(smoothPath({{-0.08f, -0.1f},
+                             {-0.1f - flare * 0.3f, -length * 0.5f},
+                             {-0.12f - flare * 0.5f, -length * 0.9f}},
                             4),
                  0.02f, 0.035f),
             darker(cloth, 0.25f));
@@ -348,10 +374,14 @@ VectorArt cloakPicture(const std::string& member, float length, float flare, int
 
 VectorArt cloakFor(int index) {
     switch (index) {
-        case 1: return cloakPicture("armor_1", 0.55f, 0.12f, 6, flatDip, rgb(0x8A5A32), ink());
-        case 2: return cloakPicture("armor_2", 1.0f, 0.26f, 10, roundDip, rgb(0x7D838C), ink());
-        case 3: return cloakPicture("armor_3", 1.2f, 0.36f, 12, dagDip, rgb(0x3E7A3A), ink());
-        case 4: return cloakPicture("armor_4", 1.15f, 0.4f, 11, zigDip, rgb(0x2F55A0), ink());
+        case 1:
+            return cloakPicture("armor_1", 0.55f, 0.12f, 6, flatDip, rgb(0x8A5A32), ink());
+        case 2:
+            return cloakPicture("armor_2", 1.0f, 0.26f, 10, roundDip, rgb(0x7D838C), ink());
+        case 3:
+            return cloakPicture("armor_3", 1.2f, 0.36f, 12, dagDip, rgb(0x3E7A3A), ink());
+        case 4:
+            return cloakPicture("armor_4", 1.15f, 0.4f, 11, zigDip, rgb(0x2F55A0), ink());
         case 5: {
             VectorArt cloak = cloakPicture("armor_5", 1.3f, 0.5f, 12, roundDip, rgb(0xB3202E), ink());
             ArtBuilder b(cloak.name, ink());
@@ -361,8 +391,10 @@ VectorArt cloakFor(int index) {
             for (float x : {-0.12f, -0.04f, 0.04f}) b.plain(ellipse({x, -0.02f}, {0.012f, 0.025f}, 8), kInk);
             return std::move(b).build();
         }
-        case 6: return cloakPicture("armor_6", 1.25f, 0.44f, 14, tornDip, rgb(0x26222A), ink(rgb(0x0A080C)));
-        default: return {};
+        case 6:
+            return cloakPicture("armor_6", 1.25f, 0.44f, 14, tornDip, rgb(0x26222A), ink(rgb(0x0A080C)));
+        default:
+            return {};
     }
 }
 
@@ -372,29 +404,29 @@ struct Entry {
 };
 
 constexpr std::array<Entry, 8> kHats{{{"hat_1", leatherCap},
-                                       {"hat_2", hunterHat},
-                                       {"hat_3", kettleHelmet},
-                                       {"hat_4", hornedHelmet},
-                                       {"hat_5", greatHelm},
-                                       {"hat_6", pointedHat},
-                                       {"hat_7", crown},
-                                       {"hat_8", crestedHelmet}}};
+                                      {"hat_2", hunterHat},
+                                      {"hat_3", kettleHelmet},
+                                      {"hat_4", hornedHelmet},
+                                      {"hat_5", greatHelm},
+                                      {"hat_6", pointedHat},
+                                      {"hat_7", crown},
+                                      {"hat_8", crestedHelmet}}};
 
 constexpr std::array<Entry, 8> kShields{{{"shield_1", buckler},
-                                          {"shield_2", kiteShield},
-                                          {"shield_3", heaterShield},
-                                          {"shield_4", towerShield},
-                                          {"shield_5", ovalShield},
-                                          {"shield_6", spikedShield},
-                                          {"shield_7", sunShield},
-                                          {"shield_8", dragonShield}}};
+                                         {"shield_2", kiteShield},
+                                         {"shield_3", heaterShield},
+                                         {"shield_4", towerShield},
+                                         {"shield_5", ovalShield},
+                                         {"shield_6", spikedShield},
+                                         {"shield_7", sunShield},
+                                         {"shield_8", dragonShield}}};
 
 constexpr std::array<Entry, 6> kArmors{{{"armor_1", leatherJerkin},
-                                         {"armor_2", chainmail},
-                                         {"armor_3", scaleArmor},
-                                         {"armor_4", platedArmor},
-                                         {"armor_5", goldenArmor},
-                                         {"armor_6", dragonArmor}}};
+                                        {"armor_2", chainmail},
+                                        {"armor_3", scaleArmor},
+                                        {"armor_4", platedArmor},
+                                        {"armor_5", goldenArmor},
+                                        {"armor_6", dragonArmor}}};
 
 template <size_t N>
 VectorArt lookup(const std::array<Entry, N>& table, std::string_view member, const char* prefix) {
@@ -413,9 +445,15 @@ int armorIndex(std::string_view member) {
 
 }  // namespace
 
-VectorArt hatArt(std::string_view member) { return lookup(kHats, member, "hat/"); }
-VectorArt shieldArt(std::string_view member) { return lookup(kShields, member, "shield/"); }
-VectorArt armorArt(std::string_view member) { return lookup(kArmors, member, "armor/"); }
+VectorArt hatArt(std::string_view member) {
+    return lookup(kHats, member, "hat/");
+}
+VectorArt shieldArt(std::string_view member) {
+    return lookup(kShields, member, "shield/");
+}
+VectorArt armorArt(std::string_view member) {
+    return lookup(kArmors, member, "armor/");
+}
 
 VectorArt cloakArt(std::string_view armorMember) {
     int index = armorIndex(armorMember);

@@ -58,7 +58,8 @@ bool parseEnemy(const json& e, std::size_t index, LayoutEnemy& out, std::string*
     const auto figure = figureKind(out.templatePath);
     if (figure && *figure != out.kind)
         return fail(error, where + "\"" + out.templatePath + "\" is no template of " + *kindName);
-    if (out.moveStyle && out.kind != KIND::enemy_archer) return fail(error, where + "only archers have a move style");
+    if (out.moveStyle && out.kind != KIND::enemy_archer)
+        return fail(error, where + "only archers have a move style");
     if (speedName) {
         if (out.kind != KIND::enemy_archer) return fail(error, where + "only archers have a walking speed");
         out.speed = enumFromName<TheEnumManager::SPEED>(*speedName);

@@ -22,7 +22,8 @@ void ApplyArcherSettings(GameObject& obj, const LayoutEnemy& e) {
     auto* archer = obj.getComponent<EnemyArcher>();
     if (!archer) return;
     if (e.moveStyle)
-        if (auto style = enumFromName<EnemyArcher::ARCHER_MOVE_STYLE>(*e.moveStyle)) archer->eArcherMoveStyle = *style;
+        if (auto style = enumFromName<EnemyArcher::ARCHER_MOVE_STYLE>(*e.moveStyle))
+            archer->eArcherMoveStyle = *style;
     if (e.speed) archer->eMoveSpeed = *e.speed;
 }
 
@@ -33,7 +34,8 @@ void BuildLayout(GameObject& root, const LevelLayout& layout) {
     for (const LayoutEnemy& e : layout.enemies) {
         const Template* tmpl = engine.resources().findTemplate(e.templatePath);
         if (!tmpl) {
-            logLine("Levels: level " + std::to_string(layout.level) + ": no template \"" + e.templatePath + "\"");
+            logLine("Levels: level " + std::to_string(layout.level) + ": no template \"" + e.templatePath +
+                    "\"");
             continue;
         }
         GameObject* obj = engine.instantiate(*tmpl, level->HIDE_POS, 0.0f, &root.transform());
@@ -68,16 +70,18 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
 }  // namespace
 
 void RegisterDefaultLevel(Engine& engine) {
-    engine.resources().addTemplate(kDefaultLevelTemplate, Template{kDefaultLevelTemplate, [](GameObject& root) {
-                                                                     root.addComponent<TheLevel>()->isDefaul = true;
-                                                                 }});
+    engine.resources().addTemplate(kDefaultLevelTemplate,
+                                   Template{kDefaultLevelTemplate, [](GameObject& root) {
+                                                root.addComponent<TheLevel>()->isDefaul = true;
+                                            }});
 }
 
 std::string CheckLayout(Engine& engine, const LevelLayout& layout) {
     for (std::size_t i = 0; i < layout.enemies.size(); ++i) {
         const LayoutEnemy& e = layout.enemies[i];
         const std::string where = "enemy " + std::to_string(i) + ": ";
-        if (!engine.resources().findTemplate(e.templatePath)) return where + "unknown template \"" + e.templatePath + "\"";
+        if (!engine.resources().findTemplate(e.templatePath))
+            return where + "unknown template \"" + e.templatePath + "\"";
         if (e.moveStyle && !enumFromName<EnemyArcher::ARCHER_MOVE_STYLE>(*e.moveStyle))
             return where + "unknown move style \"" + *e.moveStyle + "\"";
     }
@@ -91,7 +95,8 @@ bool RegisterLevelLayout(Engine& engine, const LevelLayout& layout, std::string*
         return false;
     }
     const std::string path = kLevelTemplatePrefix + std::to_string(layout.level);
-    engine.resources().addTemplate(path, Template{path, [layout](GameObject& root) { BuildLayout(root, layout); }});
+    engine.resources().addTemplate(path,
+                                   Template{path, [layout](GameObject& root) { BuildLayout(root, layout); }});
     return true;
 }
 
@@ -112,7 +117,8 @@ int RegisterLevelLayouts(Engine& engine, const std::filesystem::path& dir) {
         std::string text, error;
         std::optional<LevelLayout> layout;
         if (ReadFile(file, text, error)) layout = ParseLevelLayout(text, &error);
-        if (layout && taken.count(layout->level)) error = "level " + std::to_string(layout->level) + " is laid out twice";
+        if (layout && taken.count(layout->level))
+            error = "level " + std::to_string(layout->level) + " is laid out twice";
         if (layout && error.empty() && RegisterLevelLayout(engine, *layout, &error)) {
             taken.insert(layout->level);
             ++registered;

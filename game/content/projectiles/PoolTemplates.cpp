@@ -10,10 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/battle/ArrowDetail.h"
-#include "game/battle/presentation/GoreFilter.h"
 #include "game/battle/CharacterSorting.h"
 #include "game/battle/TheCollider.h"
 #include "game/battle/presentation/DropItem.h"
+#include "game/battle/presentation/GoreFilter.h"
 #include "game/battle/presentation/TextScore.h"
 #include "game/battle/presentation/TimeLife.h"
 #include "game/content/art/ArtKit.h"
@@ -148,9 +148,11 @@ Builder BuilderFor(const nock::Resources& r, const PoolSetting& s) {
         case POOL::arrow_detail:
             return ArrowDetailBuilder(s.lifetime);
         case POOL::effect_blood: {
-            Builder splash = EffectBuilder(
-                r, {"effect/blood", "effect/blood_drop", Burst(10, 1.5f, 4.5f, 140.0f, 12.0f, 0.6f, 0.12f, blood), kEffectOrder},
-                s.lifetime);
+            Builder splash =
+                EffectBuilder(r,
+                              {"effect/blood", "effect/blood_drop",
+                               Burst(10, 1.5f, 4.5f, 140.0f, 12.0f, 0.6f, 0.12f, blood), kEffectOrder},
+                              s.lifetime);
             return [splash](GameObject& root) {
                 splash(root);
                 root.addComponent<GoreFilter>();  // the reduced-gore switch

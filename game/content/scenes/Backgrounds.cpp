@@ -31,7 +31,8 @@ void BuildBackground(GameObject& root, int index) {
     for (const art::BackgroundPiece& piece : art::backgroundLayout(index)) {
         auto sprite = engine.resources().find<const VectorArt>(piece.artName);
         if (!sprite) logLine("Backgrounds: no picture " + piece.artName);
-        GameObject* obj = engine.createObject(piece.artName.substr(piece.artName.rfind('/') + 1), &root.transform());
+        GameObject* obj =
+            engine.createObject(piece.artName.substr(piece.artName.rfind('/') + 1), &root.transform());
         obj->transform().setLocalPosition(piece.position);
         obj->addComponent<SpriteRenderer>(sprite, piece.sortOrder);
         if (piece.artName.ends_with("/ground")) AddGroundCollider(*obj);
@@ -44,6 +45,7 @@ void BuildBackground(GameObject& root, int index) {
 void RegisterBackgrounds(Engine& engine) {
     for (int i = 0; i < art::kBackgroundCount; ++i) {
         const std::string path = kBackgroundTemplatePrefix + std::to_string(i);
-        engine.resources().addTemplate(path, Template{path, [i](GameObject& root) { BuildBackground(root, i); }});
+        engine.resources().addTemplate(path,
+                                       Template{path, [i](GameObject& root) { BuildBackground(root, i); }});
     }
 }

@@ -37,15 +37,16 @@ Place TopPanel(const Rect& rect, float anchorX) {
     return {{anchorX, 0.0f}, {x, rect.y}, {rect.w, rect.h}};
 }
 
-HudBar Bar(Engine& engine, Transform& parent, const std::string& name, const std::string& caption, const Place& place,
-           Color fillColor) {
+HudBar Bar(Engine& engine, Transform& parent, const std::string& name, const std::string& caption,
+           const Place& place, Color fillColor) {
     GameObject* root = Node(engine, parent, name, place);
     Stretched(engine, root->transform(), "Back")->addComponent<Image>(kBarBack);
     GameObject* fillObj = engine.createObject("Fill", &root->transform());
     fillObj->addComponent<RectTransform>()->stretch(3.0f);
     HudBar bar;
     bar.fill = fillObj->addComponent<Image>(fillColor);
-    bar.value = Label(engine, root->transform(), "Value", "0", place.size.y * 0.72f, {{0.5f, 0.5f}, {}, place.size});
+    bar.value =
+        Label(engine, root->transform(), "Value", "0", place.size.y * 0.72f, {{0.5f, 0.5f}, {}, place.size});
     Label(engine, root->transform(), "Caption", caption, place.size.y * 0.72f,
           {{0.0f, 0.5f}, {-88, 0}, {80, place.size.y}}, kTextLight, TextAnchor::MiddleRight);
     return bar;
@@ -58,7 +59,8 @@ HudSupportSlot SupportSlot(Engine& engine, Transform& parent, TheEnumManager::SU
     auto* button = obj->addComponent<Button>();
     GameObject* icon = engine.createObject("Icon", &obj->transform());
     icon->addComponent<RectTransform>()->stretch(10.0f);
-    auto* iconImage = icon->addComponent<Image>(Color{1, 1, 1, 1}, engine.resources().find<const VectorArt>("support/" + member));
+    auto* iconImage = icon->addComponent<Image>(
+        Color{1, 1, 1, 1}, engine.resources().find<const VectorArt>("support/" + member));
     iconImage->setPreserveAspect(true);
     iconImage->setRaycastTarget(false);
     HudSupportSlot slot;
@@ -67,17 +69,21 @@ HudSupportSlot SupportSlot(Engine& engine, Transform& parent, TheEnumManager::SU
     slot.overlay = overlay->addComponent<Image>(kOverlay);
     slot.overlay->setRaycastTarget(false);
     // A dark badge under the count keeps it readable over the icon's bright parts.
-    Panel(engine, obj->transform(), "Badge", {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kBadge)->setRaycastTarget(false);
-    slot.count = Label(engine, obj->transform(), "Value", "0", 26, {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kTextGold);
+    Panel(engine, obj->transform(), "Badge", {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kBadge)
+        ->setRaycastTarget(false);
+    slot.count =
+        Label(engine, obj->transform(), "Value", "0", 26, {{1.0f, 1.0f}, {-4, -4}, {40, 34}}, kTextGold);
     // The key or pad button that uses it, filled in by SupportLayout while one is in use.
-    Label(engine, obj->transform(), "KeyHint", "", 22, {{0.0f, 0.0f}, {6, 2}, {44, 28}}, kTextLight, TextAnchor::UpperLeft);
+    Label(engine, obj->transform(), "KeyHint", "", 22, {{0.0f, 0.0f}, {6, 2}, {44, 28}}, kTextLight,
+          TextAnchor::UpperLeft);
     return slot;
 }
 
 }  // namespace
 
 BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
-    if (camera && !camera->gameObject().getComponent<CameraShake>()) camera->gameObject().addComponent<CameraShake>();
+    if (camera && !camera->gameObject().getComponent<CameraShake>())
+        camera->gameObject().addComponent<CameraShake>();
     GameObject* root = engine.createObject("CanvasBattle");
     BattleHud hud;
     hud.canvas = root->addComponent<Canvas>(camera, kHudCanvasOrder);
@@ -103,19 +109,22 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
     hud.pause =
         TextButton(engine, t, "buPause", "II", TopPanel(HudLayout::kPauseButton, 1.0f), kButtonQuiet, 30);
 
-    Text* headshot = Label(engine, t, "objHeadshot", "爆头！", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
+    Text* headshot =
+        Label(engine, t, "objHeadshot", "爆头！", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
     headshot->gameObject().addComponent<BannerPop>(1.8f, 0.9f);
     headshot->gameObject().setActive(false);
     hud.headshot = headshot->gameObject().ref();
 
-    const TheEnumManager::SUPPORT order[] = {TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
-                                             TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
+    const TheEnumManager::SUPPORT order[] = {
+        TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
+        TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
     auto* layout = root->addComponent<SupportLayout>();
     for (std::size_t i = 0; i < 4; ++i) {
         hud.supports[i] = SupportSlot(engine, t, order[i], SupportLayout::OffsetFor(i, false).x);
         GameObject& slot = hud.supports[i].button->gameObject();
         layout->slots[i] = slot.getComponent<RectTransform>();
-        if (Transform* hint = slot.transform().find("KeyHint")) layout->hints[i] = hint->gameObject().getComponent<Text>();
+        if (Transform* hint = slot.transform().find("KeyHint"))
+            layout->hints[i] = hint->gameObject().getComponent<Text>();
     }
     return hud;
 }

@@ -1,4 +1,3 @@
-#include "game/content/scenes/AccountPageBuild.h"
 #include "game/content/scenes/DialogPopups.h"
 
 #include <array>
@@ -11,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/TheSoundManager.h"
+#include "game/content/scenes/AccountPageBuild.h"
 #include "game/content/scenes/MoreSettingsPage.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/AboutUs.h"
@@ -91,7 +91,8 @@ void BuildSettingPopup(Engine& engine, GameObject& popup) {
                                    {{0.5f, 0.0f}, {-190, 312}, {176, 56}}, kButtonQuiet, 26);
     setting->buAbout = TextButton(engine, body, "buAbout", "关于我们", {{0.5f, 0.0f}, {0, 312}, {176, 56}},
                                   kButtonQuiet, 26);
-    setting->buMore = TextButton(engine, body, "buMore", "更多设置", {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
+    setting->buMore =
+        TextButton(engine, body, "buMore", "更多设置", {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
     setting->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, 404}, {300, 64}});
     setting->buMenu =
         TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);

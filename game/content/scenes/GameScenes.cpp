@@ -18,9 +18,9 @@
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterTemplates.h"
+#include "game/content/levels/LevelTemplates.h"
 #include "game/content/projectiles/PoolTemplates.h"
 #include "game/content/projectiles/ProjectileTemplates.h"
-#include "game/content/levels/LevelTemplates.h"
 #include "game/content/scenes/AdOverlays.h"
 #include "game/content/scenes/Backgrounds.h"
 #include "game/content/scenes/BattleScreen.h"
@@ -31,8 +31,8 @@
 #include "game/content/sound/AudioTemplates.h"
 #include "game/content/sound/SoundLibrary.h"
 #include "game/data/GameAssets.h"
-#include "game/data/TheDataManager.h"
 #include "game/data/StatsKeeper.h"
+#include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
 
@@ -97,8 +97,9 @@ void BuildGameplay(Engine& engine) {
         logLine("Gameplay: no pool manager template");
 
     auto* supports = engine.createObject("TheSupportManager")->addComponent<TheSupportManager>();
-    const TheEnumManager::SUPPORT kinds[] = {TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
-                                             TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
+    const TheEnumManager::SUPPORT kinds[] = {
+        TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
+        TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
     for (std::size_t i = 0; i < hud.supports.size(); ++i) {
         const HudSupportSlot& slot = hud.supports[i];
         supports->LIST_SUPPORT.emplace_back(kinds[i], slot.button, slot.count, slot.overlay);

@@ -1,5 +1,3 @@
-#include "game/content/scenes/StatisticsScreen.h"
-#include "game/content/scenes/OfflineBadgeBuild.h"
 #include "game/content/scenes/MenuScene.h"
 
 #include <string>
@@ -17,7 +15,9 @@
 #include "game/content/art/FigureBuilder.h"
 #include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterAnimations.h"
+#include "game/content/scenes/OfflineBadgeBuild.h"
 #include "game/content/scenes/ShopRows.h"
+#include "game/content/scenes/StatisticsScreen.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/ui/CharacterInMenu.h"
 #include "game/ui/GemBoard.h"
@@ -133,7 +133,8 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     menu.txtFreeCoin = freeCoin->label();
     menu.buSetting =
         TextButton(engine, bar, "buSetting", "设置", {{1.0f, 0.5f}, {-64, 0}, {100, 52}}, kButtonQuiet, 26);
-    menu.buStatistics = PlateButton(engine, bar, "buStatistics", "统计", {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
+    menu.buStatistics =
+        PlateButton(engine, bar, "buStatistics", "统计", {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
 }
 
 // --- the left column: the stats under the archer

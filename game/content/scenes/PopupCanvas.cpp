@@ -44,15 +44,19 @@ void BuildPause(Engine& engine, GameObject& popup) {
     auto* pause = popup.addComponent<Pause>();
     pause->buBack = TextButton(engine, body, "buBack", "继续", {{0.5f, 0.0f}, {0, 140}, {300, 64}});
     pause->buReplay = TextButton(engine, body, "buReplay", "重玩", {{0.5f, 0.0f}, {0, 220}, {300, 64}});
-    pause->buTutorial = TextButton(engine, body, "buTutorial", "教程", {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
-    pause->buSetting = TextButton(engine, body, "buSetting", "设置", {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
-    pause->buMenu = TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 380}, {300, 56}}, kButtonQuiet);
+    pause->buTutorial =
+        TextButton(engine, body, "buTutorial", "教程", {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
+    pause->buSetting =
+        TextButton(engine, body, "buSetting", "设置", {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
+    pause->buMenu =
+        TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 380}, {300, 56}}, kButtonQuiet);
     FitPanelOnShow(popup);
 }
 
 void BuildTutorial(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, "教程", {760, 440});
-    Text* howTo = Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {700, 210}});
+    Text* howTo =
+        Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {700, 210}});
     popup.addComponent<TutorialWording>()->txtHowTo = howTo;
     popup.addComponent<Tutorial>()->buClose =
         TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 360}, {260, 62}});
@@ -63,7 +67,8 @@ void BuildNote(Engine& engine, GameObject& popup) {
     auto* note = popup.addComponent<Note>();
     note->txtContent = Label(engine, body, "txtContent", "", 32, {{0.5f, 0.0f}, {0, 130}, {500, 130}});
     note->buDone = TextButton(engine, body, "buDone", "确定", {{0.5f, 0.0f}, {110, 276}, {190, 60}});
-    note->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
+    note->buBack =
+        TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
     // The ads open the note after a video and when the player is not logged in.
     AdNote::Opener = Note::ShowNote;
 }
@@ -76,19 +81,45 @@ void BuildLoading(GameObject& popup) {
 
 void BuildPopup(Engine& engine, GameObject& popup, POP_UP kind) {
     switch (kind) {
-        case POP_UP::pause: BuildPause(engine, popup); break;
-        case POP_UP::victory: BuildVictoryPopup(engine, popup); break;
-        case POP_UP::gameover: BuildGameoverPopup(engine, popup); break;
-        case POP_UP::tutorial: BuildTutorial(engine, popup); break;
-        case POP_UP::note: BuildNote(engine, popup); break;
-        case POP_UP::loading: BuildLoading(popup); break;
-        case POP_UP::setting: BuildSettingPopup(engine, popup); break;
-        case POP_UP::about_us: BuildAboutUsPopup(engine, popup); break;
-        case POP_UP::shop: BuildShopPopup(engine, popup); break;
-        case POP_UP::rate: BuildRatePopup(engine, popup); break;
-        case POP_UP::video_reward: BuildVideoRewardPopup(engine, popup); break;
-        case POP_UP::reward: BuildRewardPopup(engine, popup); break;
-        case POP_UP::check_in: BuildCheckInPopup(engine, popup); break;
+        case POP_UP::pause:
+            BuildPause(engine, popup);
+            break;
+        case POP_UP::victory:
+            BuildVictoryPopup(engine, popup);
+            break;
+        case POP_UP::gameover:
+            BuildGameoverPopup(engine, popup);
+            break;
+        case POP_UP::tutorial:
+            BuildTutorial(engine, popup);
+            break;
+        case POP_UP::note:
+            BuildNote(engine, popup);
+            break;
+        case POP_UP::loading:
+            BuildLoading(popup);
+            break;
+        case POP_UP::setting:
+            BuildSettingPopup(engine, popup);
+            break;
+        case POP_UP::about_us:
+            BuildAboutUsPopup(engine, popup);
+            break;
+        case POP_UP::shop:
+            BuildShopPopup(engine, popup);
+            break;
+        case POP_UP::rate:
+            BuildRatePopup(engine, popup);
+            break;
+        case POP_UP::video_reward:
+            BuildVideoRewardPopup(engine, popup);
+            break;
+        case POP_UP::reward:
+            BuildRewardPopup(engine, popup);
+            break;
+        case POP_UP::check_in:
+            BuildCheckInPopup(engine, popup);
+            break;
     }
 }
 

@@ -26,8 +26,8 @@ Image* Panel(Engine& engine, Transform& parent, const std::string& name, const P
     return Node(engine, parent, name, place)->addComponent<Image>(color);
 }
 
-Text* Label(Engine& engine, Transform& parent, const std::string& name, const std::string& text, float fontSize,
-            const Place& place, Color color, TextAnchor alignment) {
+Text* Label(Engine& engine, Transform& parent, const std::string& name, const std::string& text,
+            float fontSize, const Place& place, Color color, TextAnchor alignment) {
     return Node(engine, parent, name, place)->addComponent<Text>(text, fontSize, color, alignment);
 }
 

@@ -32,13 +32,14 @@ inline constexpr nock::Color kButtonQuiet{0.42f, 0.36f, 0.30f, 1.0f};
 inline constexpr nock::Color kTextLight{0.98f, 0.95f, 0.88f, 1.0f};
 inline constexpr nock::Color kTextGold{1.0f, 0.84f, 0.35f, 1.0f};
 
-nock::GameObject* Node(nock::Engine& engine, nock::Transform& parent, const std::string& name, const Place& place);
+nock::GameObject* Node(nock::Engine& engine, nock::Transform& parent, const std::string& name,
+                       const Place& place);
 // Fills the parent.
 nock::GameObject* Stretched(nock::Engine& engine, nock::Transform& parent, const std::string& name);
 nock::Image* Panel(nock::Engine& engine, nock::Transform& parent, const std::string& name, const Place& place,
                    nock::Color color);
-nock::Text* Label(nock::Engine& engine, nock::Transform& parent, const std::string& name, const std::string& text,
-                  float fontSize, const Place& place, nock::Color color = kTextLight,
+nock::Text* Label(nock::Engine& engine, nock::Transform& parent, const std::string& name,
+                  const std::string& text, float fontSize, const Place& place, nock::Color color = kTextLight,
                   nock::TextAnchor alignment = nock::TextAnchor::MiddleCenter);
 nock::Button* TextButton(nock::Engine& engine, nock::Transform& parent, const std::string& name,
                          const std::string& label, const Place& place, nock::Color color = kButton,
