@@ -50,7 +50,7 @@ ActionRequest readGameActionRequest(const std::string& body);
 ActionRequest readAdActionRequest(const std::string& body);
 
 // The player's statistics: a JSON object carried as one string, like the record.
-inline constexpr size_t kMaxStatsBytes = 16 * 1024;
+inline constexpr size_t kMaxStatsBytes = size_t{16} * 1024;
 struct StatsRequest {
     std::string uid;
     std::string stats;

@@ -91,9 +91,9 @@ class Engine {
         T* raw = svc.get();
         EngineSystem* sys = nullptr;
         if constexpr (std::is_polymorphic_v<T>) sys = dynamic_cast<EngineSystem*>(raw);
-        putService(detail::serviceSlot<T>(),
-                   ServicePtr(svc.release(), [](void* p) { delete static_cast<T*>(p); }),
-                   sys);  // NOLINT(cppcoreguidelines-owning-memory): a typed deleter behind void*
+        // A typed deleter behind void*: the service map owns what it holds.
+        auto deleter = [](void* p) { delete static_cast<T*>(p); };  // NOLINT(cppcoreguidelines-owning-memory)
+        putService(detail::serviceSlot<T>(), ServicePtr(svc.release(), deleter), sys);
         return *raw;
     }
     // Systems that are not services; the caller keeps them alive until removed.

@@ -28,7 +28,7 @@ struct BattleAccuracy {
 class StatsRecord {
   public:
     static constexpr std::size_t kRecentBattles = 12;
-    static constexpr std::size_t kMaxTextBytes = 16 * 1024;  // what the server takes
+    static constexpr std::size_t kMaxTextBytes = std::size_t{16} * 1024;  // what the server takes
 
     std::map<int, WeaponStats> weapons;     // by WEAPON value
     std::map<std::string, int> bestScores;  // "campain:3", "nightmare:12"
