@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite.
-#   ./test.sh             the normal build and every test (CTest)
+#   ./test.sh             the normal build and every test (CTest); with chromium present also the
+#                         web build in a browser (scripts/test-web.sh)
 #   ./test.sh --sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --lint      formatting, include directions and clang-tidy (scripts/lint.sh)
 set -euo pipefail
@@ -18,3 +19,6 @@ case "${1:-}" in
 esac
 bash scripts/build.sh "$@"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+if [[ $dir == build ]] && command -v chromium >/dev/null; then
+  bash scripts/test-web.sh
+fi

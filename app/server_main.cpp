@@ -65,6 +65,8 @@ int run(int argc, char** argv) {
     app.add_option("--listen", listen, "Address to serve on, HOST:PORT")->capture_default_str();
     app.add_option("--db", db, "Database: sqlite:FILE or postgresql://...")->capture_default_str();
     app.add_option("--base-path", options.basePath, "Path before the /api endpoints")->capture_default_str();
+    app.add_option("--web", options.webRoot, "Folder of the web build to serve beside the API (build-web/site)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--threads", options.threads, "Worker threads for requests that reach the database")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
@@ -72,7 +74,7 @@ int run(int argc, char** argv) {
     storage.poolSize = 0;
     app.add_option(
            "--db-connections", storage.poolSize,
-           "PostgreSQL connections for reads, besides the one writer (default: --threads, at most 32)")
+           "PostgreSQL connections for reads, besides the one writer (default: --threads, at most 8)")
         ->check(CLI::Range(1, 1024));
     app.add_option("--write-queue", storage.queuedWrites,
                    "Writes waiting for the next commit at most; more are answered 503")
@@ -132,7 +134,7 @@ int run(int argc, char** argv) {
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
     try {
-        if (storage.poolSize == 0) storage.poolSize = std::min(options.threads, 32);
+        if (storage.poolSize == 0) storage.poolSize = std::min(options.threads, 8);
         nock::server::GameServer server(nock::server::openStorage(db, storage), options);
         if (!server.bind(host, port)) {
             std::cerr << "nock-server: cannot listen on " << listen << '\n';

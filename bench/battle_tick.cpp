@@ -231,8 +231,9 @@ class PeakLoad : public Component {
         TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance.get();
         auto* pool = pools ? pools->GetObjectPooling(TheEnumManager::POOL::main_character_weapon) : nullptr;
         // A few a tick from the bow, as a rain of shots would leave it, not all from one point at once.
-        for (int launched = 0; pool && flying < arrows_ && launched < kLaunchesPerTick;
-             ++flying, ++launched) {
+        // Many more need more a tick, to be in the air at once before the first come down.
+        const int perTick = std::max(kLaunchesPerTick, arrows_ / 32);
+        for (int launched = 0; pool && flying < arrows_ && launched < perTick; ++flying, ++launched) {
             GameObject* obj = pool->GetObject();
             Arrow* arrow = obj ? obj->getComponent<Arrow>() : nullptr;
             if (!arrow) return;

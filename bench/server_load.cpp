@@ -1,5 +1,6 @@
 // nock-server under concurrent update load on loopback, side by side with the same durable
-// single-row update done directly on the database, which is the limit the server can approach.
+// update made by calling the storage directly from as many threads (the same group commit, no
+// HTTP), which is the limit the server can approach. The peer comparison is bench_server_peer.
 // Each case runs for a fixed time; the counters are saves per second and the p99 latency, and
 // the end of the run prints the server-to-direct ratios.
 //
@@ -293,7 +294,7 @@ LoadResult directLoad(nock::server::Storage& storage, int clients) {
         ids.push_back(storage.findOrCreatePlayer(uids.back(), "hash", "", 1).id);
     }
     return runLoad(clients, loadSeconds(), [&](int w, int n) {
-        // The same statement the server runs for an update: one durable commit of one row.
+        // What the server's workers call for an update, without the HTTP around it.
         return storage.updateGameinfo(ids[w], recordText(uids[w], n), n);
     });
 }

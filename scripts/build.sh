@@ -9,5 +9,10 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-sanitize
   flags=(-DCMAKE_BUILD_TYPE=Debug -DNOCK_SANITIZE=ON)
 fi
+# ccache keeps compiled units between clones of the tree (paths are taken relative to it).
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -8,10 +8,13 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libboost-dev
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei fontconfig libfontconfig-dev
-  dpkg-dev file sqlite3 xvfb xauth
+  fonts-wqy-microhei fontconfig libfontconfig-dev libqrencode-dev
+  dpkg-dev file sqlite3 xvfb xauth ccache
   clang-14 libclang-rt-14-dev clang-format clang-tidy python3 zlib1g-dev
 )
+
+# Callers may ask for more (the CI asks for chromium, so the browser test always runs there).
+PACKAGES+=("$@")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

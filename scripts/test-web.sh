@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web build in a browser: builds the site (scripts/build-web.sh, quick when nothing changed),
-# starts a game server and the site on loopback, and runs web/test/browser-test.mjs in headless
+# starts the game server on loopback serving the site beside its API (nock-server --web), and runs web/test/browser-test.mjs in headless
 # chromium. Screenshots, the browser's log and the figures land in build-web/test/.
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -10,10 +10,10 @@ say() { echo "test-web: $*" >&2; }
 
 bash "$root/scripts/build-web.sh"
 
-# The game server, and the test server that serves the site and passes /game on to it.
+# The game server, which serves the site and the API from one address.
 bash "$root/scripts/install-deps.sh"
 [[ -f $root/build/CMakeCache.txt ]] || cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j "${NOCK_WEB_JOBS:-6}" --target nock-server nock-web-serve >/dev/null
+cmake --build "$root/build" -j "${NOCK_WEB_JOBS:-6}" --target nock-server >/dev/null
 
 # puppeteer-core from npm, kept beside the build; it drives Debian's chromium, never its own.
 node_dir=$out/node
@@ -34,13 +34,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-api_port=$(free_port)
-"$root/build/bin/nock-server" --listen "127.0.0.1:$api_port" --db "sqlite:$work/server.db" --threads 2 \
-  >"$work/server.log" 2>&1 &
-pids+=($!)
 site_port=$(free_port)
-"$root/build/bin/nock-web-serve" --site "$out/site" --api "127.0.0.1:$api_port" --listen "127.0.0.1:$site_port" \
-  >"$work/site.log" 2>&1 &
+"$root/build/bin/nock-server" --listen "127.0.0.1:$site_port" --db "sqlite:$work/server.db" --threads 2 \
+  --web "$out/site" >"$work/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
   curl -sf -o /dev/null "http://127.0.0.1:$site_port/" && break
@@ -52,6 +48,6 @@ rm -rf "$results"
 mkdir -p "$results"
 status=0
 NOCK_NODE_DIR=$node_dir node "$root/web/test/browser-test.mjs" "http://127.0.0.1:$site_port/" "$results" || status=$?
-cp "$work/server.log" "$work/site.log" "$results/" 2>/dev/null || true
+cp "$work/server.log" "$results/" 2>/dev/null || true
 say "screenshots and logs in build-web/test/"
 exit $status

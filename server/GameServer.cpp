@@ -1,5 +1,6 @@
 #include "server/GameServer.h"
 
+#include <stdexcept>
 #include <algorithm>
 #include <cctype>
 #include <ctime>
@@ -46,7 +47,7 @@ std::string messageOf(const std::string& body) {
 }
 
 HttpAnswer answerOf(const Reply& reply) {
-    return HttpAnswer{reply.status, reply.body, "application/json", reply.retryAfterSeconds};
+    return HttpAnswer{reply.status, reply.body, "application/json", reply.retryAfterSeconds, {}, false};
 }
 
 const char* messageFor(Refusal why) {
@@ -89,6 +90,10 @@ GameServer::GameServer(std::unique_ptr<Storage> storage, ServerOptions options)
     if (!validBasePath(options_.basePath)) options_.basePath = "/game";
     storage_->setActionsKept(options_.actionsKept);
     http_ = std::make_unique<HttpServer>(static_cast<HttpHandler&>(*this), options_.http, options_.ioThreads);
+    if (!options_.webRoot.empty()) {
+        site_ = std::make_unique<StaticSite>(options_.webRoot);
+        if (!site_->ok()) throw std::runtime_error("no web folder at " + options_.webRoot.string());
+    }
 }
 
 GameServer::~GameServer() {
@@ -124,6 +129,8 @@ void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> rep
         {"/api/user/updateGameinfo", "updateGameinfo", &GameServer::update},
         {"/api/game/add", "gameAction", &GameServer::gameAction},
         {"/api/ad/add", "adAction", &GameServer::adAction},
+        {"/api/user/updateStats", "updateStats", &GameServer::updateStats},
+        {"/api/user/stats", "stats", &GameServer::getStats},
     };
     const auto started = std::chrono::steady_clock::now();
     const std::string path = request.target.substr(0, request.target.find('?'));
@@ -137,7 +144,7 @@ void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> rep
             return finish(request, "metrics", GameService::error(405, "method not allowed"), started, reply);
         }
         metrics_.countRequest("metrics", 200, 0);
-        return reply(HttpAnswer{200, metrics_.render(), "text/plain; version=0.0.4", 0});
+        return reply(HttpAnswer{200, metrics_.render(), "text/plain; version=0.0.4", 0, {}, false});
     }
     for (const Route& route : kRoutes) {
         if (path != options_.basePath + route.path) continue;
@@ -147,7 +154,31 @@ void GameServer::handle(HttpRequest request, std::function<void(HttpAnswer)> rep
         }
         return onWorker(std::move(request), route.endpoint, route.op, std::move(reply));
     }
+    const bool apiPath = path == options_.basePath || path.starts_with(options_.basePath + "/");
+    if (site_ && !apiPath && (get || request.method == "HEAD")) return serveSite(std::move(request), std::move(reply));
     finish(request, "other", GameService::error(404, "no such endpoint"), started, reply);
+}
+
+void GameServer::serveSite(HttpRequest request, std::function<void(HttpAnswer)> reply) {
+    const auto started = std::chrono::steady_clock::now();
+    boost::asio::post(*workers_, [this, request = std::move(request), reply = std::move(reply), started] {
+        const StaticResponse file =
+            site_->serve({request.method, request.target, request.acceptEncoding, request.ifNoneMatch});
+        HttpAnswer answer;
+        answer.status = file.status;
+        answer.headOnly = file.headOnly;
+        if (file.body) answer.body = *file.body;
+        answer.contentType = "text/plain; charset=utf-8";
+        for (const auto& [name, value] : file.headers) {
+            if (name == "Content-Type")
+                answer.contentType = value;
+            else
+                answer.headers.emplace_back(name, value);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        metrics_.countRequest("site", answer.status, seconds);
+        reply(std::move(answer));
+    });
 }
 
 void GameServer::onWorker(HttpRequest request, const char* endpoint, Operation op,

@@ -5,6 +5,7 @@
 // Used by nock-server and, on loopback, inside the game itself.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "server/GameService.h"
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
+#include "server/StaticSite.h"
 #include "server/Storage.h"
 
 namespace boost::asio {
@@ -31,6 +33,8 @@ struct ServerOptions {
     int64_t actionsKept = 1000;  // per player and kind; older action rows are dropped
     // After stop() is asked, requests already read may finish for this long.
     std::chrono::milliseconds stopGrace{10000};
+    // The web build's folder, served beside the API from the same address; empty: none.
+    std::filesystem::path webRoot;
     // Receives one JSON line per refused or failed request; stderr when empty.
     std::function<void(const std::string&)> log;
 };
@@ -71,7 +75,11 @@ class GameServer final : private HttpHandler {
     Reply update(const HttpRequest& r) { return service_.updateGameinfo(r.body, r.authorization); }
     Reply gameAction(const HttpRequest& r) { return service_.addGameAction(r.body, r.authorization); }
     Reply adAction(const HttpRequest& r) { return service_.addAdAction(r.body, r.authorization); }
+    Reply updateStats(const HttpRequest& r) { return service_.updateStats(r.body, r.authorization); }
+    Reply getStats(const HttpRequest& r) { return service_.getStats(r.body, r.authorization); }
     Reply health(const HttpRequest&);
+    // A file of the web build, on a worker (the first read of a file goes to the disk).
+    void serveSite(HttpRequest request, std::function<void(HttpAnswer)> reply);
     void logLine(const std::string& line);
 
     std::unique_ptr<Storage> storage_;
@@ -80,6 +88,7 @@ class GameServer final : private HttpHandler {
     Metrics metrics_;
     std::unique_ptr<boost::asio::thread_pool> workers_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<StaticSite> site_;  // null without a web folder
     bool stopped_ = false;
 };
 

@@ -37,6 +37,9 @@ class GameService {
     Reply updateGameinfo(const std::string& body, const std::string& authorization);
     Reply addGameAction(const std::string& body, const std::string& authorization);
     Reply addAdAction(const std::string& body, const std::string& authorization);
+    // The player's statistics, beside the record (GameServiceStats.cpp).
+    Reply updateStats(const std::string& body, const std::string& authorization);
+    Reply getStats(const std::string& body, const std::string& authorization);
 
     static Reply error(int status, const std::string& message);
 

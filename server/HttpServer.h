@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct HttpRequest {
     std::string contentType;
     std::string remoteAddress;
     std::string body;
+    std::string acceptEncoding;  // for the web build's files
+    std::string ifNoneMatch;
 };
 
 struct HttpAnswer {
@@ -39,6 +42,8 @@ struct HttpAnswer {
     std::string body;
     std::string contentType = "application/json";
     int retryAfterSeconds = 0;
+    std::vector<std::pair<std::string, std::string>> headers;  // more header fields
+    bool headOnly = false;  // a HEAD answer: the body's length is stated, the body is not sent
 };
 
 // Why the layer itself turned a request or a connection away.

@@ -143,7 +143,9 @@ void HttpSession::dispatch() {
                         std::string(req[http::field::authorization]),
                         std::string(req[http::field::content_type]),
                         remote_,
-                        std::move(req.body())};
+                        std::move(req.body()),
+                        std::string(req[http::field::accept_encoding]),
+                        std::string(req[http::field::if_none_match])};
     parser_.reset();
     auto self = shared_from_this();
     shared_->handler.handle(std::move(request), [self, keepAlive](HttpAnswer answer) {
@@ -161,9 +163,14 @@ void HttpSession::write(HttpAnswer answer, bool keepAlive) {
     response_->set(http::field::content_type, answer.contentType);
     if (answer.retryAfterSeconds > 0)
         response_->set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
+    for (const auto& [name, value] : answer.headers) response_->set(name, value);
     response_->keep_alive(keepAlive);
-    response_->body() = std::move(answer.body);
-    response_->prepare_payload();
+    if (answer.headOnly) {
+        response_->content_length(answer.body.size());
+    } else {
+        response_->body() = std::move(answer.body);
+        response_->prepare_payload();
+    }
     stream_.expires_after(kWriteTimeout);
     http::async_write(stream_, *response_,
                       [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {

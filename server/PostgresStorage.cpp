@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include "server/Schema.h"
+#include "server/StatsSchema.h"
 
 namespace nock::server {
 namespace {
@@ -31,6 +32,8 @@ void prepareStatements(pqxx::connection& c) {
               "SELECT player_id, type, ad_id, created_at FROM ad_actions "
               "WHERE player_id = $1 ORDER BY id");
     c.prepare("player_count", "SELECT COUNT(*) FROM players");
+    c.prepare("upsert_stats", kUpsertStatsSql);
+    c.prepare("select_stats", kSelectStatsSql);
     // Everything older than the newest $2 rows of the player goes.
     for (const std::string table : {"game_actions", "ad_actions"}) {
         c.prepare("trim_" + table, "DELETE FROM " + table +
@@ -66,6 +69,7 @@ PostgresStorage::PostgresStorage(const std::string& url, int poolSize, size_t qu
         pqxx::work tx(*first);
         tx.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLockKey);
         tx.exec(schemaSql("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+        tx.exec(statsSchemaSql());
         tx.commit();
     } catch (const std::exception& e) {
         throw StorageError(std::string("postgresql: cannot create the schema: ") + e.what());
@@ -184,6 +188,20 @@ void PostgresStorage::withConnection(const std::function<void(Connection&)>& fn)
         throw StorageError(std::string("postgresql: ") + e.what());
     }
     release(std::move(c));
+}
+
+void PostgresStorage::updateStats(int64_t playerId, const std::string& stats, int64_t nowMs) {
+    write([&](pqxx::transaction_base& tx) { tx.exec_prepared("upsert_stats", playerId, stats, nowMs); });
+}
+
+std::optional<std::string> PostgresStorage::stats(int64_t playerId) {
+    std::optional<std::string> found;
+    withConnection([&](Connection& c) {
+        pqxx::nontransaction tx(c);
+        const pqxx::result r = tx.exec_prepared("select_stats", playerId);
+        if (!r.empty()) found = r[0][0].as<std::string>();
+    });
+    return found;
 }
 
 std::optional<PlayerRow> PostgresStorage::findPlayer(const std::string& uid) {

@@ -128,4 +128,13 @@ ActionRequest readAdActionRequest(const std::string& body) {
     return readAction(body, "adId");
 }
 
+StatsRequest readStatsRequest(const std::string& body) {
+    const json j = parseObject(body, "body");
+    StatsRequest req{uidField(j), boundedTextField(j, "stats", kMaxStatsBytes)};
+    parseObject(req.stats, "field stats");
+    return req;
+}
+
+std::string readUidRequest(const std::string& body) { return uidField(parseObject(body, "body")); }
+
 }  // namespace nock::server

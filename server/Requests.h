@@ -49,4 +49,14 @@ UpdateRequest readUpdateRequest(const std::string& body);
 ActionRequest readGameActionRequest(const std::string& body);
 ActionRequest readAdActionRequest(const std::string& body);
 
+// The player's statistics: a JSON object carried as one string, like the record.
+inline constexpr size_t kMaxStatsBytes = 16 * 1024;
+struct StatsRequest {
+    std::string uid;
+    std::string stats;
+};
+StatsRequest readStatsRequest(const std::string& body);
+// A body that only names the player.
+std::string readUidRequest(const std::string& body);
+
 }  // namespace nock::server

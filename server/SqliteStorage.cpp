@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/Schema.h"
+#include "server/StatsSchema.h"
 
 namespace nock::server {
 namespace {
@@ -122,6 +123,7 @@ void SqliteConnection::exec(const std::string& sql) {
 
 SqliteStorage::SqliteStorage(const std::string& file, size_t queuedWrites) : writer_(file) {
     writer_.exec(schemaSql("INTEGER PRIMARY KEY AUTOINCREMENT"));
+    writer_.exec(statsSchemaSql());
     reader_ = std::make_unique<SqliteConnection>(file);
     batcher_ = std::make_unique<WriteBatcher>(static_cast<BatchTransaction&>(*this), queuedWrites);
 }
@@ -242,6 +244,22 @@ int64_t SqliteStorage::playerCount() {
     Query q(*reader_, "SELECT COUNT(*) FROM players");
     q.step();
     return q.integer(0);
+}
+
+void SqliteStorage::updateStats(int64_t playerId, const std::string& stats, int64_t nowMs) {
+    batcher_->write([&] {
+        Query q(writer_, kUpsertStatsSql);
+        q.bind(1, playerId).bind(2, stats).bind(3, nowMs);
+        q.step();
+    });
+}
+
+std::optional<std::string> SqliteStorage::stats(int64_t playerId) {
+    std::lock_guard lock(readMutex_);
+    Query q(*reader_, kSelectStatsSql);
+    q.bind(1, playerId);
+    if (!q.step()) return std::nullopt;
+    return q.text(0);
 }
 
 bool SqliteStorage::reachable() {

@@ -51,6 +51,8 @@ class SqliteStorage final : public Storage, private BatchTransaction {
     std::vector<ActionRow> adActions(int64_t playerId) override;
     int64_t playerCount() override;
     bool reachable() override;
+    void updateStats(int64_t playerId, const std::string& stats, int64_t nowMs) override;
+    std::optional<std::string> stats(int64_t playerId) override;
 
     WriteBatcher& batcher() { return *batcher_; }
 

@@ -66,6 +66,11 @@ class Storage {
     // True while the database answers a trivial query.
     virtual bool reachable() = 0;
 
+    // The player's statistics (a JSON text kept beside the record). A store that keeps none
+    // throws StorageError, which the caller answers with 500.
+    virtual void updateStats(int64_t playerId, const std::string& stats, int64_t nowMs);
+    virtual std::optional<std::string> stats(int64_t playerId);
+
     // From now on each player keeps only its newest n game actions and newest n ad actions, so
     // what one player can make the database hold is bounded; 0 keeps everything. Set before use.
     void setActionsKept(int64_t n) { actionsKept_ = n < 0 ? 0 : n; }

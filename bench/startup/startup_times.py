@@ -8,6 +8,10 @@ them alike; the table shows the median (and the lowest and highest) of the round
 
   window-first-frame   a window (on one Xvfb server started beforehand) until its first frame is shown, no sound device
   window+sound         the same with SDL's dummy sound device (a device that plays, unheard)
+  window-main-cpu      no sound device: CPU time of the main thread until the first frame
+  window+sound-main-cpu  the same with the dummy sound device
+  window+sound-2s      with the dummy device: until the 120th frame (two seconds at 60 Hz, when nothing stalls)
+  window+sound-longest with the dummy device: the longest time between two of those first 120 frames
   headless-first-tick  --headless until the first tick runs (its "run: quit after" line)
   version              --version, the whole process
 
@@ -47,22 +51,34 @@ def start_xvfb():
 
 
 def elapsed_until(cmd, env, marker):
-    """ms from exec until a stderr line starting with `marker` (or until exit when marker is None)."""
+    """ms from exec until a stderr line starting with `marker` (or until exit when marker is None).
+    For the frame markers: the first frame, the last one, or the longest gap between frames."""
     env = dict(env)
     t0 = time.monotonic_ns()
     env["NOCK_T0_NS"] = str(t0)
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     found = None
+    frames = []
+    cpu = []
     for line in proc.stderr:
         if marker is None:
             continue
-        if marker == "first-frame-ms" and line.startswith(marker):
-            found = float(line.split()[1])
-        elif marker != "first-frame-ms" and line.startswith(marker) and found is None:
+        if line.startswith("frame-ms"):
+            frames.append(float(line.split()[1]))
+            cpu.append(float(line.split()[2]))
+        elif not marker.startswith("frame") and line.startswith(marker) and found is None:
             found = (time.monotonic_ns() - t0) / 1e6
     proc.wait()
     if marker is None:
         return (time.monotonic_ns() - t0) / 1e6
+    if marker == "frame-first":
+        return frames[0] if frames else None
+    if marker == "frame-first-cpu":
+        return cpu[0] if cpu else None
+    if marker == "frame-last":
+        return frames[-1] if frames else None
+    if marker == "frame-gap":
+        return max(b - a for a, b in zip(frames, frames[1:])) if len(frames) > 1 else None
     return found
 
 
@@ -78,8 +94,12 @@ def main():
     xvfb = start_xvfb()
     base_env = {k: v for k, v in os.environ.items() if k not in ("SDL_AUDIODRIVER", "LD_PRELOAD")}
     cases = {
-        "window-first-frame": ({"LD_PRELOAD": shim}, [], "first-frame-ms"),
-        "window+sound": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy"}, [], "first-frame-ms"),
+        "window-first-frame": ({"LD_PRELOAD": shim}, [], "frame-first"),
+        "window+sound": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy"}, [], "frame-first"),
+        "window-main-cpu": ({"LD_PRELOAD": shim}, [], "frame-first-cpu"),
+        "window+sound-main-cpu": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy"}, [], "frame-first-cpu"),
+        "window+sound-2s": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy", "NOCK_FRAMES": "120"}, [], "frame-last"),
+        "window+sound-longest": ({"LD_PRELOAD": shim, "SDL_AUDIODRIVER": "dummy", "NOCK_FRAMES": "120"}, [], "frame-gap"),
         "headless-first-tick": ({}, ["--headless", "--quit-after", "0"], "run: quit after"),
         "version": ({}, ["--version"], None),
     }

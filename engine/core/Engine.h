@@ -92,7 +92,7 @@ public:
         EngineSystem* sys = nullptr;
         if constexpr (std::is_polymorphic_v<T>) sys = dynamic_cast<EngineSystem*>(raw);
         putService(detail::serviceSlot<T>(),
-                   ServicePtr(svc.release(), [](void* p) { delete static_cast<T*>(p); }), sys);
+                   ServicePtr(svc.release(), [](void* p) { delete static_cast<T*>(p); }), sys);  // NOLINT(cppcoreguidelines-owning-memory): a typed deleter behind void*
         return *raw;
     }
     // Systems that are not services; the caller keeps them alive until removed.

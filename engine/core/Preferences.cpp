@@ -145,11 +145,11 @@ bool Preferences::save() {
     fs::path tmp = file_;
     tmp += ".tmp";
     // Temp file, flushed to disk, then renamed over the old one: a crash leaves one or the other.
-    FILE* f = std::fopen(tmp.c_str(), "wb");
+    FILE* f = std::fopen(tmp.c_str(), "wb");  // NOLINT(cppcoreguidelines-owning-memory): closed below
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
               std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
     int err = errno;
-    if (f && std::fclose(f) != 0) ok = false;
+    if (f && std::fclose(f) != 0) ok = false;  // NOLINT(cppcoreguidelines-owning-memory)
     if (ok) {
         fs::rename(tmp, file_, ec);
         ok = !ec;

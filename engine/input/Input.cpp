@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -14,6 +16,8 @@
 #include "engine/render/RenderSystem.h"
 
 namespace nock {
+
+static_assert(std::size(kScriptKeys) == static_cast<std::size_t>(Key::Count), "a script names every key, in order");
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
@@ -61,6 +65,16 @@ void Input::beforeUpdate() {
     applyQueue();
     applyKeysAndWindow();
     applyPad();
+    text_ = std::move(pendingText_);
+    pendingText_.clear();
+}
+
+void Input::setTextInput(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 bool Input::keyPressed(Key key) const {
@@ -298,8 +312,10 @@ bool Input::playAction(const ScriptAction& a, double now) {
             drags_.push_back({a, stretchStart_});
             return true;
         case K::Key: {
-            Key key = a.name == "Return" ? Key::Return : a.name == "F11" ? Key::F11 : Key::Escape;
+            const auto* found = std::find(std::begin(kScriptKeys), std::end(kScriptKeys), std::string_view(a.name));
+            const auto key = static_cast<Key>(found - std::begin(kScriptKeys));
             injectKey({key, a.alt});
+            injectKey({key, a.alt, true});  // let go at once: a script's key is a press, not a hold
             return true;
         }
         case K::Shot:
@@ -397,7 +413,11 @@ void Input::pumpSdl() {
                 touch(T::Up, ev.tfinger.fingerId, fromTouch(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_KEYDOWN:
+                if (textInput_ && ev.key.keysym.sym == SDLK_BACKSPACE) pendingText_ += '\b';
                 if (!ev.key.repeat) readKey(ev.key.keysym, false);
+                break;
+            case SDL_TEXTINPUT:
+                if (textInput_) pendingText_ += ev.text.text;
                 break;
             case SDL_KEYUP:
                 readKey(ev.key.keysym, true);

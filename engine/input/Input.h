@@ -115,6 +115,13 @@ class Input : public EngineSystem {
     void injectKey(KeyEvent e) { pendingKeys_.push_back(e); }
     void injectWindowEvent(WindowEvent e) { pendingWindow_.push_back(e); }
 
+    // Text typed this tick (UTF-8) while text input is on; each '\b' stands for one Backspace.
+    // On a phone, turning it on shows the on-screen keyboard.
+    const std::string& typedText() const { return text_; }
+    void setTextInput(bool on);
+    bool textInput() const { return textInput_; }
+    void injectText(const std::string& text) { pendingText_ += text; }
+
     // Reads SDL's mouse and touch events while a window exists (on by default).
     void setReadSdlEvents(bool on) { readSdl_ = on; }
 
@@ -143,11 +150,13 @@ class Input : public EngineSystem {
     bool up_ = false;
     Vec2 pos_;
     bool readSdl_ = true;
-    std::optional<std::int64_t> finger_;  // the tracked touch
+    std::optional<std::int64_t> finger_;         // the tracked touch
     std::map<std::int64_t, Vec2> otherFingers_;  // where each later finger landed
     std::vector<Vec2> pendingSecondary_;
     std::vector<Vec2> secondaryTaps_;
     std::vector<KeyEvent> pendingKeys_, keys_;
+    std::string pendingText_, text_;
+    bool textInput_ = false;
     std::vector<WindowEvent> pendingWindow_, windowEvents_;
     bool minimized_ = false;
     bool focused_ = true;

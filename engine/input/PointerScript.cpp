@@ -21,7 +21,9 @@ bool isScriptKey(const std::string& name) {
 }
 
 // The rest of the line after the action: a key, file, command or condition (and its options).
-bool readName(std::istringstream& in, ScriptAction& a) { return static_cast<bool>(in >> a.name); }
+bool readName(std::istringstream& in, ScriptAction& a) {
+    return static_cast<bool>(in >> a.name);
+}
 
 std::optional<ScriptAction> parseLine(const std::string& text, int line, std::string& error) {
     std::istringstream in(text);
@@ -32,12 +34,15 @@ std::optional<ScriptAction> parseLine(const std::string& text, int line, std::st
         error = "script line " + std::to_string(line) + ": " + what + " (\"" + text + "\")";
         return std::nullopt;
     };
-    if (!(in >> at) || (at != "at" && at != "wait")) return fail("expected \"at SECONDS ACTION ...\" or \"wait NAME\"");
+    if (!(in >> at) || (at != "at" && at != "wait"))
+        return fail("expected \"at SECONDS ACTION ...\" or \"wait NAME\"");
     if (at == "wait") {
         verb = at;  // a wait needs no time of its own: it begins after what comes before it
     } else {
-        if (!(in >> a.at) || !std::isfinite(a.at) || a.at < 0) return fail("expected a time of 0 seconds or more");
-        if (!(in >> verb)) return fail("missing the action (tap, drag, down, move, up, key, shot, run, wait or quit)");
+        if (!(in >> a.at) || !std::isfinite(a.at) || a.at < 0)
+            return fail("expected a time of 0 seconds or more");
+        if (!(in >> verb))
+            return fail("missing the action (tap, drag, down, move, up, key, shot, run, wait or quit)");
     }
     using K = ScriptAction::Kind;
     double n[5];
@@ -54,7 +59,8 @@ std::optional<ScriptAction> parseLine(const std::string& text, int line, std::st
         a.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
     } else if (verb == "key") {
         a.kind = K::Key;
-        if (!readName(in, a) || !isScriptKey(a.name)) return fail("key needs Escape, Return or F11");
+        if (!readName(in, a) || !isScriptKey(a.name))
+            return fail("key needs a key name, e.g. Escape, Return, F11, Space, Left or 1");
         std::string mod;
         if (in >> mod) {
             if (mod != "alt") return fail("a key takes only \"alt\" after it");
@@ -71,7 +77,8 @@ std::optional<ScriptAction> parseLine(const std::string& text, int line, std::st
         if (!readName(in, a)) return fail("wait needs a condition NAME");
         a.timeout = PointerScript::kDefaultWaitTimeout;
         if (!in.eof() && !(in >> std::ws).eof()) {
-            if (!readNumbers(in, 1, &a.timeout) || a.timeout <= 0) return fail("a wait's time-out must be above 0 seconds");
+            if (!readNumbers(in, 1, &a.timeout) || a.timeout <= 0)
+                return fail("a wait's time-out must be above 0 seconds");
         }
     } else if (verb == "quit") {
         a.kind = K::Quit;

@@ -7,7 +7,8 @@
 //   at 4.0 down 200 200                  the primitives: press, move while pressed, release
 //   at 4.2 move 260 240
 //   at 4.5 up 260 240
-//   at 5.0 key Escape                    a key: Escape, Return or F11; "key Return alt" holds Alt
+//   at 5.0 key Escape                    a key pressed and let go within the tick (one of
+//                                        kScriptKeys); "key Return alt" holds Alt
 //   at 5.5 shot menu.png                 saves the frame of this tick as a PNG (path as given)
 //   at 6.0 run NAME                      a command the program defines (the game: autoplay-battle)
 //   wait NAME 30                         once everything above has been played (drags ended),
@@ -33,7 +34,7 @@ namespace nock {
 struct ScriptAction {
     enum class Kind { Tap, Drag, Down, Move, Up, Key, Shot, Run, Wait, Quit };
     Kind kind = Kind::Tap;
-    double at = 0.0;      // seconds since the start of its stretch
+    double at = 0.0;  // seconds since the start of its stretch
     Vec2 from;
     Vec2 to;              // drag only
     double duration = 0;  // drag only
@@ -51,8 +52,10 @@ struct PointerScript {
     double endTime() const;  // the latest end of an action, counted from the start of its stretch
 };
 
-// The keys a script may press.
-inline constexpr const char* kScriptKeys[] = {"Escape", "Return", "F11"};
+// The keys a script may press, in the order of Input's Key enumeration.
+inline constexpr const char* kScriptKeys[] = {"Escape", "Return", "F11", "Left", "Right", "Up",
+                                              "Down",   "W",      "A",   "S",    "D",     "Space",
+                                              "1",      "2",      "3",   "4",    "R"};
 
 // Null with `error` naming the line and what is wrong.
 std::optional<PointerScript> parsePointerScript(const std::string& text, std::string& error);

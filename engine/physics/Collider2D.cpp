@@ -14,7 +14,8 @@
 namespace nock {
 
 Collider2D* Collider2D::of(const b2Fixture* f) {
-    // Box2D 2.4 has no const accessor for fixture data.
+    // Box2D 2.4 has no const accessor for fixture data, and keeps it as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 

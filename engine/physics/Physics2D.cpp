@@ -44,6 +44,7 @@ private:
 class Physics2D::Goodbyes final : public b2DestructionListener {
 public:
     void SayGoodbye(b2Joint* joint) override {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): Box2D keeps user data as an integer
         if (auto* h = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) h->jointGone();
     }
     void SayGoodbye(b2Fixture* fixture) override {
@@ -263,10 +264,14 @@ void Physics2D::syncIn() {
     }
 }
 
+// Only a kinematic body that the step itself moved (by its velocity) has new overlaps to look for;
+// one moved by its transform was noted in syncIn, and one that stayed where it was keeps its pairs
+// (each pair is looked at again from whichever side moved).
 void Physics2D::noteAwakeKinematics() {
     for (Rigidbody2D* rb : active_) {
         b2Body* b = rb->body();
-        if (b->GetType() == b2_kinematicBody && b->IsAwake() && b->GetFixtureList() != nullptr) changed_.push_back(b);
+        if (b->GetType() != b2_kinematicBody || !b->IsAwake() || b->GetFixtureList() == nullptr) continue;
+        if (b->GetLinearVelocity() != b2Vec2_zero || b->GetAngularVelocity() != 0.0f) changed_.push_back(b);
     }
 }
 
@@ -460,5 +465,7 @@ void Physics2D::colliderSwitchedOff(const Collider2D& c) {
 #if defined(__linux__) || defined(__APPLE__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
 #endif

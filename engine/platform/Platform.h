@@ -13,17 +13,20 @@ class Engine;
 
 struct PlatformOptions {
     bool headless = true;
-    ScreenSize size{1280, 720};   // the window asked for, or the headless frame
+    ScreenSize size{1280, 720};  // the window asked for, or the headless frame
     bool fullscreen = false;
     std::string title = "Nock";
-    std::string fontSetting;      // a font file from the settings; NOCK_FONT wins over it
-    bool requireFont = true;      // a window, or headless with screenshots, needs the CJK font
-    std::string scriptFile;       // --script
+    std::string fontSetting;  // a font file from the settings; NOCK_FONT wins over it
+    bool requireFont = true;  // a window, or headless with screenshots, needs the CJK font
+    std::string scriptFile;   // --script
     std::vector<std::pair<double, std::string>> screenshotsAt;  // seconds of real time, file
     std::string screenshotAtExit;                               // --screenshot
     // Headless runs with nothing else to end them stop after their last timed screenshot.
     bool quitAfterLastScreenshot = false;
-    bool recordUrls = false;      // tests: a RecordingUrlOpener instead of the system's
+    // Headless runs with nothing else to end them stop this many seconds after their script has
+    // played its last action (when the game has not quit by then); 0: never.
+    double quitAfterScriptSeconds = 0;
+    bool recordUrls = false;  // tests: a RecordingUrlOpener instead of the system's
 };
 
 // False with `error` for the player (no display: try --headless or Xvfb; no CJK font: which

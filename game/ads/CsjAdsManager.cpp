@@ -1,5 +1,7 @@
 #include "game/ads/CsjAdsManager.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdNote.h"
@@ -16,7 +18,7 @@ constexpr const char* kFirstLookAd = "firstLookAd";
 
 class CsjAdsManager::RewardVideoAdListener : public RewardVideoAdListenerB {
   public:
-    explicit RewardVideoAdListener(nock::Ref<CsjAdsManager> owner) : owner_(owner) {}
+    explicit RewardVideoAdListener(nock::Ref<CsjAdsManager> owner) : owner_(std::move(owner)) {}
     void OnError(int, const std::string& message) override {
         nock::logLine("OnRewardError: " + message);
         if (CsjAdsManager* m = owner_.get()) m->bVideoRequested = false;
@@ -30,7 +32,7 @@ class CsjAdsManager::RewardVideoAdListener : public RewardVideoAdListenerB {
 
 class CsjAdsManager::RewardAdInteractionListener : public RewardAdInteractionListenerB {
   public:
-    explicit RewardAdInteractionListener(nock::Ref<CsjAdsManager> owner) : owner_(owner) {}
+    explicit RewardAdInteractionListener(nock::Ref<CsjAdsManager> owner) : owner_(std::move(owner)) {}
     void OnAdShow() override { nock::logLine("rewardVideoAd show"); }
     void OnAdVideoBarClick() override { nock::logLine("rewardVideoAd bar click"); }
     void OnAdClose() override {
@@ -68,7 +70,7 @@ void CsjAdsManager::RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<R
 
 class CsjAdsManager::ExpressAdInteractionListener : public ExpressAdInteractionListenerB {
   public:
-    ExpressAdInteractionListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(owner), type_(type) {}
+    ExpressAdInteractionListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(std::move(owner)), type_(type) {}
     void OnAdClicked() override { Log("express OnAdClicked,type:"); }
     void OnAdShow() override { Log("express OnAdShow,type:"); }
     void OnAdViewRenderError(int, const std::string&) override { Log("express OnAdViewRenderError,type:"); }
@@ -86,7 +88,7 @@ class CsjAdsManager::ExpressAdInteractionListener : public ExpressAdInteractionL
 
 class CsjAdsManager::ExpressAdListener : public ExpressAdListenerB {
   public:
-    ExpressAdListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(owner), type_(type) {}
+    ExpressAdListener(nock::Ref<CsjAdsManager> owner, int type) : owner_(std::move(owner)), type_(type) {}
     void OnError(int, const std::string& message) override { nock::logLine("onExpressAdError: " + message); }
     void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAdB>> ads) override {
         nock::logLine("OnExpressAdLoad");

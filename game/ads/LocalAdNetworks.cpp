@@ -50,7 +50,7 @@ void NetworkA::Initialize(const std::string& appId) {
     nock::logLine("ads A: initialised with " + appId);
 }
 
-void NetworkA::LoadLater(std::shared_ptr<bool> flag) {
+void NetworkA::LoadLater(const std::shared_ptr<bool>& flag) {
     *flag = false;
     if (!initialized_) return;  // the SDK loads nothing before it is initialised
     clock_.After(timing_.fLoadSeconds, [flag] { *flag = true; });
@@ -140,7 +140,7 @@ void ExpressAdB::Destroy() {
     listener_.reset();
 }
 
-void AdNativeB::LoadRewardVideoAd(const AdSlotB& slot, std::shared_ptr<RewardVideoAdListenerB> listener) {
+void AdNativeB::LoadRewardVideoAd(const AdSlotB& slot, const std::shared_ptr<RewardVideoAdListenerB>& listener) {
     clock_.After(timing_.fLoadSeconds, [slot, listener, timing = timing_] {
         if (!listener) return;
         if (slot.codeId.empty()) return listener->OnError(kErrorEmptySlot, "广告位ID为空");
@@ -149,7 +149,8 @@ void AdNativeB::LoadRewardVideoAd(const AdSlotB& slot, std::shared_ptr<RewardVid
     });
 }
 
-void AdNativeB::LoadExpressInterstitialAd(const AdSlotB& slot, std::shared_ptr<ExpressAdListenerB> listener) {
+void AdNativeB::LoadExpressInterstitialAd(const AdSlotB& slot,
+                                          const std::shared_ptr<ExpressAdListenerB>& listener) {
     clock_.After(timing_.fLoadSeconds, [slot, listener] {
         if (!listener) return;
         if (slot.codeId.empty()) return listener->OnError(kErrorEmptySlot, "广告位ID为空");

@@ -96,7 +96,7 @@ class NetworkA {
 
   private:
     // Marks `flag` loaded after the load time; a later Reset of the flag's owner drops it.
-    void LoadLater(std::shared_ptr<bool> flag);
+    void LoadLater(const std::shared_ptr<bool>& flag);
     AdClock& clock_;
     Timing timing_;
     bool initialized_ = false;
@@ -188,8 +188,8 @@ class ExpressAdListenerB {
 class AdNativeB {
   public:
     AdNativeB(AdClock& clock, Timing timing) : clock_(clock), timing_(timing) {}
-    void LoadRewardVideoAd(const AdSlotB& slot, std::shared_ptr<RewardVideoAdListenerB> listener);
-    void LoadExpressInterstitialAd(const AdSlotB& slot, std::shared_ptr<ExpressAdListenerB> listener);
+    void LoadRewardVideoAd(const AdSlotB& slot, const std::shared_ptr<RewardVideoAdListenerB>& listener);
+    void LoadExpressInterstitialAd(const AdSlotB& slot, const std::shared_ptr<ExpressAdListenerB>& listener);
 
     static constexpr int kErrorEmptySlot = 40004;
 

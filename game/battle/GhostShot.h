@@ -19,8 +19,8 @@ class GhostShot {
     static constexpr float kSpacing = 0.04f;  // seconds of flight between two dots
     static constexpr float kFieldX = 12.0f;   // the projectiles' field
     static constexpr float kFieldBottom = -7.3f;
-    static constexpr nock::Color kTint{1.0f, 1.0f, 1.0f, 0.45f};
-    static constexpr float kDotScale = 0.7f;
+    static constexpr nock::Color kTint{1.0f, 1.0f, 1.0f, 0.55f};
+    static constexpr float kDotScale = 0.8f;
 
     // Spawns the faint dots from `dot` (the preview's own dot) and parks them at `hidePos`.
     void Init(nock::Engine& engine, const nock::Template& dot, nock::Vec2 hidePos);

@@ -13,16 +13,16 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtRaster.h"
 #include "engine/render/RenderSystem.h"
+#include "game/ads/AdsSettings.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "game/battle/replay/InstantReplay.h"
-#include "game/ads/AdsSettings.h"
 #include "game/content/DesktopHabits.h"
 #include "game/content/ReplayExport.h"
 #include "game/content/RunControl.h"
 #include "game/content/ScreenPreview.h"
 #include "game/content/ScriptHooks.h"
-#include "game/content/art/ArtLibrary.h"
 #include "game/content/TestScene.h"
+#include "game/content/art/ArtLibrary.h"
 #include "game/content/scenes/GameScenes.h"
 #include "game/content/sound/SoundLibrary.h"
 #include "game/data/DataFolder.h"
@@ -31,6 +31,9 @@
 using namespace nock;
 
 namespace {
+
+// A headless script's last tap may be the quit button: give the game time to act on it.
+constexpr double kScriptGraceSeconds = 10.0;
 
 // The game's emblem is its icon, in the window and in the desktop's menus.
 constexpr const char* kIconPicture = "ui/logo";
@@ -45,6 +48,7 @@ PlatformOptions platformOptionsFor(const GameOptions& opts) {
     for (const ScreenshotAt& s : opts.screenshotAt) p.screenshotsAt.emplace_back(s.seconds, s.file);
     p.screenshotAtExit = opts.screenshot;
     p.quitAfterLastScreenshot = opts.headless && !opts.autoplay && !opts.quitAfter;
+    if (p.quitAfterLastScreenshot) p.quitAfterScriptSeconds = kScriptGraceSeconds;
     return p;
 }
 
@@ -81,7 +85,8 @@ const char* setUpGame(Engine& engine, const GameOptions& opts) {
     }
     InstallScriptHooks(engine);
     if (!opts.recordReplay.empty()) {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("nock-replay-" + std::to_string(getpid()));
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("nock-replay-" + std::to_string(getpid()));
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         InstantReplay::SetRecordFile(opts.recordReplay, folder.string(), WriteReplayAnimation);
@@ -124,8 +129,8 @@ int runGame(const GameOptions& opts) {
     // Sounds are made at the output's rate (nothing to resample), off the main thread, and kept
     // in the data folder's cache for the next start.
     Background& background = engine->setService(std::make_unique<Background>());
-    engine->setService(std::make_unique<SoundSetup>(
-        SoundSetup{audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background}));
+    engine->setService(std::make_unique<SoundSetup>(SoundSetup{
+        audio.outputRate(), defaultDataFolder(opts.dataDir) / "cache", &background, !audio.silent()}));
     art::ensureArtRegistered(engine->resources());
     engine->service<RenderSystem>()->setWindowIcon(engine->resources().find<const VectorArt>(kIconPicture));
     setUpGame(*engine, opts);

@@ -7,8 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "game/ads/AdScreen.h"
-#include "game/battle/MainCode_Gameplay.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/battle/MainCode_Gameplay.h"
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Victory.h"
@@ -36,7 +36,8 @@ bool VictoryReady() {
     TheUiManager* ui = TheUiManager::Instance.get();
     if (!ui || !ui->isShowing(POP_UP::victory)) return false;
     const auto index = static_cast<std::size_t>(POP_UP::victory);
-    nock::GameObject* popup = index < ui->LIST_POP_UP.size() ? ui->LIST_POP_UP[index].objPopup.get() : nullptr;
+    nock::GameObject* popup =
+        index < ui->LIST_POP_UP.size() ? ui->LIST_POP_UP[index].objPopup.get() : nullptr;
     Victory* victory = popup ? popup->getComponent<Victory>() : nullptr;
     return victory && victory->bCanClickButton;
 }
@@ -64,8 +65,8 @@ void InstallScriptHooks(nock::Engine& engine) {
     input->defineScriptCondition("battle", [] {
         MainCode_Gameplay* battle = MainCode_Gameplay::Instance.get();
         TheUiManager* ui = TheUiManager::Instance.get();
-        return battle && battle->GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing) && SceneSettled() &&
-               !ui->isShowing() && !AdShowing();
+        return battle && battle->GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing) &&
+               SceneSettled() && !ui->isShowing() && !AdShowing();
     });
     for (const auto& entry : enumMembers<POP_UP>()) {
         const POP_UP kind = entry.value;

@@ -42,6 +42,8 @@ PlaySettings PlaySettings::Read(const nock::Preferences& prefs) {
     s.screenShake = ReadSwitch(prefs, kScreenShake, s.screenShake);
     s.soundVolume = std::clamp(prefs.getInt(kSoundVolume, s.soundVolume), 0, 100);
     s.musicVolume = std::clamp(prefs.getInt(kMusicVolume, s.musicVolume), 0, 100);
+    s.instantReplay = ReadSwitch(prefs, kInstantReplayKey, s.instantReplay);
+    s.offlineProgress = ReadSwitch(prefs, kOfflineProgressKey, s.offlineProgress);
     return s;
 }
 
@@ -56,6 +58,8 @@ void PlaySettings::Write(nock::Preferences& prefs) const {
     prefs.setInt(kScreenShake, screenShake ? 1 : 0);
     prefs.setInt(kSoundVolume, soundVolume);
     prefs.setInt(kMusicVolume, musicVolume);
+    prefs.setInt(kInstantReplayKey, instantReplay ? 1 : 0);
+    prefs.setInt(kOfflineProgressKey, offlineProgress ? 1 : 0);
     prefs.save();
 }
 

@@ -29,6 +29,12 @@ struct PlaySettings {
     bool screenShake = true;   // on big hits
     int soundVolume = 100;     // percent
     int musicVolume = 100;
+    bool instantReplay = true;     // offer the last shot again after a kill, headshot or clash
+    bool offlineProgress = false;  // play on with the device's record while the server is away
+
+    // Their preference keys (read directly by the data layer, which starts before any screen).
+    static constexpr const char* kInstantReplayKey = "settingInstantReplay";
+    static constexpr const char* kOfflineProgressKey = "settingOfflineProgress";
 
     // Values out of range (a hand-edited file) read as the nearest allowed one.
     static PlaySettings Read(const nock::Preferences& prefs);

@@ -156,6 +156,16 @@ void LocalAccountProvider::keepAccount() {
     if (account_) keepFiles(*account_);
 }
 
+bool LocalAccountProvider::adoptAccount(const Account& account) {
+    if (!ParseAccount(AccountText(account))) return false;
+    if (!writeAccountFile(file_, account, nock::WriteMode::Replace)) return false;
+    writeAccountFile(copy_, account, nock::WriteMode::Replace);
+    account_ = account;
+    loggedOut_ = false;
+    madeNew_ = false;
+    return true;
+}
+
 void LocalAccountProvider::logout() {
     loggedOut_ = true;
 }

@@ -35,6 +35,9 @@ class LocalAccountProvider final : public AccountProvider {
     bool madeNewAccount() const override { return madeNew_; }
     // Both files written again from the account in hand where they were lost or damaged.
     void keepAccount() override;
+    // Takes another device's account (a recovery code): both files hold it from now on. False,
+    // with nothing changed, when it is not a valid account or cannot be written.
+    bool adoptAccount(const Account& account);
 
     // The account a file's text holds, or nothing with the fault in *error.
     static std::optional<Account> ParseAccount(std::string_view text, std::string* error = nullptr);

@@ -12,7 +12,7 @@
 class OfflineCache {
   public:
     static constexpr const char* kFileName = "OfflineCache.json";
-    static constexpr std::uintmax_t kMaxBytes = 256 * 1024;
+    static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} * 1024;
 
     struct Entry {
         std::string uid;

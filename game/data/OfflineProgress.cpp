@@ -44,6 +44,25 @@ ThePlayerData OfflineProgress::BackOnline(const ThePlayerData& server, const The
     return next.local;
 }
 
+ThePlayerData OfflineProgress::NothingOnServer(const ThePlayerData& live) {
+    _merged = false;
+    if (!_enabled) return live;
+    const bool wasOffline = _offline;
+    _offline = false;
+    ThePlayerData record = live;
+    if (!wasOffline) {
+        if (auto entry = _cache.Load(live.uid); entry && !(entry->local == entry->base)) {
+            record = entry->local;
+            record.uid = live.uid;
+            _merged = true;
+        }
+    }
+    ThePlayerData nothing;
+    nothing.uid = live.uid;
+    _cache.Store({live.uid, nothing, record});
+    return record;
+}
+
 void OfflineProgress::Changed(const ThePlayerData& record) {
     if (!_enabled || record.uid.empty()) return;
     auto entry = _cache.Load(record.uid);

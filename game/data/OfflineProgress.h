@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/core/PlaySettings.h"
 #include "game/data/OfflineCache.h"
 #include "game/data/ThePlayerData.h"
 
@@ -15,7 +16,7 @@ class Preferences;
 
 class OfflineProgress {
   public:
-    static constexpr const char* kPrefKey = "settingOfflineProgress";  // 1 on, 0 or missing off
+    static constexpr const char* kPrefKey = PlaySettings::kOfflineProgressKey;  // 1 on, 0 or missing off
     static constexpr float kFirstRetrySeconds = 5.0f;
     static constexpr float kMaxRetrySeconds = 30.0f;
 
@@ -33,7 +34,10 @@ class OfflineProgress {
     // with: the server's, merged with the changes the server has not seen. `live` is the record
     // played while offline in this run.
     ThePlayerData BackOnline(const ThePlayerData& server, const ThePlayerData& live);
-    // Whether the record from BackOnline differs from the server's and must be saved.
+    // The server answered the login but holds no record: the record to store (`live`, or the
+    // device's progress of an earlier run).
+    ThePlayerData NothingOnServer(const ThePlayerData& live);
+    // Whether the record from BackOnline or NothingOnServer differs from the server's and must be saved.
     bool MergedSomething() const { return _merged; }
     // The record changed (a save was asked for).
     void Changed(const ThePlayerData& record);

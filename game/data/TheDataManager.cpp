@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -149,15 +150,20 @@ void TheDataManager::loginCallback(const Text& data) {
         if (m_Offline.MergedSomething()) SaveDataPlayer();
     } else {
         logLine("loginCallback002==");
-        // No record yet: the server's is a new one, with the catalog's starting supports that the
-        // record in memory already got at start.
-        ThePlayerData fresh;
-        fresh.uid = THE_DATA_PLAYER.uid;
-        if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get())
-            for (const TheWeaponManager::Support& entry : catalog->LIST_SUPPORT())
-                fresh.SetSupport(entry._supportData.eSupport, entry._supportData.iDefaultValue);
-        TakeServerRecord(std::move(fresh));
-        if (m_Offline.MergedSomething()) TheEventManager::PostGameEvent_OnUpdateInfo();
+        if (m_Offline.Enabled()) {
+            // The server holds nothing yet: the device's own progress, if any, is the record.
+            THE_DATA_PLAYER = m_Offline.NothingOnServer(THE_DATA_PLAYER);
+            if (m_Offline.MergedSomething()) TheEventManager::PostGameEvent_OnUpdateInfo();
+        } else {
+            // No record yet: the server's is a new one, with the catalog's starting supports that
+            // the record in memory already got at start.
+            ThePlayerData fresh;
+            fresh.uid = THE_DATA_PLAYER.uid;
+            if (const TheWeaponManager* catalog = TheWeaponManager::Instance.get())
+                for (const TheWeaponManager::Support& entry : catalog->LIST_SUPPORT())
+                    fresh.SetSupport(entry._supportData.eSupport, entry._supportData.iDefaultValue);
+            TakeServerRecord(std::move(fresh));
+        }
         canSave = true;
         SaveDataPlayer();
     }

@@ -32,6 +32,7 @@ class MainCode_Menu : public nock::Component {
     static inline nock::InstanceSlot<MainCode_Menu> Instance;
 
     nock::Ref<nock::Button> buPlayMode_Campain, buPlayMode_Nightmare, buVideoReward, buSetting, buFreeCoin;
+    nock::Ref<nock::Button> buStatistics;  // the statistics tab, in the top bar
     nock::Ref<nock::Text> txtFreeCoin;
     nock::Ref<nock::Text> txtCampaint_CurrentLevel, txtCampaint_HighScore;
     nock::Ref<nock::Text> txtNightmare_CurrentLevel, txtNightmare_HighScore;

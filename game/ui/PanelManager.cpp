@@ -46,6 +46,7 @@ void PanelManager::Show(PanelTyle kind) {
             if (ShowPlayerInfo) ShowPlayerInfo(true);
             break;
         case PanelTyle::support:
+        case PanelTyle::statistics:
             if (ShowPlayerInfo) ShowPlayerInfo(false);
             break;
         case PanelTyle::video_reward:

@@ -28,7 +28,8 @@ public:
     void Acive(bool active);
 };
 
-enum class UnitPanel::PanelTyle { weapon = 0, outfit = 1, battle = 2, support = 3, video_reward = 4 };
+// statistics: the player's statistics (a tab of this game's own, reached from the top bar).
+enum class UnitPanel::PanelTyle { weapon = 0, outfit = 1, battle = 2, support = 3, video_reward = 4, statistics = 5 };
 
 class PanelManager {
 public:

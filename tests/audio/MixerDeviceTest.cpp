@@ -58,7 +58,7 @@ class StderrCapture {
     }
     ~StderrCapture() {
         restore();
-        std::fclose(file_);
+        std::fclose(file_);  // NOLINT(cppcoreguidelines-owning-memory)
     }
     std::string text() {
         restore();

@@ -161,6 +161,22 @@ TEST_F(SoundSetupTest, MusicIsMadeAtTheOutputRateOnTheBackground) {
         {synth::synthVersion(), 48000}));
 }
 
+TEST_F(SoundSetupTest, ASilentOutputMakesATrackOnlyWhenItsSamplesAreAskedFor) {
+    nock::Resources r;
+    const std::string name(synth::musicTracks()[1].name);
+    const auto file = dir.path() / ("music-" + name + "-22050.bin");
+    {
+        nock::Background background;
+        registerSounds(r, {0, dir.path(), &background, /*musicAhead=*/false});
+        EXPECT_FALSE(effect(r, "sfx_coin")->samples().empty());
+    }  // the worker has stopped: whatever it was given is done
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "effects-44100.bin"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const auto track = r.find<nock::AudioClip>("Music/" + name);
+    EXPECT_EQ(track->samples(), synth::renderTrack(1));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 TEST_F(SoundSetupTest, AFolderThatCannotBeWrittenStillGivesTheSounds) {
     writeBytes(dir.path() / "file", "not a folder");
     nock::Resources r;

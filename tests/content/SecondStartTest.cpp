@@ -26,7 +26,7 @@ using SUPPORT = TheEnumManager::SUPPORT;
 
 struct Session {
     int exitCode = -1;
-    ThePlayerData record;     // as the menu held it when the session ended
+    ThePlayerData record;  // as the menu held it when the session ended
     bool playReady = false;
     std::string music, sound;  // the switches in the preferences
 };

@@ -19,6 +19,9 @@ TEST(PlaySettings, DefaultsKeepTheGameAsItIs) {
     EXPECT_EQ(s.musicVolume, 100);
     EXPECT_TRUE(s.ghostShot);
     EXPECT_TRUE(s.aimGlint);
+    EXPECT_TRUE(s.instantReplay);
+    // Progress kept on the device while the server is away changes what a failed login does: chosen only.
+    EXPECT_FALSE(s.offlineProgress);
 }
 
 TEST(PlaySettings, StoredValuesReadBackAfterARestart) {
@@ -36,6 +39,8 @@ TEST(PlaySettings, StoredValuesReadBackAfterARestart) {
     s.screenShake = false;
     s.soundVolume = 30;
     s.musicVolume = 0;
+    s.instantReplay = false;
+    s.offlineProgress = true;
     {
         nock::Preferences prefs(file);
         s.Write(prefs);
@@ -52,6 +57,8 @@ TEST(PlaySettings, StoredValuesReadBackAfterARestart) {
     EXPECT_EQ(r.screenShake, s.screenShake);
     EXPECT_EQ(r.soundVolume, s.soundVolume);
     EXPECT_EQ(r.musicVolume, s.musicVolume);
+    EXPECT_EQ(r.instantReplay, s.instantReplay);
+    EXPECT_EQ(r.offlineProgress, s.offlineProgress);
     std::filesystem::remove(file);
 }
 

@@ -116,7 +116,7 @@ class DataManagerFaultTest : public ::testing::Test {
     std::string firstRun() {
         startGame();
         EXPECT_TRUE(loggedIn());
-        const std::string uid = data().THE_DATA_PLAYER.uid;
+        std::string uid = data().THE_DATA_PLAYER.uid;
         engine_.reset();
         return uid;
     }

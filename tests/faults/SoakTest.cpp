@@ -19,7 +19,7 @@ namespace {
 constexpr int kDefaultBattles = 20;
 constexpr int kWarmUpBattles = 5;  // the first battles build the pools, art and caches
 constexpr int kWarmUpLong = 10;
-constexpr long kGrowthBoundKiB = 8 * 1024;
+constexpr long kGrowthBoundKiB = 8L * 1024;
 
 int battlesAsked() {
     const char* env = std::getenv("NOCK_SOAK_BATTLES");

@@ -63,15 +63,15 @@ class EchoServer : private server::HttpHandler {
                 lastAuth_ = req.authorization;
                 lastType_ = req.contentType;
             }
-            return reply({200, "echo:" + req.body, "text/plain", 0});
+            return reply({200, "echo:" + req.body, "text/plain", 0, {}, false});
         }
-        if (req.target == "/fail") return reply({500, R"({"error":"boom"})", "application/json", 0});
+        if (req.target == "/fail") return reply({500, R"({"error":"boom"})", "application/json", 0, {}, false});
         if (req.target == "/huge")
-            return reply({200, std::string(HttpClient::kMaxAnswerBytes + 1, 'x'), "text/plain", 0});
-        reply({404, "", "text/plain", 0});
+            return reply({200, std::string(HttpClient::kMaxAnswerBytes + 1, 'x'), "text/plain", 0, {}, false});
+        reply({404, "", "text/plain", 0, {}, false});
     }
     server::HttpAnswer refused(const server::RefusalInfo& info) override {
-        return {info.status, "", "text/plain", 0};
+        return {info.status, "", "text/plain", 0, {}, false};
     }
     void connectionsChanged(int) override {}
 

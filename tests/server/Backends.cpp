@@ -15,7 +15,7 @@ class ClusterEnvironment : public ::testing::Environment {
 
 // gtest owns the environment it is given.
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
+    ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);  // NOLINT(cppcoreguidelines-owning-memory)
 
 }  // namespace
 

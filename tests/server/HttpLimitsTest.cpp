@@ -97,7 +97,7 @@ TEST_F(HttpLimitsTest, HeaderAndLengthLimitsAnswerAndClose) {
              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
          431},
         {"1000 fields", head + headerLines(1000) + "Content-Length: 2\r\n\r\n{}", 431},
-        {"one field of 9 KiB", head + "X-Big: " + std::string(9 * 1024, 'b') + "\r\n\r\n", 431},
+        {"one field of 9 KiB", head + "X-Big: " + std::string(std::size_t{9} * 1024, 'b') + "\r\n\r\n", 431},
         {"a length of 100 MiB", head + "Content-Length: 104857600\r\n\r\n", 413},
         {"no length, no chunks", head + "\r\n" + body, 411},
         {"not HTTP", "HELLO THERE\r\n\r\n", 400},

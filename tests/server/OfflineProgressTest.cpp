@@ -24,7 +24,7 @@ class OfflineProgressTest : public ::testing::Test {
     std::string FirstRun() {
         game_.startGame();
         EXPECT_TRUE(game_.runUntil([&] { return game_.data().canSave && !game_.data().saveInFlight(); }));
-        const std::string uid = game_.data().THE_DATA_PLAYER.uid;
+        std::string uid = game_.data().THE_DATA_PLAYER.uid;
         EXPECT_TRUE(game_.runUntil([&] { return !game_.storedRecord(uid).empty(); }));
         EXPECT_TRUE(game_.runUntil([&] { return game_.engine().service<HttpClient>()->pending() == 0; }));
         return uid;

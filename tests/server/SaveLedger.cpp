@@ -39,7 +39,7 @@ SaveLedger::~SaveLedger() {
     stop();
 }
 
-void SaveLedger::start(std::function<int()> port, bool keepTrying) {
+void SaveLedger::start(const std::function<int()>& port, bool keepTrying) {
     stop();
     stop_ = false;
     for (int t = 0; t < threads_; ++t)

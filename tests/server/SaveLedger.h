@@ -25,7 +25,7 @@ class SaveLedger {
     // Logs every account in and saves round-robin through the server chosen for each request.
     // keepTrying=false: a thread ends at its first failure (the server is gone). true: it keeps
     // sending the same save until stop() (the server stays; its database went away).
-    void start(std::function<int()> port, bool keepTrying);
+    void start(const std::function<int()>& port, bool keepTrying);
     void stop();
 
     long answered() const { return answered_; }

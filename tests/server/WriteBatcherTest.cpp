@@ -74,9 +74,16 @@ enum class Outcome { Pending, Committed, Failed, Busy };
 
 class WriteBatcherTest : public ::testing::Test {
   protected:
+    // A failed check may leave a commit held: let it go before the writer is stopped.
     ~WriteBatcherTest() override {
         tx_.hold(false);
         for (auto& t : threads_) t.join();
+        batcher_.reset();
+    }
+
+    WriteBatcher& make(size_t capacity) {
+        batcher_ = std::make_unique<WriteBatcher>(tx_, capacity);
+        return *batcher_;
     }
 
     // Starts write `id` on a thread of its own; `fails` makes the write itself throw.
@@ -110,12 +117,13 @@ class WriteBatcherTest : public ::testing::Test {
     }
 
     RecordingTransaction tx_;
+    std::unique_ptr<WriteBatcher> batcher_;
     std::array<std::atomic<Outcome>, 16> outcomes_{};
     std::vector<std::thread> threads_;
 };
 
 TEST_F(WriteBatcherTest, WritesArrivingDuringACommitShareTheNextAndHearBackOnlyAfterIt) {
-    WriteBatcher batcher(tx_, 100);
+    WriteBatcher& batcher = make(100);
     tx_.hold(true);
     start(batcher, 0);
     tx_.waitForCommit(1);
@@ -131,7 +139,7 @@ TEST_F(WriteBatcherTest, WritesArrivingDuringACommitShareTheNextAndHearBackOnlyA
 }
 
 TEST_F(WriteBatcherTest, AFailingCommitFailsEveryWriteOfItsBatchAndNoOther) {
-    WriteBatcher batcher(tx_, 100);
+    WriteBatcher& batcher = make(100);
     tx_.failCommitNumber(2);
     tx_.hold(true);
     start(batcher, 0);
@@ -148,7 +156,7 @@ TEST_F(WriteBatcherTest, AFailingCommitFailsEveryWriteOfItsBatchAndNoOther) {
 }
 
 TEST_F(WriteBatcherTest, AFailingWriteFailsAloneAndTheRestOfItsBatchIsCommitted) {
-    WriteBatcher batcher(tx_, 100);
+    WriteBatcher& batcher = make(100);
     tx_.hold(true);
     start(batcher, 0);
     tx_.waitForCommit(1);
@@ -165,7 +173,7 @@ TEST_F(WriteBatcherTest, AFailingWriteFailsAloneAndTheRestOfItsBatchIsCommitted)
 }
 
 TEST_F(WriteBatcherTest, AFullQueueRefusesAtOnceAndTheQueuedWritesStillLand) {
-    WriteBatcher batcher(tx_, 2);
+    WriteBatcher& batcher = make(2);
     tx_.hold(true);
     start(batcher, 0);
     tx_.waitForCommit(1);

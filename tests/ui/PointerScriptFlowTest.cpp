@@ -1,9 +1,10 @@
 // Scripts that walk through screens: waits, keys, shots, commands and quitting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
+#include <fstream>
 
 #include "UiKit.h"
 #include "engine/input/PointerScript.h"
@@ -75,7 +76,8 @@ TEST_P(ScriptFailTest, StopsTheRunWithExitCodeOne) {
     w.button("Play", {0.5f, 0.5f}, {0, 0}, {100, 100}, &clicks);
     w.input->defineScriptCondition("never", [] { return false; });
     w.input->playScript(parsed(GetParam().script));
-    const int ticks = ticksUntil(w.engine, [&] { return w.engine.quitRequested(); }, 600);
+    const int ticks = ticksUntil(
+        w.engine, [&] { return w.engine.quitRequested(); }, 600);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(w.engine.exitCode(), 1);
     EXPECT_TRUE(w.input->scriptFinished());
@@ -86,17 +88,19 @@ TEST_P(ScriptFailTest, StopsTheRunWithExitCodeOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptFailTest,
                          ::testing::Values(FailCase{"wait never 2\nat 0 tap 640 360\n", "did not hold"},
                                            FailCase{"wait nothing\nat 0 tap 640 360\n", "no condition"},
-                                           FailCase{"at 0.1 run nothing\nat 0.2 tap 640 360\n", "no command"}),
+                                           FailCase{"at 0.1 run nothing\nat 0.2 tap 640 360\n",
+                                                    "no command"}),
                          [](const auto& info) { return nock::test::caseName(info.param.name); });
 
 TEST_F(ScriptFlowTest, KeysCommandsShotsAndQuitPlayOnTime) {
     int runs = 0;
     w.input->defineScriptCommand("count", [&] { ++runs; });
-    const std::string shot = (std::filesystem::temp_directory_path() /
-                              ("nock-script-shot-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("nock-script-shot-" + std::to_string(::getpid()) + ".png"))
+            .string();
     std::filesystem::remove(shot);
-    w.input->playScript(
-        parsed("at 0.1 key Return alt\nat 0.2 run count\nat 0.3 shot " + shot + "\nat 0.5 quit\nat 0.6 run count\n"));
+    w.input->playScript(parsed("at 0.1 key Return alt\nat 0.2 run count\nat 0.3 shot " + shot +
+                               "\nat 0.5 quit\nat 0.6 run count\n"));
     bool sawKey = false;
     for (int i = 0; i < 60 && !w.engine.quitRequested(); ++i) {
         w.engine.step();
@@ -115,7 +119,8 @@ TEST(ScriptOutsideWaitTest, RestartsTheGeneratorFromTheSeedWhenItHolds) {
     auto drawAfterWaiting = [](int ticksWaited) {
         HeadlessWorld w;
         int ticks = 0;
-        w.input->defineScriptCondition("answer", [&] { return ticks >= ticksWaited; }, true);
+        w.input->defineScriptCondition(
+            "answer", [&] { return ticks >= ticksWaited; }, true);
         w.input->playScript(parsed("wait answer\n"));
         for (; ticks < ticksWaited + 2; ++ticks) {
             w.engine.random().range(0, 1000);  // the menu's own draws while it waits
@@ -149,14 +154,16 @@ TEST_P(ScriptVerbParseTest, AcceptsTheWalkingVerbsAndNamesTheBadLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptVerbParseTest,
     ::testing::Values(ParseCase{"at 1 key Escape", nullptr}, ParseCase{"at 1 key Return alt", nullptr},
-                      ParseCase{"at 1 key F11", nullptr}, ParseCase{"at 1 key Space", "key needs"},
-                      ParseCase{"at 1 key Return shift", "only \"alt\""}, ParseCase{"at 1 shot a.png", nullptr},
-                      ParseCase{"at 1 shot", "shot needs"}, ParseCase{"at 1 run autoplay-battle", nullptr},
-                      ParseCase{"at 1 run", "run needs"}, ParseCase{"wait login", nullptr},
-                      ParseCase{"wait login 5", nullptr}, ParseCase{"at 2 wait login 5", nullptr},
-                      ParseCase{"wait", "wait needs"}, ParseCase{"wait login 0", "time-out"},
-                      ParseCase{"wait login soon", "time-out"}, ParseCase{"wait login 5 6", "unexpected"},
-                      ParseCase{"at 3 quit", nullptr}, ParseCase{"at 3 quit now", "unexpected"}),
+                      ParseCase{"at 1 key F11", nullptr}, ParseCase{"at 1 key Space", nullptr},
+                      ParseCase{"at 1 key Tab", "key needs"},
+                      ParseCase{"at 1 key Return shift", "only \"alt\""},
+                      ParseCase{"at 1 shot a.png", nullptr}, ParseCase{"at 1 shot", "shot needs"},
+                      ParseCase{"at 1 run autoplay-battle", nullptr}, ParseCase{"at 1 run", "run needs"},
+                      ParseCase{"wait login", nullptr}, ParseCase{"wait login 5", nullptr},
+                      ParseCase{"at 2 wait login 5", nullptr}, ParseCase{"wait", "wait needs"},
+                      ParseCase{"wait login 0", "time-out"}, ParseCase{"wait login soon", "time-out"},
+                      ParseCase{"wait login 5 6", "unexpected"}, ParseCase{"at 3 quit", nullptr},
+                      ParseCase{"at 3 quit now", "unexpected"}),
     [](const auto& info) { return nock::test::caseName(info.param.text); });
 
 TEST(ScriptStretchTest, EachStretchIsSortedAndItsWaitComesAfterItsLastAction) {
@@ -170,6 +177,33 @@ TEST(ScriptStretchTest, EachStretchIsSortedAndItsWaitComesAfterItsLastAction) {
     EXPECT_DOUBLE_EQ(s.actions[2].timeout, PointerScript::kDefaultWaitTimeout);
     EXPECT_EQ(s.actions[3].kind, K::Down) << "the stretch after the wait is sorted on its own";
     EXPECT_EQ(s.actions[4].kind, K::Up);
+}
+
+}  // namespace
+}  // namespace nock::test
+
+namespace nock::test {
+namespace {
+
+TEST(ScriptEndTest, AHeadlessRunStopsItsGraceAfterTheScriptEnds) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("nock-script-end-" + std::to_string(::getpid()) + ".script");
+    { std::ofstream(file) << "at 0.5 tap 10 10\n"; }
+    Engine engine;
+    PlatformOptions o;
+    o.headless = true;
+    o.requireFont = false;
+    o.recordUrls = true;
+    o.scriptFile = file.string();
+    o.quitAfterScriptSeconds = 1.0;
+    std::string error;
+    ASSERT_TRUE(installPlatform(engine, o, error)) << error;
+    const int ticks = ticksUntil(
+        engine, [&] { return engine.quitRequested(); }, 600);
+    EXPECT_GE(ticks, 88);  // 0.5 s to the tap, then a second of grace
+    EXPECT_LE(ticks, 93);
+    EXPECT_EQ(engine.exitCode(), 0);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

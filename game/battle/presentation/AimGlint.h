@@ -15,7 +15,7 @@ class AimGlint : public nock::Component {
   public:
     static constexpr const char* kObjectName = "aim_glint";
     static constexpr const char* kArtPath = "effect/aim_glint";
-    static constexpr float kSize = 0.9f;  // world units at full bloom
+    static constexpr float kSize = 1.1f;  // world units at full bloom
 
     // An inactive glint on `at` (the archer's bow), watching `owner`.
     static AimGlint* Attach(CharacterBase& owner, nock::Transform& at, int sortingOrder);

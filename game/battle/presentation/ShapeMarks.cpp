@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VectorArt.h"
 #include "game/battle/CharacterBase.h"
+#include "game/battle/HudLayout.h"
 #include "game/core/PlaySettings.h"
 
 namespace {
@@ -34,6 +35,21 @@ ShapeMarks* ShapeMarks::Attach(CharacterBase& owner, int sortingOrder) {
     return marks;
 }
 
+// Over the head, unless a top panel of the battle screen is there: then beside it, just under
+// the panel, where the fighter itself is kept.
+void ShapeMarks::PlaceClearOfTheHud(int count, float sx, float sy) {
+    const CharacterBase* owner = _owner.get();
+    const nock::Vec2 feet = owner ? owner->transform().position() : transform().position();
+    nock::Vec2 at = feet + nock::Vec2{kOffset.x * sx, kOffset.y * sy};
+    const float half = static_cast<float>(std::max(count, 1)) * kSpacing * 0.5f;
+    const float ceiling = HudLayout::CeilingOver(at.x - half, at.x + half) - kSize * 0.3f;
+    if (at.y > ceiling) {
+        at.y = ceiling;
+        at.x += 0.7f * sx + half;
+    }
+    transform().setPosition(at);
+}
+
 bool ShapeMarks::Showing(Mark mark) const {
     const nock::GameObject* obj = _marks[static_cast<std::size_t>(mark)].get();
     return obj && obj->activeInHierarchy();
@@ -48,7 +64,7 @@ void ShapeMarks::lateUpdate() {
     // Upright and the same size whatever the fighter's own scale and lean.
     const nock::Vec2 scale = owner ? owner->transform().lossyScale() : nock::Vec2{1, 1};
     const float sx = std::max(0.01f, std::abs(scale.x)), sy = std::max(0.01f, std::abs(scale.y));
-    transform().setLocalPosition({kOffset.x, kOffset.y});
+    PlaceClearOfTheHud(count, sx, sy);
     transform().setRotation(0.0f);
     int slot = 0;
     for (std::size_t i = 0; i < _marks.size(); ++i) {

@@ -29,6 +29,8 @@ class ShapeMarks : public nock::Component {
     void lateUpdate() override;
 
   private:
+    void PlaceClearOfTheHud(int count, float sx, float sy);
+
     nock::Ref<CharacterBase> _owner;
     std::array<nock::Ref<nock::GameObject>, 3> _marks;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CharacterBase.h"
+#include "game/core/PlaySettings.h"
 #include "game/core/TheEventManager.h"
 #include "game/ui/TheUiManager.h"
 
@@ -82,7 +83,7 @@ void InstantReplay::onDisable() {
 }
 
 bool InstantReplay::Enabled() const {
-    return engine().prefs().getInt(kPrefKey, 1) != 0 || !Record().file.empty();
+    return PlaySettings::Read(engine().prefs()).instantReplay || !Record().file.empty();
 }
 
 // ---------------------------------------------------------------- recording

@@ -34,7 +34,6 @@ class InstantReplay : public nock::Component {
     static constexpr float kFollow = 0.12f;           // share of the way to the arrow per frame
     static constexpr float kFieldHalfWidth = 12.0f;
     static constexpr float kFieldHalfHeight = 6.75f;
-    static constexpr const char* kPrefKey = "settingInstantReplay";  // 1 on (default), 0 off
 
     // Given the frames of a played replay (PNG files, in order) and the file to write.
     using Exporter = std::function<void(const std::vector<std::string>& frames, const std::string& file)>;

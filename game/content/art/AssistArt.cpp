@@ -13,10 +13,11 @@ constexpr Color kMarkFill = rgb(0xFFFFFF);
 constexpr Color kBadge = rgb(0x1C1914, 0.78f);
 
 VectorArt aimGlint() {
+    // White on a warm halo with a dark-orange rim: it reads on a pale sky and on a dark one.
     ArtBuilder b("effect/aim_glint");
-    b.radialGlow(kO, 0.55f, 0.08f, rgb(0xFFF2B0, 0.0f), rgb(0xFFFBE6, 0.85f), 6);
-    b.plain(star(kO, 0.62f, 0.07f, 4, 90.0f), rgb(0xFFFFFF, 0.95f));
-    b.plain(star(kO, 0.3f, 0.05f, 4, 45.0f), rgb(0xFFF6C8, 0.9f));
+    b.radialGlow(kO, 0.62f, 0.1f, rgb(0xFF9A1F, 0.0f), rgb(0xFFC640, 0.9f), 7);
+    b.fill(star(kO, 0.66f, 0.08f, 4, 90.0f), rgb(0xFFFFFF), Outline{rgb(0xB04A00, 0.9f), 0.03f});
+    b.plain(star(kO, 0.32f, 0.05f, 4, 45.0f), rgb(0xFFF6C8, 0.95f));
     return std::move(b).build();
 }
 

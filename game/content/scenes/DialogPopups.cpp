@@ -1,3 +1,4 @@
+#include "game/content/scenes/AccountPageBuild.h"
 #include "game/content/scenes/DialogPopups.h"
 
 #include <array>
@@ -96,6 +97,7 @@ void BuildSettingPopup(Engine& engine, GameObject& popup) {
         TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);
     FitPanelOnShow(popup);
     setting->m_MoreSettings = BuildMoreSettingsPage(engine, popup);
+    if (setting->m_MoreSettings) BuildAccountPage(engine, popup, *setting->m_MoreSettings);
 }
 
 void BuildAboutUsPopup(Engine& engine, GameObject& popup) {

@@ -14,6 +14,7 @@
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheSupportManager.h"
 #include "game/battle/replay/InstantReplay.h"
+#include "game/battle/stats/BattleStats.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/art/MenuArt.h"
 #include "game/content/fighters/FighterTemplates.h"
@@ -31,6 +32,7 @@
 #include "game/content/sound/SoundLibrary.h"
 #include "game/data/GameAssets.h"
 #include "game/data/TheDataManager.h"
+#include "game/data/StatsKeeper.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/TheUiManager.h"
 
@@ -71,6 +73,7 @@ void BuildStartup(Engine& engine) {
     engine.createObject("TheAdsManager")->addComponent<TheAdsManager>();
     engine.createObject("CsjAdsManager")->addComponent<CsjAdsManager>();
     engine.createObject("HMSCoreController")->addComponent<HMSCoreController>();
+    StatsKeeper::Get(engine);
     // The menu waits for the login before it lets a battle start.
     engine.scenes().load(kMenuScene);
 }
@@ -121,6 +124,7 @@ void BuildGameplay(Engine& engine) {
 
     BuildOfflineBadge(engine, hud.canvas->gameObject().transform(), {{0.0f, 0.0f}, {20, 144}, {84, 36}});
     ReplayHud replayHud = BuildReplayHud(engine, hud.canvas->gameObject().transform());
+    ctl->addComponent<BattleStats>();
     auto* replay = ctl->addComponent<InstantReplay>();
     replay->buReplay = replayHud.button;
     replay->objPlaying = replayHud.cover;

@@ -1,3 +1,4 @@
+#include "game/content/scenes/StatisticsScreen.h"
 #include "game/content/scenes/OfflineBadgeBuild.h"
 #include "game/content/scenes/MenuScene.h"
 
@@ -132,6 +133,7 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     menu.txtFreeCoin = freeCoin->label();
     menu.buSetting =
         TextButton(engine, bar, "buSetting", "设置", {{1.0f, 0.5f}, {-64, 0}, {100, 52}}, kButtonQuiet, 26);
+    menu.buStatistics = PlateButton(engine, bar, "buStatistics", "统计", {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
 }
 
 // --- the left column: the stats under the archer
@@ -297,6 +299,8 @@ void Tabs(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
            SupportPanel(engine, canvas));
     AddTab(tabs, PanelTyle::video_reward, Tab(engine, bar, "buTab_VideoReward", "视频奖励", 4),
            VideoRewardPanel(engine, canvas, menu));
+    // The statistics are this game's own: their tab sits in the top bar, beside the settings.
+    AddTab(tabs, PanelTyle::statistics, menu.buStatistics.get(), BuildStatisticsPanel(engine, canvas));
 }
 
 }  // namespace
@@ -313,8 +317,8 @@ void BuildMenuScene(Engine& engine) {
     Canvas* canvas = engine.createObject("Canvas")->addComponent<Canvas>(camera, 0);
     Transform& root = canvas->transform();
     PlayerInfo(engine, root, *menu);
-    Tabs(engine, root, *menu);
     TopBar(engine, root, *menu);
+    Tabs(engine, root, *menu);
     BuildOfflineBadge(engine, root, {{0.0f, 0.0f}, {452, 20}, {84, 40}});
     menu->objTextTest = Label(engine, root, "objTextTest", "DEBUG", 22, {{0.0f, 1.0f}, {60, -104}, {100, 30}},
                               Color{1, 0.3f, 0.3f, 1})

@@ -15,7 +15,7 @@ using namespace ui_build;
 
 namespace {
 
-constexpr Vec2 kPanelSize{1080, 610};
+constexpr Vec2 kPanelSize{1080, 684};
 constexpr float kColumn = 255.0f;  // each column's centre from the middle
 constexpr float kFirstRow = 122.0f;
 constexpr float kRowStep = 76.0f;
@@ -85,6 +85,8 @@ MoreSettings* BuildMoreSettingsPage(Engine& engine, GameObject& settingPopup) {
         ToggleRow(engine, body, left, 3, "buReducedGore", "减少血腥", &PlaySettings::reducedGore),
         ToggleRow(engine, body, left, 4, "buScreenShake", "屏幕震动", &PlaySettings::screenShake),
         ToggleRow(engine, body, right, 0, "buLeftHanded", "左手布局", &PlaySettings::leftHanded),
+        ToggleRow(engine, body, left, 5, "buInstantReplay", "精彩回放", &PlaySettings::instantReplay),
+        ToggleRow(engine, body, right, 5, "buOfflineProgress", "离线进度", &PlaySettings::offlineProgress),
     };
     RowLabel(engine, body, right, 1, "预览长度");
     more->buPreview = TextButton(engine, body, "buPreview", MoreSettings::PreviewLabel(5),
@@ -98,7 +100,7 @@ MoreSettings* BuildMoreSettingsPage(Engine& engine, GameObject& settingPopup) {
         SliderRow(engine, body, right, 4, "slMusic", "音乐音量", &PlaySettings::musicVolume, 0, 100,
                   PlaySettings::kVolumeStep),
     };
-    more->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, RowY(5) + 20}, {300, 64}});
+    more->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, RowY(6) + 10}, {300, 64}});
     for (const char* covered : {"Frame", "Panel"})
         if (Transform* t = settingPopup.transform().find(covered))
             more->LIST_COVERED.push_back(t->gameObject().ref());

@@ -37,7 +37,6 @@ const char* StatCaption(KIND kind) {
         case KIND::weapon:
             return "伤害";
         case KIND::shield:
-            return "防御";
         case KIND::hat:
             return "防御";
         case KIND::outfit:

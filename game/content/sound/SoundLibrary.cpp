@@ -60,11 +60,12 @@ struct PendingSet {
         std::make_shared<CachedSet>();  // the job's too: it may outlive the clips
 };
 
-std::shared_ptr<PendingSet> startSet(const SoundSetup& setup, std::function<CachedSet()> make) {
+// On the background when there is one (and `ahead`), else when first asked for.
+std::shared_ptr<PendingSet> startSet(const SoundSetup& setup, bool ahead, std::function<CachedSet()> make) {
     auto pending = std::make_shared<PendingSet>();
     auto work = [set = pending->set, make = std::move(make)] { *set = make(); };
-    pending->job = setup.background ? setup.background->post(std::move(work))
-                                    : std::make_shared<nock::BackgroundJob>(std::move(work));
+    pending->job = setup.background && ahead ? setup.background->post(std::move(work))
+                                             : std::make_shared<nock::BackgroundJob>(std::move(work));
     return pending;
 }
 
@@ -127,7 +128,7 @@ void registerSounds(nock::Resources& resources, const SoundSetup& setup) {
     const std::filesystem::path folder = setup.cacheFolder;
 
     const std::vector<std::string> names = effectNames();
-    auto effects = startSet(setup, [folder, effectRate, names] {
+    auto effects = startSet(setup, true, [folder, effectRate, names] {
         return cachedOrRendered(
             folder, "effects-" + rateTag(effectRate) + ".bin", effectRate, names,
             [](std::size_t, int rate) { return renderEffects(rate); }, 0);
@@ -139,7 +140,7 @@ void registerSounds(nock::Resources& resources, const SoundSetup& setup) {
     }
     for (std::size_t i = 0; i < synth::musicTracks().size(); ++i) {
         const std::string name(synth::musicTracks()[i].name);
-        auto track = startSet(setup, [folder, musicRate, name, i] {
+        auto track = startSet(setup, setup.musicAhead, [folder, musicRate, name, i] {
             return cachedOrRendered(
                 folder, "music-" + name + "-" + rateTag(musicRate) + ".bin", musicRate, {name},
                 [](std::size_t index, int rate) {

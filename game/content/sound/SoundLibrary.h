@@ -19,6 +19,9 @@ struct SoundSetup {
     int rate = 0;                            // the output's rate; 0 keeps the synthesiser's own rates
     std::filesystem::path cacheFolder;       // where rendered sets are kept; empty: nowhere
     nock::Background* background = nullptr;  // who renders them; null: whoever first plays one
+    // False when nothing will be heard (a silent output never needs a looping track's samples):
+    // the tracks are then made only if someone asks for their samples.
+    bool musicAhead = true;
 };
 
 // Effects are rendered on the first call (a few tens of milliseconds for all of them) and shared
