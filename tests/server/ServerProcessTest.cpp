@@ -81,7 +81,9 @@ TEST_F(ServerProcessTest, SigtermFinishesTheRequestUnderWayAndExits) {
 TEST_F(ServerProcessTest, HonestClientsAreServedThroughAFloodOfBadRequests) {
     const char* env = std::getenv("NOCK_FLOOD_SECONDS");
     const double seconds = env ? std::max(1.0, std::atof(env)) : 3.0;
-    auto server = launch({"--max-new-ids-per-minute", "0"});
+    // Each honest client reports an action every 40 requests: some hundred a minute, past the
+    // per-player action limit in any run longer than a few seconds.
+    auto server = launch({"--max-new-ids-per-minute", "0", "--max-actions-per-minute", "0"});
     ASSERT_TRUE(server->ready());
     constexpr int kHonest = 64;
     std::atomic<bool> stop{false};
