@@ -242,7 +242,7 @@ TEST_F(ReplayField, AKillAHeadshotAndAClashEachOfferTheShot) {
         {"clash", [this] { TheEventManager::OnArrowClash.post(arrow); }},
     };
     for (const auto& [name, hit] : moments) {
-        enemy->SetCURRENT_HP(10);
+        enemy = Fighter(enemyData);  // a fresh one: the last one may have fallen and gone
         Shoot(hit);
         EXPECT_TRUE(replay->CanPlay()) << name;
         EXPECT_TRUE(button->gameObject().activeSelf()) << name;

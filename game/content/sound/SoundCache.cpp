@@ -72,6 +72,7 @@ class Reader {
     bool getFloats(std::vector<float>& out, std::uint64_t count) {
         if (count > kMaxSamples || left_ / sizeof(float) < count) return false;
         out.resize(static_cast<std::size_t>(count));
+        if (count == 0) return true;  // memcpy wants real pointers even for nothing
         std::memcpy(out.data(), data_, out.size() * sizeof(float));
         data_ += out.size() * sizeof(float);
         left_ -= out.size() * sizeof(float);
