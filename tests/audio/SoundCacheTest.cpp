@@ -49,8 +49,9 @@ TEST(SoundCacheTest, ReadsBackExactlyWhatWasWritten) {
         EXPECT_EQ((*back)[i].name, want[i].name);
         EXPECT_EQ((*back)[i].rate, want[i].rate);
         ASSERT_EQ((*back)[i].samples.size(), want[i].samples.size());
-        EXPECT_EQ(0,
-                  std::memcmp((*back)[i].samples.data(), want[i].samples.data(), want[i].samples.size() * 4));
+        // Bit for bit (an empty set has no bytes to compare).
+        EXPECT_TRUE(want[i].samples.empty() || std::memcmp((*back)[i].samples.data(), want[i].samples.data(),
+                                                           want[i].samples.size() * sizeof(float)) == 0);
     }
     // Nothing is left beside it: the temporary file was renamed over the target.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
