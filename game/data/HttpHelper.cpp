@@ -45,7 +45,11 @@ void HttpHelper::Start(Engine& engine, const std::string& methodName, const std:
 }
 
 bool HttpHelper::WorthRetrying(long status) {
-    return status == 0 || status == 408 || status == 429 || status >= 500;
+    // Only a refusal is for good. An answer cut short carries the status it began with (a 200 the
+    // server may or may not have acted on), so it goes again like no answer at all: the whole
+    // record is sent each time, so sending it twice does no harm.
+    const bool refusal = status >= 400 && status < 500 && status != 408 && status != 429;
+    return !refusal;
 }
 
 void HttpHelper::Finish(const HttpResponse& response, const AnswerCallback& callback) {

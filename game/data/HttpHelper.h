@@ -26,7 +26,7 @@ class HttpHelper : public nock::Component {
     using AnswerCallback = std::function<void(const Answer& answer)>;
 
     // Whether a request that failed with this status may succeed later: no answer (refused,
-    // reset, timed out), 408, 429 and 5xx. Any other refusal would be refused again.
+    // reset, timed out), an answer cut short, 408, 429 and 5xx. Any other 4xx would be refused again.
     static bool WorthRetrying(long status);
 
     // The server's base URL, a setting: --server, or the embedded server's loopback address.

@@ -30,6 +30,8 @@ using nlohmann::json;
 
 constexpr const char* kLogin = "/api/user/login";
 constexpr const char* kUpdate = "/api/user/updateGameinfo";
+// A status of the scripted server that answers 200 and breaks off inside the body.
+constexpr int kCutShort = -200;
 
 int countLines(const LogCapture& log, std::string_view text) {
     int n = 0;
@@ -67,6 +69,8 @@ class DataManagerFaultTest : public ::testing::Test {
         if (!r.path.ends_with(kUpdate)) return ScriptedServer::answer(200, R"({"resultCode":200})");
         const int status = updateStatus_;
         if (status == 0) return {};  // hang up without an answer
+        if (status == kCutShort)     // a 200 that breaks off inside its body
+            return "HTTP/1.1 200 X\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"resultCo";
         if (status == 200)
             storedCoins_ = json::parse(json::parse(r.body)["gameinfo"].get<std::string>())["iCoin"];
         return ScriptedServer::answer(status, R"({"resultCode":)" + std::to_string(status) + "}");
@@ -242,10 +246,10 @@ TEST_F(DataManagerFaultTest, SaveRefusedForGoodIsLoggedOnceAndDropped) {
     }
 }
 
-// No answer, time-outs, 429 and 5xx can succeed later: sent again until they do, and the
-// saves after the recovery go out as usual.
+// No answer, an answer cut short, time-outs, 429 and 5xx can succeed later: sent again until they
+// do, and the saves after the recovery go out as usual.
 TEST_F(DataManagerFaultTest, SaveThatCanSucceedLaterIsSentAgainAndLaterSavesStillGo) {
-    for (int status : {0, 408, 429, 500, 503}) {
+    for (int status : {0, kCutShort, 408, 429, 500, 503}) {
         SCOPED_TRACE(status);
         startGame();
         ASSERT_TRUE(loggedIn());
