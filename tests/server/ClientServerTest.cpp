@@ -171,7 +171,9 @@ TEST_F(ClientServerTest, UpdateBodyCarriesTheRecordAsOneJsonStringAndNoSecret) {
     game_.data().THE_DATA_PLAYER.iCoin = 321;
     game_.data().THE_DATA_PLAYER.uid = uid;
     game_.data().SaveDataPlayer();
-    ASSERT_TRUE(game_.runUntil([&] { return game_.storedRecord(uid).find("321") != std::string::npos; }));
+    // The coins' field itself: a random uid may hold "321" too.
+    ASSERT_TRUE(
+        game_.runUntil([&] { return game_.storedRecord(uid).find(R"("iCoin":321)") != std::string::npos; }));
 
     std::string body;
     for (const auto& line : log.lines()) {
@@ -202,7 +204,8 @@ TEST_F(ClientServerTest, AnotherDevicesSecretCannotReadOrOverwriteTheRecord) {
     const std::string uid = firstRun();
     game_.data().THE_DATA_PLAYER.iCoin = 4321;
     game_.data().SaveDataPlayer();
-    ASSERT_TRUE(game_.runUntil([&] { return game_.storedRecord(uid).find("4321") != std::string::npos; }));
+    ASSERT_TRUE(
+        game_.runUntil([&] { return game_.storedRecord(uid).find(R"("iCoin":4321)") != std::string::npos; }));
     game_.quitGame();
     const std::string victimRecord = game_.storedRecord(uid);
 
@@ -336,7 +339,8 @@ TEST_F(ClientServerTest, FailedSaveIsRetriedWithGrowingDelayUntilTheServerIsBack
 
     game_.startServer(port);
     ASSERT_EQ(game_.serverPort(), port);
-    ASSERT_TRUE(game_.runUntil([&] { return game_.storedRecord(uid).find("777") != std::string::npos; }));
+    ASSERT_TRUE(
+        game_.runUntil([&] { return game_.storedRecord(uid).find(R"("iCoin":777)") != std::string::npos; }));
     EXPECT_EQ(game_.storedRecord(uid), game_.data().THE_DATA_PLAYER.ToJson());
     ASSERT_TRUE(game_.runUntil([&] { return !game_.data().saveInFlight(); }));
     EXPECT_EQ(game_.data().saveRetryDelay(), TheDataManager::kFirstSaveRetryDelay);
