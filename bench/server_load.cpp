@@ -29,15 +29,22 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/LoadKit.h"
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
 #include "server/GameServer.h"
+#include "tests/server/FreePort.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/TempDir.h"
 
 extern char** environ;
 
 namespace {
+
+using bench::LoadResult;
+using bench::median;
+using bench::percentile;
+using bench::runLoad;
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
@@ -67,49 +74,6 @@ std::string recordText(const std::string& uid, int coins) {
     r.SetSupport(TheEnumManager::SUPPORT::supper_arrow, 3);
     r.SetSupport(TheEnumManager::SUPPORT::freeze, 2);
     return r.ToJson();
-}
-
-struct LoadResult {
-    double seconds = 0;
-    std::vector<double> latenciesMs;
-    int failures = 0;
-};
-
-// K workers, each saving its own player's record over and over until the time is up.
-LoadResult runLoad(int workers, double seconds, const std::function<bool(int worker, int n)>& save) {
-    LoadResult result;
-    std::mutex mutex;
-    std::atomic<bool> go{false};
-    const auto start = Clock::now();
-    const auto deadline =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            std::vector<double> mine;
-            int failed = 0;
-            while (!go) std::this_thread::yield();
-            for (int n = 0; Clock::now() < deadline; ++n) {
-                const auto t0 = Clock::now();
-                if (!save(w, n)) ++failed;
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            }
-            std::lock_guard lock(mutex);
-            result.latenciesMs.insert(result.latenciesMs.end(), mine.begin(), mine.end());
-            result.failures += failed;
-        });
-    }
-    go = true;
-    for (auto& t : threads) t.join();
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return result;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
 }
 
 // ---- the two databases ------------------------------------------------------------------
@@ -190,7 +154,7 @@ class ServerProcess {
     ServerProcess(const std::string& db, int threads, const std::vector<std::string>& flags = {}) {
         const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "nock-server";
         if (!fs::exists(exe)) return;
-        port_ = freePort();
+        port_ = nock::testing::freeLoopbackPort();
         std::vector<std::string> args = {
             exe.string(),           "--listen", "127.0.0.1:" + std::to_string(port_), "--db", db, "--threads",
             std::to_string(threads)};
@@ -224,21 +188,6 @@ class ServerProcess {
     int port() const { return port_; }
 
   private:
-    // A port the kernel just handed out and took back; the child binds it a moment later.
-    static int freePort() {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        int port = 0;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-            port = ntohs(addr.sin_port);
-        }
-        close(fd);
-        return port;
-    }
     pid_t pid_ = 0;
     int port_ = 0;
 };
@@ -297,11 +246,6 @@ LoadResult directLoad(nock::server::Storage& storage, int clients) {
         // What the server's workers call for an update, without the HTTP around it.
         return storage.updateGameinfo(ids[w], recordText(uids[w], n), n);
     });
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Direct and server rounds alternate, so a disk or a neighbour that slows down for a moment

@@ -35,12 +35,19 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/LoadKit.h"
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
+#include "tests/server/FreePort.h"
 
 extern char** environ;
 
 namespace {
+
+using bench::LoadResult;
+using bench::median;
+using bench::percentile;
+using bench::runLoad;
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
@@ -102,16 +109,6 @@ std::string recordText(const std::string& uid, int coins) {
     return r.ToJson();
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-double median(std::vector<double> v) {
-    return percentile(std::move(v), 0.5);
-}
-
 long rssKiB(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string key;
@@ -127,21 +124,6 @@ long rssKiB(pid_t pid) {
 }
 
 // ---- the two servers ----------------------------------------------------------------------
-
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    close(fd);
-    return port;
-}
 
 // One kept-alive connection, as a game client holds.
 class Client {
@@ -234,7 +216,7 @@ struct Server {
 Server startServer(Side side, const Settings& s, const std::string& db,
                    const std::vector<std::string>& flags) {
     Server server;
-    server.port = freePort();
+    server.port = nock::testing::freeLoopbackPort();
     std::vector<std::string> args;
     if (side == Side::Nock) {
         const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "nock-server";
@@ -264,43 +246,6 @@ Server startServer(Side side, const Settings& s, const std::string& db,
 }
 
 // ---- load ---------------------------------------------------------------------------------
-
-struct LoadResult {
-    double seconds = 0;
-    std::vector<double> latenciesMs;
-    int failures = 0;
-    double perSecond() const { return static_cast<double>(latenciesMs.size()) / seconds; }
-};
-
-// `workers` threads each calling op(worker, n) back to back until the time is up.
-LoadResult runLoad(int workers, double seconds, const std::function<bool(int, int)>& op) {
-    LoadResult result;
-    std::mutex mutex;
-    std::atomic<bool> go{false};
-    const auto start = Clock::now();
-    const auto deadline =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            std::vector<double> mine;
-            int failed = 0;
-            while (!go) std::this_thread::yield();
-            for (int n = 0; Clock::now() < deadline; ++n) {
-                const auto t0 = Clock::now();
-                if (!op(w, n)) ++failed;
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            }
-            std::lock_guard lock(mutex);
-            result.latenciesMs.insert(result.latenciesMs.end(), mine.begin(), mine.end());
-            result.failures += failed;
-        });
-    }
-    go = true;
-    for (auto& t : threads) t.join();
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return result;
-}
 
 std::vector<std::unique_ptr<Client>> loggedIn(int port, const std::string& prefix, int n,
                                               std::vector<std::string>& uids) {

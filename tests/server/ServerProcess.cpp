@@ -14,30 +14,12 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/server/FreePort.h"
 #include "tests/server/HttpProbe.h"
 
 extern char** environ;
 
 namespace nock::testing {
-namespace {
-
-// A port the kernel just handed out and took back; the child binds it a moment later.
-int freePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    close(fd);
-    return port;
-}
-
-}  // namespace
 
 std::filesystem::path binDir() {
     if (const char* dir = std::getenv("NOCK_BIN_DIR")) return dir;
@@ -48,7 +30,7 @@ ServerProcess::ServerProcess(const std::string& db, const std::vector<std::strin
                              const std::filesystem::path& logFile) {
     const auto exe = binDir() / "nock-server";
     if (!std::filesystem::exists(exe)) return;
-    port_ = freePort();
+    port_ = freeLoopbackPort();
     std::vector<std::string> args = {exe.string(), "--listen", "127.0.0.1:" + std::to_string(port_), "--db",
                                      db};
     args.insert(args.end(), flags.begin(), flags.end());
