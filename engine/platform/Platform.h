@@ -15,6 +15,7 @@ struct PlatformOptions {
     bool headless = true;
     ScreenSize size{1280, 720};  // the window asked for, or the headless frame
     bool fullscreen = false;
+    bool drawEveryFrame = false;  // also frames that look like the one shown (see FrameChange)
     std::string title = "Nock";
     std::string fontSetting;  // a font file from the settings; NOCK_FONT wins over it
     bool requireFont = true;  // a window, or headless with screenshots, needs the CJK font

@@ -23,6 +23,7 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     if (!t) return false;
     target_ = std::move(t);
     null_ = false;
+    frameChange_.invalidate();
     setWindowIcon(icon_);
     return true;
 }
@@ -40,12 +41,14 @@ bool RenderSystem::openOffscreen(std::string& error) {
     if (!t) return false;
     target_ = std::move(t);
     null_ = false;
+    frameChange_.invalidate();
     return true;
 }
 
 void RenderSystem::openNull() {
     target_ = RenderTarget::null(screen_);
     null_ = true;
+    frameChange_.invalidate();
 }
 
 bool RenderSystem::openFonts(const FontSearch& search, std::string& error) {
@@ -183,7 +186,7 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
     for (const Entry& e : sortScratch_) e.drawable->draw(ctx);
 }
 
-bool RenderSystem::drawFrame() {
+bool RenderSystem::drawFrame(bool keepUnchanged) {
     if (!target_ && null_) openNull();
     if (!target_) {
         std::string error;
@@ -193,8 +196,25 @@ bool RenderSystem::drawFrame() {
             return false;
         }
     }
-    target_->beginFrame();
-    Painter& painter = target_->painter();
+    Painter& real = target_->painter();
+    if (keepUnchanged && frameChange_.enabled()) {
+        drawScene(frameChange_.record(real, screenSize()));
+        if (!frameChange_.changed()) {
+            frameChange_.keep();
+            return false;
+        }
+        target_->beginFrame();
+        frameChange_.replay();
+    } else {
+        target_->beginFrame();
+        drawScene(real);
+        frameChange_.invalidate();  // the recorder never saw this one
+    }
+    ++framesDrawn_;
+    return true;
+}
+
+void RenderSystem::drawScene(Painter& painter) {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     ScreenSize screen = screenSize();
@@ -212,8 +232,6 @@ bool RenderSystem::drawFrame() {
         Camera* c = o->overlayCamera();
         if (!c || std::find(cams.begin(), cams.end(), c) == cams.end()) o->drawOverlay(ctx);
     }
-    ++framesDrawn_;
-    return true;
 }
 
 void RenderSystem::saveShots(const std::vector<std::string>& paths) {
@@ -231,7 +249,9 @@ void RenderSystem::render() {
     std::vector<std::string> due = shots_.takeDue(engine_.time().realtimeAsDouble());
     bool window = target_ && target_->isWindow();
     if (!window && due.empty()) return;  // headless: nothing to show, nothing to spend
-    if (!drawFrame()) return;
+    // A window whose picture would not change keeps it: nothing drawn, nothing presented. A
+    // frame with a screenshot is always drawn, so the file holds what it always held.
+    if (!drawFrame(window && due.empty())) return;
     saveShots(due);
     if (window) target_->present();
 }

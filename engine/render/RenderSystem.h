@@ -9,6 +9,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
 #include "engine/render/Font.h"
+#include "engine/render/FrameChange.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screenshots.h"
@@ -52,8 +53,11 @@ class RenderSystem : public EngineSystem {
     // Saves the at-exit screenshots (the game calls it when the run ends).
     void captureAtExit();
 
-    // Draws one frame onto the target now (opening an offscreen one if needed).
-    bool drawFrame();
+    // Draws one frame onto the target now (opening an offscreen one if needed). With
+    // `keepUnchanged`, a frame that would look exactly like the one shown is not drawn (false).
+    bool drawFrame(bool keepUnchanged = false);
+    // Knows whether a frame changed; switch it off to draw every frame.
+    FrameChange& frameChange() { return frameChange_; }
 
     // The main camera: the first enabled one marked main, else one on an object named
     // "Main Camera", else the first enabled camera that draws anything. May be null.
@@ -99,6 +103,7 @@ class RenderSystem : public EngineSystem {
         std::shared_ptr<const Mesh> mesh;
     };
 
+    void drawScene(Painter& painter);
     void drawCamera(Painter& painter, Camera& cam);
     void saveShots(const std::vector<std::string>& paths);
 
@@ -107,6 +112,7 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<RenderTarget> target_;
     FontLibrary fonts_;
     ScreenshotSchedule shots_;
+    FrameChange frameChange_;
     std::vector<Camera*> cameras_;
     std::vector<Entry> drawables_;
     std::vector<OverlayEntry> overlays_;

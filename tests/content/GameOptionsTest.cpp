@@ -43,7 +43,7 @@ TEST(GameOptions, EveryFlagLandsInItsField) {
                       "--screenshot-at", "3:b.png",
                       "--quit-after",    "2",
                       "--fullscreen",    "--window",
-                      "800x600"});
+                      "800x600",         "--draw-every-frame"});
     ASSERT_FALSE(p.exit) << p.err;
     const GameOptions& o = p.opts;
     EXPECT_EQ(o.server, "http://127.0.0.1:9/game");
@@ -62,6 +62,7 @@ TEST(GameOptions, EveryFlagLandsInItsField) {
     EXPECT_EQ(o.screenshotAt[1].file, "b.png");
     EXPECT_EQ(o.quitAfter, 2.0);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.drawEveryFrame);
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 600);
 }
