@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Start-up figures of one or more builds of the game, measured side by side.
 
-    bench/startup/startup_times.py [--rounds N] NAME=PATH/TO/nock [NAME=...]
+    bench/startup/startup_times.py [--rounds N] [--warm] NAME=PATH/TO/nock [NAME=...]
+
+A build may carry flags of its own: "gl=build/bin/nock --renderer gpu".
 
 Each round runs every build once per case, in turn, so that the machine's load falls on all of
 them alike; the table shows the median (and the lowest and highest) of the rounds, in ms:
@@ -19,6 +21,7 @@ Every run gets a data folder of its own; with --warm the folder is kept between 
 build, so caches made by the first round serve the later ones."""
 import argparse
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -86,9 +89,10 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--warm", action="store_true", help="keep each build's data folder between rounds")
-    ap.add_argument("builds", nargs="+", help="NAME=PATH")
+    ap.add_argument("builds", nargs="+", help="NAME=PATH [FLAGS]")
     args = ap.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
+    builds = [(name, shlex.split(path)) for name, path in builds]
     work = tempfile.mkdtemp(prefix="nock-startup-")
     shim = build_shim(work)
     xvfb = start_xvfb()
@@ -109,7 +113,7 @@ def main():
         for case, (extra_env, flags, marker) in cases.items():
             for name, path in builds:
                 data = folders[name] if args.warm else tempfile.mkdtemp(dir=work)
-                cmd = [path, "--data-dir", data] + flags
+                cmd = path[:1] + ["--data-dir", data] + path[1:] + flags
                 env = dict(base_env, **extra_env)
                 if case.startswith("window"):
                     if not xvfb:

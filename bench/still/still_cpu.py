@@ -12,7 +12,7 @@ rasteriser's too) and the X server spend over S seconds of wall time:
   battle         the tutorial closed and the autoplay pilot fighting
 
 each with SDL's GL renderer (Mesa's llvmpipe under Xvfb) and with its software renderer
-(SDL_RENDER_DRIVER). Rounds run every case of every build in turn, so the machine's load falls
+(SDL_RENDER_DRIVER, which both older and newer builds obey). Rounds run every case of every build in turn, so the machine's load falls
 on all alike; the table shows the median (lowest-highest) of the rounds. A build that does not
 know --draw-every-frame (an older one) draws every frame anyway: its still-drawn is left out."""
 import argparse
@@ -103,6 +103,8 @@ def main():
                 if flags and not knows[name]:
                     continue
                 env = dict(env0, DISPLAY=xvfb[1], SDL_RENDER_DRIVER=driver)
+                if driver == "software":  # the window's own pixels, not a GL texture in their place
+                    env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
                 got = measure(path, script, flags, env, settle, args.seconds, xvfb[0].pid, work)
                 if got:
                     results[(name, case)].append(got)

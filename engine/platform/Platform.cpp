@@ -59,6 +59,7 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
         w.title = o.title;
         w.size = o.size;
         w.fullscreen = o.fullscreen;
+        logLine(applyRenderer(o.renderer, probeRendererFacts()));
         if (!rs.openWindow(w, error)) return false;
     }
     std::optional<PointerScript> script;

@@ -86,6 +86,11 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
     app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
     app.add_flag("--draw-every-frame", opts.drawEveryFrame,
                  "Draw and show every frame, also when nothing on screen has changed");
+    app.add_option(
+           "--renderer", opts.renderer,
+           "The window's renderer: gpu (GL), software, or auto (software where GL itself is software, "
+           "as without a GPU device; the default)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     app.add_option("--record-replay", opts.recordReplay,
                    "Play each instant replay once and write the last one to FILE (GIF or animated PNG with "
                    "ffmpeg, else a PNG strip)");
