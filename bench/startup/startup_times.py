@@ -85,10 +85,39 @@ def elapsed_until(cmd, env, marker):
     return found
 
 
+def print_table(results, builds, cases):
+    print(f"{'case':22}" + "".join(f"{name:>26}" for name, _ in builds))
+    for case in cases:
+        row = f"{case:22}"
+        for name, _ in builds:
+            v = results[(name, case)]
+            row += f"{statistics.median(v):>10.1f} ({min(v):6.1f}-{max(v):6.1f})" if v else f"{'-':>26}"
+        print(row)
+
+
+def print_rows(results, builds, start):
+    """ROW lines (figure, nock, versus, ratio, target): each build's windowed first frame against its
+    own headless first tick, measured in the same rounds."""
+    def med(name, case):
+        v = results[(name, case)]
+        return statistics.median(v) if v else None
+
+    for name, path in builds:
+        head = med(name, "headless-first-tick")
+        for case, what in (("window+sound", "dummy sound device"), ("window-first-frame", "no sound device")):
+            w = med(name, case)
+            if w is None or head is None:
+                continue
+            flags = " ".join(path[1:]) or "renderer auto"
+            print(f"ROW\tfirst frame in a window (Xvfb, {what}; {start}), {flags}: ms\t{w:.0f}"
+                  f"\theadless first tick: {head:.0f}\t+{w - head:.0f} ms\t<= headless + 150")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--warm", action="store_true", help="keep each build's data folder between rounds")
+    ap.add_argument("--rows", action="store_true", help="bench/run-all's rows instead of the table")
     ap.add_argument("builds", nargs="+", help="NAME=PATH [FLAGS]")
     args = ap.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
@@ -123,13 +152,10 @@ def main():
                 if value is not None:
                     results[(name, case)].append(value)
         print(f"round {r + 1}/{args.rounds} done", file=sys.stderr)
-    print(f"{'case':22}" + "".join(f"{name:>26}" for name, _ in builds))
-    for case in cases:
-        row = f"{case:22}"
-        for name, _ in builds:
-            v = results[(name, case)]
-            row += f"{statistics.median(v):>10.1f} ({min(v):6.1f}-{max(v):6.1f})" if v else f"{'-':>26}"
-        print(row)
+    if args.rows:
+        print_rows(results, builds, "later starts, caches made" if args.warm else "a first start")
+    else:
+        print_table(results, builds, cases)
     if xvfb:
         xvfb[0].terminate()
         xvfb[0].wait()

@@ -17,6 +17,7 @@ on all alike; the table shows the median (lowest-highest) of the rounds. A build
 know --draw-every-frame (an older one) draws every frame anyway: its still-drawn is left out."""
 import argparse
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -74,10 +75,51 @@ def measure(path, script, flags, env, settle, seconds, xvfb_pid, work):
             proc.wait()
 
 
+def median_of(results, name, case, which=0):
+    v = [r[which] for r in results.get((name, case), [])]
+    return statistics.median(v) if v else None
+
+
+def print_table(results, builds, cases, args):
+    print(f"% of one core over {args.seconds:g} s, median (lowest-highest) of {args.rounds}; game process / X server")
+    print(f"{'case':22}" + "".join(f"{name:>36}" for name, _ in builds))
+    for case, _, _ in cases:
+        row = f"{case:22}"
+        for name, _ in builds:
+            v = results[(name, case)]
+            if not v:
+                row += f"{'-':>36}"
+                continue
+            g = [a for a, _ in v]
+            x = [b for _, b in v]
+            row += f"{statistics.median(g):>9.1f} ({min(g):5.1f}-{max(g):5.1f}) / {statistics.median(x):6.1f}    "
+        print(row)
+
+
+def print_rows(results, name, args):
+    """ROW lines: figure, nock, versus, ratio, target."""
+    def f(v):
+        return "-" if v is None else "%.1f" % v
+
+    def ratio(a, b):
+        return "-" if a is None or not b else "%.3f" % (a / b)
+
+    for r in ("gl", "software"):
+        still = median_of(results, name, f"still ({r})")
+        drawn = median_of(results, name, f"still-drawn ({r})")
+        battle = median_of(results, name, f"battle ({r})")
+        x = median_of(results, name, f"still ({r})", 1)
+        print(f"ROW\tstill screen (level-1 tutorial over the paused battle), {r}: % of one core\t{f(still)}"
+              f"\tevery frame drawn: {f(drawn)}\t{ratio(still, drawn)}\t< 10 (X server: {f(x)})")
+        print(f"ROW\t  busy battle, {r}: % of one core\t{f(battle)}\tstill screen: {f(still)}"
+              f"\t{ratio(still, battle)}\t-")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--seconds", type=float, default=5.0)
+    ap.add_argument("--rows", action="store_true", help="bench/run-all's rows (of the first build) instead of the table")
     ap.add_argument("builds", nargs="+", help="NAME=PATH")
     args = ap.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
@@ -109,21 +151,13 @@ def main():
                 if got:
                     results[(name, case)].append(got)
         print(f"round {r + 1}/{args.rounds} done", file=sys.stderr)
-    print(f"% of one core over {args.seconds:g} s, median (lowest-highest) of {args.rounds}; game process / X server")
-    print(f"{'case':22}" + "".join(f"{name:>36}" for name, _ in builds))
-    for case, _, _ in cases:
-        row = f"{case:22}"
-        for name, _ in builds:
-            v = results[(name, case)]
-            if not v:
-                row += f"{'-':>36}"
-                continue
-            g = [a for a, _ in v]
-            x = [b for _, b in v]
-            row += f"{statistics.median(g):>9.1f} ({min(g):5.1f}-{max(g):5.1f}) / {statistics.median(x):6.1f}    "
-        print(row)
+    if args.rows:
+        print_rows(results, builds[0][0], args)
+    else:
+        print_table(results, builds, cases, args)
     xvfb[0].terminate()
     xvfb[0].wait()
+    shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
