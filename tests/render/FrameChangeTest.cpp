@@ -123,7 +123,7 @@ TEST(FrameChange, TextureWorkAndDrawingIntoTexturesAreDrawn) {
     };
     for (const auto& [what, work] : cases) {
         FrameChange fc;
-        auto withWork = [&](Painter& p) {
+        auto withWork = [&, &work = work](Painter& p) {
             work(p);
             scene.draw(p);
         };
