@@ -14,8 +14,13 @@ std::optional<RendererKind> parseRendererKind(const std::string& name) {
     return std::nullopt;
 }
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#define NOCK_DESKTOP_LINUX 1
+#endif
+
 namespace {
 
+#ifdef NOCK_DESKTOP_LINUX
 bool hasGpuDevice() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
@@ -32,12 +37,13 @@ bool softwareGlAsked() {
     const std::string g = gallium ? gallium : "";
     return g == "llvmpipe" || g == "softpipe" || g == "swr";
 }
+#endif
 
 }  // namespace
 
 RendererFacts probeRendererFacts() {
     RendererFacts f;
-#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#ifdef NOCK_DESKTOP_LINUX
     f.desktopLinux = true;
     f.gpuDevice = hasGpuDevice();
     f.softwareGlAsked = softwareGlAsked();
