@@ -151,7 +151,10 @@ TEST_F(SpineScenes, StartUpMakesTheManagersAndOpensTheMenuThenTheBattle) {
     EXPECT_TRUE(TheObjectPoolingManager::Instance);
     EXPECT_TRUE(Character::Instance);
     EXPECT_TRUE(TheLevel::Instance);
-    // Level 1: the tutorial is up and the battle waits for it.
+    // Level 1: once the archer has walked to its post the tutorial is up and the battle waits.
+    for (int i = 0; i < 120 && Character::Instance && !Character::Instance->bIntroMovingCompleted; ++i)
+        engine.step();
+    engine.step();
     EXPECT_TRUE(TheUiManager::Instance->isShowing(TheUiManager::POP_UP::tutorial));
 
     // The long-lived managers stay through a replay; the battle's own objects are new.

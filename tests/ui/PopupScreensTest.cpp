@@ -8,6 +8,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/MainCode_Gameplay.h"
@@ -272,6 +273,42 @@ TEST_F(PopupScreens, ConfirmingTheContinueNoteRevivesTheBattle) {
     EXPECT_FALSE(ui->isShowing(POP_UP::gameover));
     EXPECT_FALSE(ui->isShowing(POP_UP::note));
     EXPECT_FALSE(ui->isShowing());
+}
+
+// The popup below stays shown (the game-over waits for the note's answer), so the top one's
+// dimmer deepens to fade it back: one frame stands out, not two nested ones.
+TEST_F(PopupScreens, APopupOverAnotherDimsDeeperAndTheOneBelowStaysBehind) {
+    const std::pair<POP_UP, POP_UP> stacks[] = {{POP_UP::gameover, POP_UP::note},
+                                                {POP_UP::pause, POP_UP::setting},
+                                                {POP_UP::pause, POP_UP::tutorial}};
+    auto popup = [this](POP_UP kind) {
+        return ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup.get();
+    };
+    auto dimAlpha = [&](POP_UP kind) {
+        nock::Transform* dim = popup(kind)->transform().find("Dim");
+        return dim->gameObject().getComponent<nock::Image>()->color().a;
+    };
+    for (const auto& [below, above] : stacks) {
+        SCOPED_TRACE(std::string(toString(below)) + " under " + std::string(toString(above)));
+        ui->ShowPopup(below);
+        engine.step();
+        const float alone = dimAlpha(below);
+        EXPECT_GT(alone, 0.0f);
+        ui->ShowPopup(above);
+        ui->ShowPopup(POP_UP::loading);  // the cover has no dimmer and changes nothing
+        engine.step();
+        EXPECT_GT(popup(above)->transform().siblingIndex(), popup(below)->transform().siblingIndex());
+        EXPECT_GE(dimAlpha(above), 0.8f);
+        EXPECT_GT(dimAlpha(above), alone);
+        EXPECT_FLOAT_EQ(dimAlpha(below), alone);
+        ui->HidePopup(above);
+        ui->HidePopup(below);
+        ui->ShowPopup(above);  // alone again: the light shade
+        engine.step();
+        EXPECT_FLOAT_EQ(dimAlpha(above), alone);
+        ui->HideAll();
+        ui->HidePopup(POP_UP::loading);
+    }
 }
 
 TEST_F(PopupScreens, APlaceholderScreenClosesWithItsButton) {

@@ -23,7 +23,8 @@ namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
-constexpr Color kFrameDim{0.05f, 0.04f, 0.03f, 0.88f};
+// Opaque: the stat line and the price under the buttons would read through any see-through shade.
+constexpr Color kFrameBack{0.09f, 0.07f, 0.05f, 1.0f};
 constexpr Color kRemove{0.62f, 0.22f, 0.18f, 0.0f};  // invisible: the price strip shows "卸下"
 constexpr Color kBuyPlate{0.42f, 0.30f, 0.18f, 1.0f};
 constexpr Color kLevelRed{1.0f, 0.45f, 0.35f, 1.0f};
@@ -48,7 +49,7 @@ const char* StatCaption(KIND kind) {
 // The confirmation panel over the card: buy or back.
 void BuyingFrame(Engine& engine, Transform& card, ShopTrack& row) {
     GameObject* frame = Stretched(engine, card, "objBuyingFrame");
-    frame->addComponent<Image>(kFrameDim);
+    frame->addComponent<Image>(kFrameBack);
     Label(engine, frame->transform(), "txtAsk", "购买？", 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}}, kTextGold);
     row.buBuy = TextButton(engine, frame->transform(), "buBuy", "购买", {{0.5f, 0.0f}, {0, 70}, {116, 42}},
                            kButton, 24);
