@@ -1,11 +1,12 @@
 #include "game/ui/PopupDim.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 namespace {
 
-bool HasShownDim(const nock::Transform& popup) {
+bool ShowsItsDim(const nock::Transform& popup) {
     if (!popup.gameObject().activeSelf()) return false;
     for (const nock::Transform* child : popup.children()) {
         const auto* dim = child->gameObject().getComponent<PopupDim>();
@@ -16,22 +17,39 @@ bool HasShownDim(const nock::Transform& popup) {
 
 }  // namespace
 
-bool PopupDim::OverAnother() const {
-    // The dimmer is a child of its popup, and the popups are siblings on the popup canvas.
+bool PopupDim::Covered() const {
+    // The dimmer is a child of its popup, and the popups are siblings on the popup canvas,
+    // later ones on top.
     const nock::Transform* popup = transform().parent();
     const nock::Transform* canvas = popup ? popup->parent() : nullptr;
     if (!canvas) return false;
+    bool above = false;
     for (const nock::Transform* other : canvas->children()) {
-        if (other == popup) return false;
-        if (HasShownDim(*other)) return true;
+        if (above && ShowsItsDim(*other)) return true;
+        above = above || other == popup;
     }
     return false;
 }
 
 void PopupDim::Restack() {
-    nock::Image* image = imaDim.get();
-    if (!image) return;
-    nock::Color color = image->color();
-    color.a = OverAnother() ? fStacked : fAlone;
-    image->setColor(color);
+    if (Covered())
+        Cover();
+    else
+        Uncover();
+}
+
+void PopupDim::Cover() {
+    const nock::Transform* popup = transform().parent();
+    if (!popup) return;
+    for (nock::Graphic* g : popup->gameObject().getComponentsInChildren<nock::Graphic>()) {
+        if (g == imaDim.get() || !g->enabled()) continue;
+        g->setEnabled(false);
+        _hidden.emplace_back(g);
+    }
+}
+
+void PopupDim::Uncover() {
+    for (const nock::Ref<nock::Graphic>& g : _hidden)
+        if (nock::Graphic* graphic = g.get()) graphic->setEnabled(true);
+    _hidden.clear();
 }

@@ -47,7 +47,6 @@ Transform& PopupFrame(Engine& engine, GameObject& popup, const std::string& titl
     GameObject* dim = Stretched(engine, popup.transform(), "Dim");
     auto* dimmer = dim->addComponent<PopupDim>();
     dimmer->imaDim = dim->addComponent<Image>(kDim);
-    dimmer->fAlone = kDim.a;
     Panel(engine, popup.transform(), "Frame", {{0.5f, 0.5f}, {}, panelSize + Vec2{8, 8}}, kPanelEdge);
     Image* panel = Panel(engine, popup.transform(), "Panel", {{0.5f, 0.5f}, {}, panelSize}, kPanel);
     Transform& body = panel->gameObject().transform();
