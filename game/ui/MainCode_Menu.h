@@ -11,6 +11,7 @@
 #include "game/ui/ItemPanel.h"
 #include "game/ui/ItemPanelManager.h"
 #include "game/ui/PanelManager.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class Button;
@@ -25,9 +26,7 @@ class MainCode_Menu : public nock::Component {
     static constexpr float kWatchAdCheckRate = 1.0f;  // seconds
     static constexpr float kInitDelay = 0.05f;
     static constexpr const char* kMainCameraName = "Main Camera";
-    static constexpr const char* kLevelPrefix = "等级 ";
-    static constexpr const char* kHighScorePrefix = "最佳分数 ";
-    static constexpr const char* kLoginWaitNote = "正在登录…";
+    static constexpr TextKey kLoginWaitNote{"menu.logging_in"};
 
     static inline nock::InstanceSlot<MainCode_Menu> Instance;
 

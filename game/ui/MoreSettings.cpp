@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioVolume.h"
 #include "game/audio/TheSoundManager.h"
+#include "game/data/Texts.h"
 
 using SOUND = TheSoundManager::SOUND;
 
@@ -19,16 +20,16 @@ constexpr nock::Color kOffColour{0.36f, 0.33f, 0.30f, 1.0f};
 void ShowToggle(nock::Button* button, bool on) {
     if (!button) return;
     if (nock::Image* image = button->image()) image->setColor(on ? kOnColour : kOffColour);
-    if (nock::Text* label = button->label()) label->setText(on ? MoreSettings::kOn : MoreSettings::kOff);
+    if (nock::Text* label = button->label()) label->setText(on ? MoreSettings::kOn.str() : MoreSettings::kOff.str());
 }
 
 }  // namespace
 
 std::string MoreSettings::PreviewLabel(int dots) {
-    const char* name = dots == PlaySettings::kPreviewChoices[0]   ? "标准"
-                       : dots == PlaySettings::kPreviewChoices[1] ? "较长"
-                                                                  : "很长";
-    return std::string(name) + " (" + std::to_string(dots) + ")";
+    const char* name = dots == PlaySettings::kPreviewChoices[0]   ? "more.preview_standard"
+                       : dots == PlaySettings::kPreviewChoices[1] ? "more.preview_long"
+                                                                  : "more.preview_longest";
+    return tr(name) + " (" + std::to_string(dots) + ")";
 }
 
 void MoreSettings::Bind() {

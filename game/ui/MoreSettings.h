@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/PlaySettings.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class Button;
@@ -20,8 +21,8 @@ class Text;
 class MoreSettings : public nock::Component {
   public:
     static constexpr const char* kObjectName = "more_settings";
-    static constexpr const char* kOn = "开";
-    static constexpr const char* kOff = "关";
+    static constexpr TextKey kOn{"more.on"};
+    static constexpr TextKey kOff{"more.off"};
 
     // An on/off switch bound to one field of PlaySettings.
     struct Toggle {

@@ -15,6 +15,7 @@
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/Note.h"
 #include "game/ui/TheUiManager.h"
+#include "game/data/Texts.h"
 
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;
@@ -49,8 +50,8 @@ void ShopTrackSupport::start() {
     if (const SupportData* data = DataOf(eSupport)) {
         if (Image* icon = imaIcon.get())
             icon->setSprite(engine().resources().find<const VectorArt>(data->sprIcon));
-        SetText(txtName, data->strName);
-        SetText(txtContent, data->strContent);
+        SetText(txtName, tr(texts::ItemTextKey(toString(eSupport), "name")));
+        SetText(txtContent, tr(texts::ItemTextKey(toString(eSupport), "about")));
     }
     HandleUpdateInfo();
 }
