@@ -15,12 +15,12 @@
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/VuvuriManager.h"
 #include "game/data/WearableData.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using GAME_STATUS = GameManager::GAME_STATUS;

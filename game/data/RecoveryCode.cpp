@@ -1,5 +1,4 @@
 #include "game/data/RecoveryCode.h"
-#include "game/data/Texts.h"
 
 #include <openssl/sha.h>
 
@@ -7,6 +6,8 @@
 #include <cctype>
 #include <cstdint>
 #include <vector>
+
+#include "game/data/Texts.h"
 
 namespace recovery_code {
 namespace {

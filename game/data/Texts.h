@@ -3,14 +3,18 @@
 // key -> text, with "{0}", "{1}" where a number or a name goes. Chinese is the game's own
 // language and the fallback for a key another table lacks (logged once).
 //
-//   label->setText(tr("pause.resume"));
-//   label->setText(tr("menu.level", level));  // "等级 {0}" -> "等级 3"
+//   label->setText(tr("common.back"));
+//   label->setText(tr("level", level));  // "等级 {0}" -> "等级 3"
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace nock {
+class Preferences;
+}
 
 enum class Language { zh, en };
 
@@ -20,6 +24,13 @@ inline constexpr const char* kPreferenceKey = "settingLanguage";
 
 Language Current();
 void SetLanguage(Language language);
+// The language stored in the preferences (Chinese when none or an unknown one is).
+Language Stored(const nock::Preferences& prefs);
+// Stores `language` and saves the preferences.
+void Store(nock::Preferences& prefs, Language language);
+// `text` shown in `from`, in `to`: a table text of `from`, or one of its patterns filled in
+// ("等级 3" -> "Level 3"), as the same key's text of `to`. Nothing for any other text.
+std::optional<std::string> Translate(std::string_view text, Language from, Language to);
 // "zh" or "en"; nothing for anything else.
 std::optional<Language> ParseLanguage(std::string_view code);
 const char* Code(Language language);

@@ -24,8 +24,8 @@
 #include "game/data/InfoGame.h"
 #include "game/data/OfflineProgress.h"
 #include "game/data/PlayerRecordHost.h"
-#include "game/data/ThePlayerData.h"
 #include "game/data/Texts.h"
+#include "game/data/ThePlayerData.h"
 
 class TheDataManager : public nock::Component, public PlayerRecordHost {
   public:

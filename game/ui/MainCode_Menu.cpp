@@ -12,6 +12,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/CharacterData.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WeaponData.h"
@@ -20,7 +21,6 @@
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;

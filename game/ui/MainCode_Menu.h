@@ -8,10 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "game/data/Texts.h"
 #include "game/ui/ItemPanel.h"
 #include "game/ui/ItemPanelManager.h"
 #include "game/ui/PanelManager.h"
-#include "game/data/Texts.h"
 
 namespace nock {
 class Button;

@@ -8,11 +8,11 @@
 #include "game/core/AdsEnums.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheDataManager.h"
 #include "game/ui/BattleLink.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
-#include "game/data/Texts.h"
 
 using SOUND = TheSoundManager::SOUND;
 using SUPPORT = TheEnumManager::SUPPORT;

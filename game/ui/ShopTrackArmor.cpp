@@ -1,9 +1,9 @@
 #include "game/ui/ShopTrackArmor.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
-#include "game/data/Texts.h"
 
 bool ShopTrackArmor::ItemActived() const {
     return ARMOR_DATA->ACTIVED();

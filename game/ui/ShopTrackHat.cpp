@@ -1,9 +1,9 @@
 #include "game/ui/ShopTrackHat.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
-#include "game/data/Texts.h"
 
 bool ShopTrackHat::ItemActived() const {
     return HAT_DATA->ACTIVED();

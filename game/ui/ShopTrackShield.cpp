@@ -1,9 +1,9 @@
 #include "game/ui/ShopTrackShield.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
-#include "game/data/Texts.h"
 
 bool ShopTrackShield::ItemActived() const {
     return SHIELD_DATA->ACTIVED();

@@ -11,11 +11,11 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/SupportData.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/Note.h"
 #include "game/ui/TheUiManager.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;

@@ -42,8 +42,9 @@ std::string StatisticsPanel::WeaponsText(const StatsRecord& r) {
     for (std::size_t i = 0; i < used.size() && i < kWeaponLines; ++i) {
         const auto& [kind, w] = used[i];
         if (!out.empty()) out += "\n";
-        out += tr("stats.weapon_line", kind + 1, w.shots, w.hits, Percent(StatsRecord::Accuracy(w.shots, w.hits)),
-                  Percent(StatsRecord::HeadshotShare(w)), Metres(w.longestKill));
+        out += tr("stats.weapon_line", kind + 1, w.shots, w.hits,
+                  Percent(StatsRecord::Accuracy(w.shots, w.hits)), Percent(StatsRecord::HeadshotShare(w)),
+                  Metres(w.longestKill));
     }
     return out.empty() ? tr("stats.no_battles") : out;
 }
@@ -56,9 +57,11 @@ std::string StatisticsPanel::BestText(const StatsRecord& r) {
     for (std::size_t i = 0; i < best.size() && i < kBestLines; ++i) {
         const std::string& key = best[i].first;
         const auto colon = key.find(':');
-        const std::string mode = key.substr(0, colon) == "nightmare" ? tr("stats.nightmare") : tr("stats.campaign");
+        const std::string mode =
+            key.substr(0, colon) == "nightmare" ? tr("stats.nightmare") : tr("stats.campaign");
         if (!out.empty()) out += "\n";
-        out += tr("stats.best_line", mode, colon == std::string::npos ? key : key.substr(colon + 1), best[i].second);
+        out += tr("stats.best_line", mode, colon == std::string::npos ? key : key.substr(colon + 1),
+                  best[i].second);
     }
     return out.empty() ? "—" : out;
 }

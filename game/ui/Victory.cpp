@@ -9,10 +9,10 @@
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/ui/BattleLink.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
-#include "game/data/Texts.h"
 
 using SOUND = TheSoundManager::SOUND;
 using nock::Color;

@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/content/art/QrArt.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/AccountPage.h"
 #include "game/ui/MoreSettings.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -31,8 +31,8 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
           kTextGold);
 
     auto* account = page->addComponent<AccountPage>();
-    Label(engine, body, "txtMine", tr("account.mine"), 24,
-          {{0.5f, 0.0f}, {0, 110}, {kPanelSize.x - 80, 36}}, kTextLight);
+    Label(engine, body, "txtMine", tr("account.mine"), 24, {{0.5f, 0.0f}, {0, 110}, {kPanelSize.x - 80, 36}},
+          kTextLight);
     Panel(engine, body, "CodeBack", {{0.5f, 0.0f}, {0, 152}, {kPanelSize.x - 80, 150}}, kCodeBack)
         ->setRaycastTarget(false);
     account->txtCode =
@@ -43,8 +43,8 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
     account->imaQr = qr;
     account->MakeQr = [](const std::string& text) { return art::QrPicture(text, 1.0f); };
     account->txtCode->setWrap(true);
-    Label(engine, body, "txtOther", tr("account.other"), 24, {{0.0f, 0.0f}, {60, 330}, {600, 36}},
-          kTextLight, TextAnchor::MiddleLeft);
+    Label(engine, body, "txtOther", tr("account.other"), 24, {{0.0f, 0.0f}, {60, 330}, {600, 36}}, kTextLight,
+          TextAnchor::MiddleLeft);
     Image* field = Panel(engine, body, "Field", {{0.5f, 0.0f}, {0, 372}, {kPanelSize.x - 80, 110}}, kField);
     account->buField = field->gameObject().addComponent<Button>();
     account->txtField =
@@ -54,9 +54,10 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
     account->txtMessage =
         Label(engine, body, "txtMessage", "", 26, {{0.5f, 0.0f}, {0, 496}, {kPanelSize.x - 80, 40}},
               Color{1.0f, 0.55f, 0.45f, 1});
-    account->buUse = TextButton(engine, body, "buUse", tr("account.use"), {{0.5f, 0.0f}, {-170, 570}, {300, 64}});
-    account->buBack =
-        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {170, 570}, {300, 64}}, kButtonQuiet);
+    account->buUse =
+        TextButton(engine, body, "buUse", tr("account.use"), {{0.5f, 0.0f}, {-170, 570}, {300, 64}});
+    account->buBack = TextButton(engine, body, "buBack", tr("common.back"),
+                                 {{0.5f, 0.0f}, {170, 570}, {300, 64}}, kButtonQuiet);
     account->LIST_COVERED.push_back(more.gameObject().ref());
     account->Bind();
     page->setActive(false);

@@ -14,8 +14,8 @@
 #include "game/content/art/ArtKit.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/core/TheEventManager.h"
-#include "game/ui/TheUiManager.h"
 #include "game/data/Texts.h"
+#include "game/ui/TheUiManager.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -53,8 +53,8 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     video->addComponent<Image>(kAdBack);  // takes every press under it
     Transform& t = video->transform();
     TestTag(engine, t, {{0.0f, 0.0f}, {150, 40}, {260, 44}});
-    ads.txtVideoNetwork = Label(engine, t, "txtNetwork", tr("ads.video"), 26, {{0.0f, 0.0f}, {440, 40}, {300, 44}},
-                                kTextLight, TextAnchor::MiddleLeft);
+    ads.txtVideoNetwork = Label(engine, t, "txtNetwork", tr("ads.video"), 26,
+                                {{0.0f, 0.0f}, {440, 40}, {300, 44}}, kTextLight, TextAnchor::MiddleLeft);
     // The "video": a framed 16:9 screen with the play mark.
     Panel(engine, t, "Frame", {{0.5f, 0.5f}, {0, -10}, {736, 420}}, kAdAccent)->setRaycastTarget(false);
     Panel(engine, t, "Screen", {{0.5f, 0.5f}, {0, -10}, {728, 412}}, kAdScreen)->setRaycastTarget(false);
@@ -74,10 +74,10 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     Panel(engine, t, "Pill", {{1.0f, 0.0f}, {-40, 36}, {280, 52}}, {1, 1, 1, 0.12f})->setRaycastTarget(false);
     ads.txtCountdown =
         Label(engine, t, "txtCountdown", "5", 34, {{1.0f, 0.0f}, {-250, 36}, {64, 52}}, kAdTag);
-    ads.txtVideoHint = Label(engine, t, "txtHint", tr("ads.reward_in"), 24, {{1.0f, 0.0f}, {-50, 36}, {196, 52}},
-                             kTextLight, TextAnchor::MiddleLeft);
-    ads.buCloseVideo =
-        TextButton(engine, t, "buClose", tr("ads.close"), {{1.0f, 0.0f}, {-40, 104}, {150, 52}}, kAdCloseIdle, 26);
+    ads.txtVideoHint = Label(engine, t, "txtHint", tr("ads.reward_in"), 24,
+                             {{1.0f, 0.0f}, {-50, 36}, {196, 52}}, kTextLight, TextAnchor::MiddleLeft);
+    ads.buCloseVideo = TextButton(engine, t, "buClose", tr("ads.close"),
+                                  {{1.0f, 0.0f}, {-40, 104}, {150, 52}}, kAdCloseIdle, 26);
     ads.txtVideoEarly =
         Label(engine, t, "txtEarly", tr("ads.early"), 20, {{1.0f, 0.0f}, {-40, 162}, {260, 30}},
               {0.6f, 0.64f, 0.7f, 1.0f}, TextAnchor::MiddleRight);
@@ -95,12 +95,11 @@ void BuildCard(Engine& engine, Transform& root, AdOverlays& ads) {
     play->setSprite(PlayMark());
     play->setPreserveAspect(true);
     play->setRaycastTarget(false);
-    Label(engine, t, "txtTitle", tr("ads.interstitial"), 34, {{0.5f, 0.5f}, {0, 44}, {520, 50}},
-          kCardText);
+    Label(engine, t, "txtTitle", tr("ads.interstitial"), 34, {{0.5f, 0.5f}, {0, 44}, {520, 50}}, kCardText);
     ads.txtCardNetwork = Label(engine, t, "txtNetwork", tr("ads.local_network"), 22,
                                {{0.5f, 0.5f}, {0, 86}, {520, 34}}, {0.40f, 0.42f, 0.48f, 1.0f});
-    ads.buCloseCard =
-        TextButton(engine, t, "buClose", tr("common.close"), {{0.5f, 0.5f}, {0, 148}, {220, 56}}, kAdAccent, 28);
+    ads.buCloseCard = TextButton(engine, t, "buClose", tr("common.close"),
+                                 {{0.5f, 0.5f}, {0, 148}, {220, 56}}, kAdAccent, 28);
     TextButton(engine, t, "buX", "×", {{0.5f, 0.5f}, {262, -172}, {44, 44}}, kAdCloseIdle, 24)
         ->onClick()
         .addListener([ref = ads.buCloseCard] {

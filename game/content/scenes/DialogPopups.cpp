@@ -13,6 +13,7 @@
 #include "game/content/scenes/AccountPageBuild.h"
 #include "game/content/scenes/MoreSettingsPage.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/AboutUs.h"
 #include "game/ui/CheckIn.h"
 #include "game/ui/MoreSettings.h"
@@ -21,7 +22,6 @@
 #include "game/ui/Rate.h"
 #include "game/ui/Setting.h"
 #include "game/ui/TheUiManager.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -85,18 +85,22 @@ void BuildSettingPopup(Engine& engine, GameObject& popup) {
     const Place links[] = {{{0.5f, 0.0f}, {-190, 240}, {176, 56}},
                            {{0.5f, 0.0f}, {0, 240}, {176, 56}},
                            {{0.5f, 0.0f}, {190, 240}, {176, 56}}};
-    setting->buFacebook = TextButton(engine, body, "buFacebook", tr("settings.community"), links[0], kButtonQuiet, 26);
-    setting->buLikeUs = TextButton(engine, body, "buLikeUs", tr("settings.rate_us"), links[1], kButtonQuiet, 26);
-    setting->buMoregame = TextButton(engine, body, "buMoregame", tr("settings.more_games"), links[2], kButtonQuiet, 26);
+    setting->buFacebook =
+        TextButton(engine, body, "buFacebook", tr("settings.community"), links[0], kButtonQuiet, 26);
+    setting->buLikeUs =
+        TextButton(engine, body, "buLikeUs", tr("settings.rate_us"), links[1], kButtonQuiet, 26);
+    setting->buMoregame =
+        TextButton(engine, body, "buMoregame", tr("settings.more_games"), links[2], kButtonQuiet, 26);
     setting->buReport = TextButton(engine, body, "buReport", tr("settings.report"),
                                    {{0.5f, 0.0f}, {-190, 312}, {176, 56}}, kButtonQuiet, 26);
-    setting->buAbout = TextButton(engine, body, "buAbout", tr("settings.about"), {{0.5f, 0.0f}, {0, 312}, {176, 56}},
-                                  kButtonQuiet, 26);
-    setting->buMore =
-        TextButton(engine, body, "buMore", tr("settings.more"), {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
-    setting->buBack = TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 404}, {300, 64}});
-    setting->buMenu =
-        TextButton(engine, body, "buMenu", tr("common.menu"), {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);
+    setting->buAbout = TextButton(engine, body, "buAbout", tr("settings.about"),
+                                  {{0.5f, 0.0f}, {0, 312}, {176, 56}}, kButtonQuiet, 26);
+    setting->buMore = TextButton(engine, body, "buMore", tr("settings.more"),
+                                 {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
+    setting->buBack =
+        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 404}, {300, 64}});
+    setting->buMenu = TextButton(engine, body, "buMenu", tr("common.menu"),
+                                 {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);
     FitPanelOnShow(popup);
     setting->m_MoreSettings = BuildMoreSettingsPage(engine, popup);
     if (setting->m_MoreSettings) BuildAccountPage(engine, popup, *setting->m_MoreSettings);
@@ -110,11 +114,12 @@ void BuildAboutUsPopup(Engine& engine, GameObject& popup) {
           {{0.5f, 0.0f}, {0, 250}, {560, 40}}, kTextGold);
     about->txtContent = Label(engine, body, "txtContent", "", 25, {{0.5f, 0.0f}, {0, 290}, {560, 86}});
     about->txtContent->setWrap(true);  // the address is data: a long one breaks instead of spilling
-    about->buLikeUs = TextButton(engine, body, "buLikeUs", tr("settings.rate_us"), {{0.5f, 0.0f}, {-130, 386}, {230, 56}},
-                                 kButtonQuiet, 26);
+    about->buLikeUs = TextButton(engine, body, "buLikeUs", tr("settings.rate_us"),
+                                 {{0.5f, 0.0f}, {-130, 386}, {230, 56}}, kButtonQuiet, 26);
     about->buMoregame = TextButton(engine, body, "buMoregame", tr("settings.more_games"),
                                    {{0.5f, 0.0f}, {130, 386}, {230, 56}}, kButtonQuiet, 26);
-    about->buBack = TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 462}, {300, 62}});
+    about->buBack =
+        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 462}, {300, 62}});
 }
 
 void BuildRatePopup(Engine& engine, GameObject& popup) {
@@ -144,13 +149,13 @@ void BuildCheckInPopup(Engine& engine, GameObject& popup) {
         Image* tile = Panel(engine, body, "day_" + std::to_string(day + 1),
                             {{0.5f, 0.0f}, {x, 160}, {kTileW, 132}}, today ? kTileToday : kTile);
         Transform& t = tile->gameObject().transform();
-        Label(engine, t, "txtDay", tr("checkin.day", day + 1), 24,
-              {{0.5f, 0.0f}, {0, 8}, {kTileW, 30}}, today ? kTextGold : kTextLight);
+        Label(engine, t, "txtDay", tr("checkin.day", day + 1), 24, {{0.5f, 0.0f}, {0, 8}, {kTileW, 30}},
+              today ? kTextGold : kTextLight);
         Picture(engine, t, "imaGift", gifts[static_cast<std::size_t>(day)],
                 {{0.5f, 0.0f}, {0, 46}, {70, 70}});
     }
-    CloseButton(engine, body, POP_UP::check_in, tr("common.back"), {{0.5f, 0.0f}, {0, 326}, {300, 60}}, kButtonQuiet,
-                TheSoundManager::SOUND::ui_click_back);
+    CloseButton(engine, body, POP_UP::check_in, tr("common.back"), {{0.5f, 0.0f}, {0, 326}, {300, 60}},
+                kButtonQuiet, TheSoundManager::SOUND::ui_click_back);
 }
 
 void BuildRewardPopup(Engine& engine, GameObject& popup) {
@@ -175,8 +180,9 @@ GameObject* CreateQuitConfirm(Engine& engine, Transform& canvas) {
     auto* quit = popup->addComponent<QuitConfirm>();
     Label(engine, body, "txtContent", tr("quit.ask", TheUiManager::kProductName), 34,
           {{0.5f, 0.0f}, {0, 132}, {480, 60}});
-    quit->buQuit = TextButton(engine, body, "buQuit", tr("quit.quit"), {{0.5f, 0.0f}, {-120, 222}, {210, 62}});
-    quit->buBack =
-        TextButton(engine, body, "buBack", tr("common.cancel"), {{0.5f, 0.0f}, {120, 222}, {210, 62}}, kButtonQuiet);
+    quit->buQuit =
+        TextButton(engine, body, "buQuit", tr("quit.quit"), {{0.5f, 0.0f}, {-120, 222}, {210, 62}});
+    quit->buBack = TextButton(engine, body, "buBack", tr("common.cancel"),
+                              {{0.5f, 0.0f}, {120, 222}, {210, 62}}, kButtonQuiet);
     return popup;
 }

@@ -19,11 +19,11 @@
 #include "game/content/scenes/ShopRows.h"
 #include "game/content/scenes/StatisticsScreen.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/CharacterInMenu.h"
 #include "game/ui/GemBoard.h"
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/TrackGrid.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -128,14 +128,14 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Label(engine, gem->transform(), "txtPlus", "+", 36, {{1.0f, 0.5f}, {-8, 0}, {30, 50}},
           Color{0.6f, 1, 0.5f, 1});
 
-    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", tr("menu.free_coin"), {{1.0f, 0.5f}, {-506, 0}, {170, 52}},
-                                  Color{0.80f, 0.52f, 0.12f, 1}, 26);
+    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", tr("menu.free_coin"),
+                                  {{1.0f, 0.5f}, {-506, 0}, {170, 52}}, Color{0.80f, 0.52f, 0.12f, 1}, 26);
     menu.buFreeCoin = freeCoin;
     menu.txtFreeCoin = freeCoin->label();
-    menu.buSetting =
-        TextButton(engine, bar, "buSetting", tr("common.settings"), {{1.0f, 0.5f}, {-64, 0}, {100, 52}}, kButtonQuiet, 26);
-    menu.buStatistics =
-        PlateButton(engine, bar, "buStatistics", tr("menu.statistics"), {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
+    menu.buSetting = TextButton(engine, bar, "buSetting", tr("common.settings"),
+                                {{1.0f, 0.5f}, {-64, 0}, {100, 52}}, kButtonQuiet, 26);
+    menu.buStatistics = PlateButton(engine, bar, "buStatistics", tr("menu.statistics"),
+                                    {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
 }
 
 // --- the left column: the stats under the archer
@@ -189,12 +189,14 @@ void ModeCard(Engine& engine, Transform& area, bool nightmare, MainCode_Menu& me
         Node(engine, area, nightmare ? "Nightmare" : "Campaign", {{0.5f, 0.5f}, {x, -10}, {380, 440}});
     card->addComponent<Image>(kWhite, Art(engine, nightmare ? art::kNightmareCard : art::kCampaignCard));
     Transform& t = card->transform();
-    Label(engine, t, "txtMode", nightmare ? tr("menu.nightmare") : tr("menu.campaign"), 44, {{0.5f, 0.0f}, {0, 60}, {340, 60}},
-          kTextGold);
+    Label(engine, t, "txtMode", nightmare ? tr("menu.nightmare") : tr("menu.campaign"), 44,
+          {{0.5f, 0.0f}, {0, 60}, {340, 60}}, kTextGold);
     Label(engine, t, "txtHint", nightmare ? tr("menu.nightmare_hint") : tr("menu.campaign_hint"), 22,
           {{0.5f, 0.0f}, {0, 110}, {340, 34}});
-    Text* level = Label(engine, t, "txtCurrentLevel", tr("level", 0), 40, {{0.5f, 0.0f}, {0, 172}, {340, 56}});
-    Text* best = Label(engine, t, "txtHighScore", tr("menu.high_score", 0), 30, {{0.5f, 0.0f}, {0, 230}, {340, 46}});
+    Text* level =
+        Label(engine, t, "txtCurrentLevel", tr("level", 0), 40, {{0.5f, 0.0f}, {0, 172}, {340, 56}});
+    Text* best =
+        Label(engine, t, "txtHighScore", tr("menu.high_score", 0), 30, {{0.5f, 0.0f}, {0, 230}, {340, 46}});
     Button* play = TextButton(engine, t, nightmare ? "buPlayMode_Nightmare" : "buPlayMode_Campain",
                               tr("menu.play"), {{0.5f, 1.0f}, {0, -56}, {280, 84}},
                               nightmare ? Color{0.72f, 0.18f, 0.20f, 1} : kButton, 36);
@@ -255,8 +257,8 @@ GameObject* WeaponPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) 
 
 GameObject* OutfitPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     GameObject* area = Area(engine, canvas, "OutfitPanel");
-    Label(engine, area->transform(), "txtTitle", tr("menu.outfit_title"), 30, {{0.0f, 0.0f}, {24, 8}, {260, 46}},
-          kTextGold, TextAnchor::MiddleLeft);
+    Label(engine, area->transform(), "txtTitle", tr("menu.outfit_title"), 30,
+          {{0.0f, 0.0f}, {24, 8}, {260, 46}}, kTextGold, TextAnchor::MiddleLeft);
     menu.m_OutfitPanel = ListPanel(engine, area->transform(), KIND::outfit, nullptr, 5);
     return area;
 }
@@ -278,8 +280,7 @@ GameObject* VideoRewardPanel(Engine& engine, Transform& canvas, MainCode_Menu& m
     GameObject* area = Area(engine, canvas, "VideoRewardPanel");
     Transform& t = area->transform();
     Label(engine, t, "txtTitle", tr("video_reward.title"), 40, {{0.5f, 0.0f}, {0, 80}, {500, 60}}, kTextGold);
-    Label(engine, t, "txtAbout", tr("menu.video_about"), 28,
-          {{0.5f, 0.0f}, {0, 170}, {700, 50}});
+    Label(engine, t, "txtAbout", tr("menu.video_about"), 28, {{0.5f, 0.0f}, {0, 170}, {700, 50}});
     menu.buVideoReward = TextButton(engine, t, "buVideoReward", tr("menu.video_claim"),
                                     {{0.5f, 0.0f}, {0, 300}, {320, 84}}, Color{0.80f, 0.52f, 0.12f, 1}, 36);
     return area;

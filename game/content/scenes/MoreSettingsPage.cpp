@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/scenes/UiBuild.h"
-#include "game/ui/MoreSettings.h"
 #include "game/data/Texts.h"
+#include "game/ui/MoreSettings.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -83,11 +83,15 @@ MoreSettings* BuildMoreSettingsPage(Engine& engine, GameObject& settingPopup) {
         ToggleRow(engine, body, left, 0, "buGhostShot", tr("more.ghost_shot"), &PlaySettings::ghostShot),
         ToggleRow(engine, body, left, 1, "buAimGlint", tr("more.aim_glint"), &PlaySettings::aimGlint),
         ToggleRow(engine, body, left, 2, "buShapeMarks", tr("more.shape_marks"), &PlaySettings::shapeMarks),
-        ToggleRow(engine, body, left, 3, "buReducedGore", tr("more.reduced_gore"), &PlaySettings::reducedGore),
-        ToggleRow(engine, body, left, 4, "buScreenShake", tr("more.screen_shake"), &PlaySettings::screenShake),
+        ToggleRow(engine, body, left, 3, "buReducedGore", tr("more.reduced_gore"),
+                  &PlaySettings::reducedGore),
+        ToggleRow(engine, body, left, 4, "buScreenShake", tr("more.screen_shake"),
+                  &PlaySettings::screenShake),
         ToggleRow(engine, body, right, 0, "buLeftHanded", tr("more.left_handed"), &PlaySettings::leftHanded),
-        ToggleRow(engine, body, left, 5, "buInstantReplay", tr("more.instant_replay"), &PlaySettings::instantReplay),
-        ToggleRow(engine, body, right, 5, "buOfflineProgress", tr("more.offline_progress"), &PlaySettings::offlineProgress),
+        ToggleRow(engine, body, left, 5, "buInstantReplay", tr("more.instant_replay"),
+                  &PlaySettings::instantReplay),
+        ToggleRow(engine, body, right, 5, "buOfflineProgress", tr("more.offline_progress"),
+                  &PlaySettings::offlineProgress),
     };
     RowLabel(engine, body, right, 1, tr("more.preview"));
     more->buPreview = TextButton(engine, body, "buPreview", MoreSettings::PreviewLabel(5),
@@ -101,7 +105,11 @@ MoreSettings* BuildMoreSettingsPage(Engine& engine, GameObject& settingPopup) {
         SliderRow(engine, body, right, 4, "slMusic", tr("more.music"), &PlaySettings::musicVolume, 0, 100,
                   PlaySettings::kVolumeStep),
     };
-    more->buBack = TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, RowY(6) + 10}, {300, 64}});
+    more->buBack =
+        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, RowY(6) + 10}, {300, 64}});
+    // Beside the way back, opposite the account page's button.
+    more->buLanguage = TextButton(engine, body, "buLanguage", tr("more.language"),
+                                  {{0.5f, 0.0f}, {330, RowY(6) + 10}, {220, 64}}, kButtonQuiet, 26);
     for (const char* covered : {"Frame", "Panel"})
         if (Transform* t = settingPopup.transform().find(covered))
             more->LIST_COVERED.push_back(t->gameObject().ref());

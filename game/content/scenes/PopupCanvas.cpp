@@ -15,6 +15,7 @@
 #include "game/content/scenes/EndPopups.h"
 #include "game/content/scenes/ShopPopup.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/Loading.h"
 #include "game/ui/Note.h"
 #include "game/ui/PanelFit.h"
@@ -22,7 +23,6 @@
 #include "game/ui/TheUiManager.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/TutorialWording.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -43,14 +43,16 @@ constexpr float kCoverFadeSpeed = 0.03f;
 void BuildPause(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, tr("pause.title"), {520, 470});
     auto* pause = popup.addComponent<Pause>();
-    pause->buBack = TextButton(engine, body, "buBack", tr("common.continue"), {{0.5f, 0.0f}, {0, 140}, {300, 64}});
-    pause->buReplay = TextButton(engine, body, "buReplay", tr("common.replay"), {{0.5f, 0.0f}, {0, 220}, {300, 64}});
-    pause->buTutorial =
-        TextButton(engine, body, "buTutorial", tr("tutorial.title"), {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
-    pause->buSetting =
-        TextButton(engine, body, "buSetting", tr("common.settings"), {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
-    pause->buMenu =
-        TextButton(engine, body, "buMenu", tr("common.menu"), {{0.5f, 0.0f}, {0, 380}, {300, 56}}, kButtonQuiet);
+    pause->buBack =
+        TextButton(engine, body, "buBack", tr("common.continue"), {{0.5f, 0.0f}, {0, 140}, {300, 64}});
+    pause->buReplay =
+        TextButton(engine, body, "buReplay", tr("common.replay"), {{0.5f, 0.0f}, {0, 220}, {300, 64}});
+    pause->buTutorial = TextButton(engine, body, "buTutorial", tr("tutorial.title"),
+                                   {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
+    pause->buSetting = TextButton(engine, body, "buSetting", tr("common.settings"),
+                                  {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
+    pause->buMenu = TextButton(engine, body, "buMenu", tr("common.menu"), {{0.5f, 0.0f}, {0, 380}, {300, 56}},
+                               kButtonQuiet);
     FitPanelOnShow(popup);
 }
 
@@ -68,8 +70,8 @@ void BuildNote(Engine& engine, GameObject& popup) {
     auto* note = popup.addComponent<Note>();
     note->txtContent = Label(engine, body, "txtContent", "", 32, {{0.5f, 0.0f}, {0, 130}, {500, 130}});
     note->buDone = TextButton(engine, body, "buDone", tr("common.ok"), {{0.5f, 0.0f}, {110, 276}, {190, 60}});
-    note->buBack =
-        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
+    note->buBack = TextButton(engine, body, "buBack", tr("common.back"),
+                              {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
     // The ads open the note after a video and when the player is not logged in.
     AdNote::Opener = Note::ShowNote;
 }

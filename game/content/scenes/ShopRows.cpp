@@ -6,13 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/art/MenuArt.h"
+#include "game/data/Texts.h"
 #include "game/ui/ShopTrackArmor.h"
 #include "game/ui/ShopTrackHat.h"
 #include "game/ui/ShopTrackShield.h"
 #include "game/ui/ShopTrackSupport.h"
 #include "game/ui/ShopTrackWeapon.h"
 #include "game/ui/SpinningImage.h"
-#include "game/data/Texts.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -50,11 +50,12 @@ std::string StatCaption(KIND kind) {
 void BuyingFrame(Engine& engine, Transform& card, ShopTrack& row) {
     GameObject* frame = Stretched(engine, card, "objBuyingFrame");
     frame->addComponent<Image>(kFrameDim);
-    Label(engine, frame->transform(), "txtAsk", tr("shop.ask"), 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}}, kTextGold);
-    row.buBuy = TextButton(engine, frame->transform(), "buBuy", tr("shop.buy"), {{0.5f, 0.0f}, {0, 70}, {116, 42}},
-                           kButton, 24);
-    row.buBack = TextButton(engine, frame->transform(), "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 120}, {116, 34}},
-                            kButtonQuiet, 20);
+    Label(engine, frame->transform(), "txtAsk", tr("shop.ask"), 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}},
+          kTextGold);
+    row.buBuy = TextButton(engine, frame->transform(), "buBuy", tr("shop.buy"),
+                           {{0.5f, 0.0f}, {0, 70}, {116, 42}}, kButton, 24);
+    row.buBack = TextButton(engine, frame->transform(), "buBack", tr("common.back"),
+                            {{0.5f, 0.0f}, {0, 120}, {116, 34}}, kButtonQuiet, 20);
     row.objBuyingFrame = frame->ref();
     frame->setActive(false);
 }

@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/data/StatsRecord.h"
-#include "game/ui/StatisticsPanel.h"
 #include "game/data/Texts.h"
+#include "game/ui/StatisticsPanel.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -31,8 +31,8 @@ GameObject* BuildStatisticsPanel(Engine& engine, Transform& canvas) {
           TextAnchor::MiddleLeft);
     panel->txtTotals = Label(engine, t, "txtTotals", "", 25, {{0.0f, 0.0f}, {24, 58}, {1190, 76}}, kTextLight,
                              TextAnchor::UpperLeft);
-    Label(engine, t, "txtWeaponsTitle", tr("stats.weapons"), 24, {{0.0f, 0.0f}, {24, 140}, {300, 34}}, kTextGold,
-          TextAnchor::MiddleLeft);
+    Label(engine, t, "txtWeaponsTitle", tr("stats.weapons"), 24, {{0.0f, 0.0f}, {24, 140}, {300, 34}},
+          kTextGold, TextAnchor::MiddleLeft);
     panel->txtWeapons = Label(engine, t, "txtWeapons", "", 20, {{0.0f, 0.0f}, {24, 176}, {700, 150}},
                               kTextLight, TextAnchor::UpperLeft);
     Label(engine, t, "txtBestTitle", tr("stats.best"), 24, {{0.0f, 0.0f}, {780, 140}, {300, 34}}, kTextGold,
