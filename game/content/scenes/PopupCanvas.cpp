@@ -60,14 +60,10 @@ void BuildPause(Engine& engine, GameObject& popup) {
 constexpr float kTutorialShift = 90.0f;
 
 void BuildTutorial(Engine& engine, GameObject& popup) {
-<<<<<<< HEAD
-    Transform& body = PopupFrame(engine, popup, "教程", {700, 440});
+    Transform& body = PopupFrame(engine, popup, tr("tutorial.title"), {760, 440});
     for (const char* part : {"Frame", "Panel"})
         popup.transform().find(part)->gameObject().getComponent<RectTransform>()->setOffset(
             {kTutorialShift, 0});
-=======
-    Transform& body = PopupFrame(engine, popup, tr("tutorial.title"), {760, 440});
->>>>>>> lang
     Text* howTo =
         Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {660, 210}});
     popup.addComponent<TutorialWording>()->txtHowTo = howTo;
