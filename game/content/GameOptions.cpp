@@ -91,6 +91,11 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
            "The window's renderer: gpu (GL), software, or auto (software where GL itself is software, "
            "as without a GPU device; the default)")
         ->check(CLI::IsMember({"auto", "gpu", "software"}));
+    app.add_option("--language", opts.language,
+                   "Language of the game's texts for this run: zh (Chinese) or en (English); the stored "
+                   "setting otherwise")
+        ->check(CLI::IsMember({"zh", "en"}))
+        ->option_text("zh|en");
     app.add_option("--record-replay", opts.recordReplay,
                    "Play each instant replay once and write the last one to FILE (GIF or animated PNG with "
                    "ffmpeg, else a PNG strip)");
