@@ -12,6 +12,7 @@ namespace nock {
 
 class Camera;
 class FontLibrary;
+class PictureCache;
 class GameObject;
 
 struct DrawContext {
@@ -21,6 +22,7 @@ struct DrawContext {
     float pixelsPerUnit = 1;  // of that camera
     Rect viewportPixels;      // where the camera draws
     ScreenSize screen;
+    PictureCache* pictures = nullptr;  // null: pictures are drawn from their triangles
 };
 
 class WorldDrawable {

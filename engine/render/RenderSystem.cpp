@@ -170,7 +170,7 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
     float ppu = pixelsPerUnit(view, screen);
     Vec2 c = vp.center();
     Affine2 toScreen{ppu, 0, 0, -ppu, c.x - view.position.x * ppu, c.y + view.position.y * ppu};
-    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, toScreen, ppu, vp, screen};
+    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, toScreen, ppu, vp, screen, &pictures_};
 
     std::uint32_t mask = cam.cullingMask();
     sortScratch_.clear();
@@ -202,16 +202,18 @@ bool RenderSystem::drawFrame() {
     std::vector<OverlayDrawable*> order = overlaysInDrawOrder();
     for (Camera* cam : cams) {
         drawCamera(painter, *cam);
-        DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, cam->pixelRect(), screen};
+        DrawContext ctx{painter,   fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, cam->pixelRect(), screen,
+                        &pictures_};
         for (OverlayDrawable* o : order)
             if (o->overlayCamera() == cam) o->drawOverlay(ctx);
     }
     painter.setClip(nullptr);
-    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, full, screen};
+    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, full, screen, &pictures_};
     for (OverlayDrawable* o : order) {
         Camera* c = o->overlayCamera();
         if (!c || std::find(cams.begin(), cams.end(), c) == cams.end()) o->drawOverlay(ctx);
     }
+    pictures_.endFrame();
     ++framesDrawn_;
     return true;
 }

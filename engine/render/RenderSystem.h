@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screenshots.h"
 
@@ -59,6 +60,9 @@ class RenderSystem : public EngineSystem {
     // "Main Camera", else the first enabled camera that draws anything. May be null.
     Camera* mainCamera() const;
     const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Pictures drawn once into textures; off, every picture is drawn from its triangles.
+    PictureCache& pictures() { return pictures_; }
 
     // Cached triangles of a picture, shared by every renderer that shows it.
     std::shared_ptr<const Mesh> meshFor(const std::shared_ptr<const VectorArt>& art);
@@ -112,6 +116,7 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     std::vector<Entry> sortScratch_;
     std::map<const VectorArt*, CachedMesh> meshes_;
+    PictureCache pictures_;
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;

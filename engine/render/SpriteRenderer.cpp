@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderSystem.h"
 
 namespace nock {
@@ -50,11 +51,13 @@ bool SpriteRenderer::containsWorldPoint(Vec2 world) const {
 
 void SpriteRenderer::draw(DrawContext& ctx) {
     if (!sprite_) return;
+    const Affine2 toScreen = ctx.worldToScreen * localToWorldWithFlip();
+    if (ctx.pictures && ctx.pictures->draw(ctx.painter, sprite_, toScreen, color_)) return;
     if (!mesh_) {
         RenderSystem* rs = engine().service<RenderSystem>();
         mesh_ = rs ? rs->meshFor(sprite_) : std::make_shared<const Mesh>(tessellate(*sprite_));
     }
-    ctx.painter.drawMesh(*mesh_, ctx.worldToScreen * localToWorldWithFlip(), color_);
+    ctx.painter.drawMesh(*mesh_, toScreen, color_);
 }
 
 void SpriteRenderer::onEnable() {
