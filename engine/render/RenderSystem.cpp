@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -180,10 +181,55 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
         int oa = a.drawable->sortingOrder(), ob = b.drawable->sortingOrder();
         return oa != ob ? oa < ob : a.seq < b.seq;
     });
-    for (const Entry& e : sortScratch_) e.drawable->draw(ctx);
+    const std::size_t first = drawBackdrop(painter, cam, ctx);
+    for (std::size_t i = first; i < sortScratch_.size(); ++i) sortScratch_[i].drawable->draw(ctx);
 }
 
-bool RenderSystem::drawFrame() {
+std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx) {
+    // Over the camera's own clear colour the picture is opaque: one copy, no blending.
+    if (!pictures_.enabled() || cam.clearMode() != CameraClear::SolidColor) return 0;
+    std::size_t run = 0;
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (; run < sortScratch_.size(); ++run) {
+        const std::uint64_t k = sortScratch_[run].drawable->stillKey();
+        if (k == 0) break;
+        mix(k);
+    }
+    if (run < 2) return 0;
+    const Rect& vp = ctx.viewportPixels;
+    const Affine2& m = ctx.worldToScreen;
+    for (float f : {m.a, m.d, m.tx, m.ty, vp.x, vp.y, vp.w, vp.h})
+        mix(static_cast<std::uint64_t>(std::lround(f * 64.0f)));
+    const int w = static_cast<int>(std::lround(vp.w)), h = static_cast<int>(std::lround(vp.h));
+    if (!backdrop_.texture || !painter.owns(*backdrop_.texture) || backdrop_.key != key) {
+        if (!backdrop_.texture || !painter.owns(*backdrop_.texture) || backdrop_.texture->width() != w ||
+            backdrop_.texture->height() != h)
+            backdrop_.texture = painter.createRenderTexture(w, h, /*smooth=*/false);
+        if (!backdrop_.texture || !painter.setRenderTarget(backdrop_.texture.get())) {
+            backdrop_.texture.reset();
+            return 0;
+        }
+        painter.setClip(nullptr);
+        const Rect all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        Color ground = cam.backgroundColor();
+        ground.a = 1.0f;
+        painter.fillRect(all, ground);
+        DrawContext inside = ctx;
+        inside.worldToScreen = Affine2{1, 0, 0, 1, -vp.x, -vp.y} * m;
+        inside.viewportPixels = all;
+        for (std::size_t i = 0; i < run; ++i) sortScratch_[i].drawable->draw(inside);
+        painter.setRenderTarget(nullptr);
+        painter.setClip(&vp);
+        backdrop_.key = key;
+    }
+    const Vec2 corners[4] = {
+        {vp.x, vp.y}, {vp.right(), vp.y}, {vp.right(), vp.bottom()}, {vp.x, vp.bottom()}};
+    painter.drawTexture(backdrop_.texture.get(), corners, {1, 1, 1, 1}, BlendMode::None);
+    return run;
+}
+
+bool RenderSystem::openTargetIfNeeded() {
     if (!target_ && null_) openNull();
     if (!target_) {
         std::string error;
@@ -193,8 +239,23 @@ bool RenderSystem::drawFrame() {
             return false;
         }
     }
+    return true;
+}
+
+bool RenderSystem::drawFrame() {
+    if (!openTargetIfNeeded()) return false;
+    drawFrameOn(target_->painter());
+    return true;
+}
+
+bool RenderSystem::drawFrameThrough(Painter& painter) {
+    if (!openTargetIfNeeded()) return false;
+    drawFrameOn(painter);
+    return true;
+}
+
+void RenderSystem::drawFrameOn(Painter& painter) {
     target_->beginFrame();
-    Painter& painter = target_->painter();
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     ScreenSize screen = screenSize();
@@ -215,7 +276,6 @@ bool RenderSystem::drawFrame() {
     }
     pictures_.endFrame();
     ++framesDrawn_;
-    return true;
 }
 
 void RenderSystem::saveShots(const std::vector<std::string>& paths) {

@@ -17,6 +17,7 @@
 namespace nock {
 
 class Camera;
+struct DrawContext;
 class Engine;
 class OverlayDrawable;
 class Painter;
@@ -55,6 +56,8 @@ class RenderSystem : public EngineSystem {
 
     // Draws one frame onto the target now (opening an offscreen one if needed).
     bool drawFrame();
+    // The same through `painter`, which passes the target's drawing on (to record a frame).
+    bool drawFrameThrough(Painter& painter);
 
     // The main camera: the first enabled one marked main, else one on an object named
     // "Main Camera", else the first enabled camera that draws anything. May be null.
@@ -103,7 +106,10 @@ class RenderSystem : public EngineSystem {
         std::shared_ptr<const Mesh> mesh;
     };
 
+    bool openTargetIfNeeded();
     void drawCamera(Painter& painter, Camera& cam);
+    std::size_t drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx);
+    void drawFrameOn(Painter& painter);
     void saveShots(const std::vector<std::string>& paths);
 
     Engine& engine_;
@@ -117,6 +123,11 @@ class RenderSystem : public EngineSystem {
     std::vector<Entry> sortScratch_;
     std::map<const VectorArt*, CachedMesh> meshes_;
     PictureCache pictures_;
+    // The lowest run of still drawables of the last camera that had one, drawn once.
+    struct Backdrop {
+        std::unique_ptr<Texture> texture;
+        std::uint64_t key = 0;
+    } backdrop_;
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;
