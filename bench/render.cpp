@@ -1,13 +1,14 @@
 // What a drawn frame costs, what the tessellation of a picture costs, and that a headless tick
 // with nothing due draws nothing.
 //
-// The busy frame is the game's own "Gameplay" scene with eight enemies in the field (four
-// archers, three mages, a soldier), 40 s into the battle with a fixed seed. It is drawn on SDL's
+// The busy frame is the game's own "Gameplay" scene at its peak (bench/common/PeakBattle.h:
+// eight enemies in the field, the player loosing the five-arrow fan), 40 s in. It is drawn on SDL's
 // software renderer (the headless screenshot path) and, when there is a display (Xvfb: Mesa's
 // software GL), on SDL's opengl renderer in a window, three ways each: "today", every picture
 // from its triangles; "cached", pictures from their textures; and a bare loop that replays the
 // cached frame's draw calls (the same textures and quads) with nothing else. Each timed frame
-// is preceded by one frame of each other way, so the sides run interleaved.
+// is preceded by one frame of each other way, so the sides run interleaved; the battle is not
+// stepped while timing, so each way draws the same frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
+#include "bench/common/PeakBattle.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -24,13 +25,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/art/ArtLibrary.h"
 #include "game/content/art/BackgroundArt.h"
-#include "game/content/levels/LevelTemplates.h"
-#include "game/content/scenes/GameScenes.h"
-#include "game/content/scenes/PopupCanvas.h"
-#include "game/content/sound/AudioTemplates.h"
-#include "game/core/TheEventManager.h"
-#include "game/data/TheWeaponManager.h"
-#include "tests/common/FakeRecordHost.h"
 
 using namespace nock;
 
@@ -76,8 +70,6 @@ void BM_SoftwareFrame(benchmark::State& state) {
 BENCHMARK(BM_SoftwareFrame)->Arg(40)->Arg(120)->Unit(benchmark::kMillisecond);
 
 // --- the busy battle frame
-
-using KIND = TheEnumManager::KIND_OF_CHARACTER;
 
 // A frame's draw calls as they went to the device, to be replayed as they are.
 class RecordingPainter : public Painter {
@@ -125,46 +117,10 @@ class RecordingPainter : public Painter {
     Painter& inner_;
 };
 
-// The game's battle with the eight-enemy layout, warmed up until all are in the field.
+// The battle at its peak, endless (nobody falls), warmed up once for every benchmark here.
 struct BusyBattle {
-    static constexpr int kLevel = 40;
-    static constexpr float kWarmUpSeconds = 40.0f;
-
-    BusyBattle() {
-        TheEventManager::ClearAll();
-        PlatformOptions o;
-        o.headless = true;
-        o.requireFont = false;
-        o.size = {1280, 720};
-        std::string error;
-        installPlatform(engine, o, error);
-        engine.service<RenderSystem>()->openFonts(FontSearch{}, error);
-        installAudio(engine, /*headless=*/true);
-        art::ensureArtRegistered(engine.resources());
-        RegisterGameScenes(engine);
-        LevelLayout layout;
-        layout.level = kLevel;
-        for (const char* style : {"horizontal", "square", "triangle", "vertical_ziczac"})
-            layout.enemies.push_back(
-                {KIND::enemy_archer, std::string("Characters/EnemyArcher_") + style, style, {}});
-        for (int i = 0; i < 3; ++i)
-            layout.enemies.push_back({KIND::enemy_magic, "Characters/EnemyMagic", {}, {}});
-        layout.enemies.push_back({KIND::enemy_soldier, "Characters/EnemySoldier", {}, {}});
-        RegisterLevelLayout(engine, layout);
-        host.record.SetCURRENT_LEVEL(kLevel);
-        engine.createObject("TheWeaponManager")->addComponent<TheWeaponManager>();
-        CreatePopupCanvas(engine);
-        engine.instantiate(soundManagerTemplate());
-        engine.instantiate(musicManagerTemplate());
-        engine.scenes().load(kGameplayScene);
-        for (int i = 0; i < static_cast<int>(kWarmUpSeconds * 60.0f); ++i) engine.step();
-    }
-    ~BusyBattle() { TheEventManager::ClearAll(); }
-
-    RenderSystem& render() { return *engine.service<RenderSystem>(); }
-
-    FakeRecordHost host;
-    Engine engine;
+    bench::PeakBattle battle{0, /*endless=*/true, /*drawn=*/true};
+    RenderSystem& render() { return *battle.engine.service<RenderSystem>(); }
 };
 
 BusyBattle& battle() {
