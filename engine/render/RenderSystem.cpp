@@ -167,7 +167,6 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
     CameraView view = cam.view();
     Rect vp = viewportPixels(view.viewport, screen);
     painter.setClip(&vp);
-    if (cam.clearMode() == CameraClear::SolidColor) painter.fillRect(vp, cam.backgroundColor());
     float ppu = pixelsPerUnit(view, screen);
     Vec2 c = vp.center();
     Affine2 toScreen{ppu, 0, 0, -ppu, c.x - view.position.x * ppu, c.y + view.position.y * ppu};
@@ -181,13 +180,17 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
         int oa = a.drawable->sortingOrder(), ob = b.drawable->sortingOrder();
         return oa != ob ? oa < ob : a.seq < b.seq;
     });
+    // The backdrop covers the camera's clear colour, which is then not drawn at all.
     const std::size_t first = drawBackdrop(painter, cam, ctx);
+    if (first == 0 && cam.clearMode() == CameraClear::SolidColor) painter.fillRect(vp, cam.backgroundColor());
     for (std::size_t i = first; i < sortScratch_.size(); ++i) sortScratch_[i].drawable->draw(ctx);
 }
 
 std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx) {
     // Over the camera's own clear colour the picture is opaque: one copy, no blending.
-    if (!pictures_.enabled() || cam.clearMode() != CameraClear::SolidColor) return 0;
+    if (!pictures_.enabled() || cam.clearMode() != CameraClear::SolidColor ||
+        toRgba8(cam.backgroundColor()).a != 255)
+        return 0;
     std::size_t run = 0;
     std::uint64_t key = 1469598103934665603ull;
     auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
@@ -212,9 +215,7 @@ std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const Draw
         }
         painter.setClip(nullptr);
         const Rect all{0, 0, static_cast<float>(w), static_cast<float>(h)};
-        Color ground = cam.backgroundColor();
-        ground.a = 1.0f;
-        painter.fillRect(all, ground);
+        painter.fillRect(all, cam.backgroundColor());
         DrawContext inside = ctx;
         inside.worldToScreen = Affine2{1, 0, 0, 1, -vp.x, -vp.y} * m;
         inside.viewportPixels = all;
