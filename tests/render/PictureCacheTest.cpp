@@ -74,6 +74,61 @@ TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
     }
 }
 
+TEST_F(CachedFrameTest, TheStillBackdropIsDrawnOnceAndAgainWhenItsPiecesOrTheViewChange) {
+    SpriteRenderer* sky = w.sprite("sky", square(13.0f, {0.5f, 0.7f, 1, 1}), {0, 0}, -100);
+    SpriteRenderer* hill = w.sprite("hill", square(3.0f, {0.3f, 0.6f, 0.2f, 1}), {-4, -5}, -90);
+    w.sprite("cloud", square(1.0f, {1, 1, 1, 0.8f}), {2, 4}, -80);  // drifts: not still
+    w.sprite("far hill", square(2.0f, {0.2f, 0.4f, 0.1f, 1}), {5, -5}, -70)->setStill(true);
+    sky->setStill(true);
+    hill->setStill(true);
+
+    const NullPainter::Counts& first = frame();
+    EXPECT_EQ(first.renderTargetSwitches, 2);  // into the backdrop and back
+    EXPECT_EQ(first.fills, 1);                 // the clear colour, inside the backdrop only
+    // Sky and hill into the backdrop, then the backdrop, the cloud and the far hill (a run of one).
+    EXPECT_EQ(first.drawCalls, 5);
+    const NullPainter::Counts& again = frame();
+    EXPECT_EQ(again.renderTargetSwitches, 0);
+    EXPECT_EQ(again.fills, 0);
+    EXPECT_EQ(again.drawCalls, 3);
+
+    hill->transform().setPosition({-3, -5});
+    EXPECT_EQ(frame().renderTargetSwitches, 2);
+    hill->setColor({1, 1, 1, 0.9f});
+    EXPECT_EQ(frame().renderTargetSwitches, 2);
+    cam->transform().setPosition({0.5f, 0});
+    EXPECT_EQ(frame().renderTargetSwitches, 2);
+    EXPECT_EQ(frame().renderTargetSwitches, 0);
+
+    w.render->pictures().setEnabled(false);  // as pictures were always drawn: no backdrop
+    const NullPainter::Counts& mesh = frame();
+    EXPECT_EQ(mesh.renderTargetSwitches, 0);
+    EXPECT_EQ(mesh.fills, 1);
+}
+
+TEST(PictureCachePixels, TheBackdropLooksAsItsPiecesDrawnOneByOne) {
+    HeadlessWorld w({160, 120});
+    w.camera(2.0f, {0.1f, 0.1f, 0.3f, 1})->setFixedAspect(16.0f / 9.0f);  // the view starts below the top
+    SpriteRenderer* pieces[] = {
+        w.sprite("sky", square(1.5f, {0.5f, 0.7f, 1, 1}), {0, 0.5f}, -100),
+        w.sprite("hill", square(0.8f, {0.3f, 0.6f, 0.2f, 0.7f}, {0, 0, 0, 1}, 0.1f), {-0.9f, -1.1f}, -90)};
+    pieces[1]->transform().setRotation(30.0f);
+    std::string error;
+    ASSERT_TRUE(w.render->openOffscreen(error)) << error;
+    Pixels apart = w.frame();
+    for (SpriteRenderer* p : pieces) p->setStill(true);
+    Pixels together = w.frame();
+    ASSERT_TRUE(apart && together);
+    int worst = 0;
+    for (int y = 0; y < apart->h; ++y) {
+        for (int x = 0; x < apart->w; ++x) {
+            Rgba a = pixelAt(apart.get(), x, y), b = pixelAt(together.get(), x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    EXPECT_LE(worst, 2);
+}
+
 // Colour distance from the background, 0..255.
 int offBackground(SDL_Surface* s, int x, int y, Color bg) {
     Rgba p = pixelAt(s, x, y);
