@@ -199,7 +199,8 @@ void RunBusyFrame(benchmark::State& state, bool window, Way way) {
     state.counters["triangles"] = counts.triangles;
     state.counters["draw_calls"] = counts.drawCalls;
     state.counters["unblended_calls"] = counts.unblended;
-    state.counters["pictures_cached"] = rs.pictures().stats().textures;
+    state.counters["pictures_cached"] = rs.pictures().stats().pictures;
+    state.counters["atlas_pages"] = rs.pictures().stats().pages;
     rs.pictures().setEnabled(true);
 }
 

@@ -36,20 +36,40 @@ float PictureCache::scaleOfStep(int step) {
     return std::exp2(static_cast<float>(step) / kStepsPerOctave);
 }
 
+void PictureCache::clear() {
+    entries_.clear();
+    atlas_.clear();
+    stats_.pictures = stats_.pages = 0;
+}
+
+void PictureCache::drop(Entry& e) {
+    atlas_.release(e.page);
+    e = Entry{};
+}
+
+void PictureCache::forgetOtherDevices(const Painter& painter) {
+    if (checkedPainter_ == &painter && checkedFrame_ == frame_) return;
+    checkedPainter_ = &painter;
+    checkedFrame_ = frame_;
+    if (atlas_.stale(painter)) clear();  // the window's renderer was remade: all is drawn again
+}
+
 PictureCache::Entry* PictureCache::find(Painter& painter, const std::shared_ptr<const VectorArt>& art,
                                         int step) {
+    forgetOtherDevices(painter);
     auto [it, fresh] = entries_.try_emplace(Key{art.get(), step});
     Entry& e = it->second;
-    // A picture freed and another made at its address, or a texture of a device gone (the
-    // window's renderer was remade): drawn again.
-    bool stale = !fresh && (e.art.lock() != art || (e.texture && !painter.owns(*e.texture)));
+    // A picture freed and another made at its address, or a texture of a device gone: drawn again.
+    bool stale = !fresh && (e.art.lock() != art || (e.own && !painter.owns(*e.own)));
     if (fresh || stale) {
-        e = Entry{};
+        drop(e);
         e.art = art;
-        if (!make(e, painter, *art, step)) e.texture.reset();
+        e.made = make(e, painter, *art, step);
+        stats_.pictures = static_cast<int>(entries_.size());
+        stats_.pages = atlas_.pages();
     }
     e.lastUsed = frame_;
-    return e.texture ? &e : nullptr;
+    return e.made ? &e : nullptr;
 }
 
 bool PictureCache::make(Entry& e, Painter& painter, const VectorArt& art, int step) {
@@ -61,18 +81,23 @@ bool PictureCache::make(Entry& e, Painter& painter, const VectorArt& art, int st
     if (w > kMaxSide || h > kMaxSide) return false;
     const float pad = kPadPixels / s;
     e.box = {b.x - pad, b.y - pad, w / s, h / s};
-    // Local units to texture pixels: y up in the picture, down in the image.
+    // Local units to image pixels: y up in the picture, down in the image.
     const Affine2 toImage{s, 0, 0, -s, -e.box.x * s, (e.box.y + e.box.h) * s};
     PixelImage image = rasterizeMesh(mesh, toImage, static_cast<int>(w), static_cast<int>(h));
     if (image.empty()) return false;
+    if (auto slot = atlas_.place(painter, image)) {
+        e.page = slot->page;
+        e.uv = slot->uv;
+    } else {
+        e.own = painter.createTexture(image, /*smooth=*/true);
+        if (!e.own) return false;
+    }
     e.opaque = opaqueInside(image);
     const float rim = kRimPixels / s;
     e.inside = {e.box.x + rim, e.box.y + rim, e.box.w - 2 * rim, e.box.h - 2 * rim};
-    e.insideUv = {kRimPixels / w, kRimPixels / h, 1 - 2 * kRimPixels / w, 1 - 2 * kRimPixels / h};
-    e.texture = painter.createTexture(image, /*smooth=*/true);
-    if (!e.texture) return false;
+    const float du = e.uv.w * kRimPixels / w, dv = e.uv.h * kRimPixels / h;
+    e.insideUv = {e.uv.x + du, e.uv.y + dv, e.uv.w - 2 * du, e.uv.h - 2 * dv};
     ++stats_.rasterized;
-    stats_.textures = static_cast<int>(entries_.size());
     return true;
 }
 
@@ -84,26 +109,34 @@ bool PictureCache::draw(Painter& painter, const std::shared_ptr<const VectorArt>
     if (step == INT32_MIN) return true;  // squashed flat: nothing to see
     Entry* e = find(painter, art, step);
     if (!e) return false;
+    Texture* texture = e->page ? atlas_.texture(painter, *e->page) : e->own.get();
     // An opaque picture needs no blending, which costs the software renderer most.
     const bool opaque = e->opaque && toRgba8(tint).a == 255;
     const Rect& b = opaque ? e->inside : e->box;
-    // Texture rows run top-down: its top edge is the box's upper side in local units.
+    // Image rows run top-down: its top edge is the box's upper side in local units.
     const Vec2 corners[4] = {toScreen.apply({b.x, b.y + b.h}), toScreen.apply({b.x + b.w, b.y + b.h}),
                              toScreen.apply({b.x + b.w, b.y}), toScreen.apply({b.x, b.y})};
     if (opaque)
-        painter.drawTexture(e->texture.get(), corners, tint, BlendMode::None, e->insideUv);
+        painter.drawTexture(texture, corners, tint, BlendMode::None, e->insideUv);
     else
-        painter.drawTexture(e->texture.get(), corners, tint);
+        painter.drawTexture(texture, corners, tint, BlendMode::Blend, e->uv);
     return true;
 }
 
 void PictureCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    std::erase_if(entries_, [this](const auto& kv) {
-        return frame_ - kv.second.lastUsed > kIdleFrames || kv.second.art.expired();
-    });
-    stats_.textures = static_cast<int>(entries_.size());
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (frame_ - e.lastUsed <= kIdleFrames && !e.art.expired()) {
+            ++it;
+            continue;
+        }
+        drop(e);
+        it = entries_.erase(it);
+    }
+    stats_.pictures = static_cast<int>(entries_.size());
+    stats_.pages = atlas_.pages();
 }
 
 }  // namespace nock

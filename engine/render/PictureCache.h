@@ -1,8 +1,9 @@
 #pragma once
 // Pictures drawn once into textures, at the pixel scale they are shown at, and then drawn as one
 // textured quad each: a handful of triangles a picture instead of hundreds, and smooth edges
-// (each texture averages 4 x 4 samples a pixel). A picture shown at a new scale (a resize, full
-// screen) gets a texture for that scale; textures not drawn for a while are let go.
+// (each texture averages 4 x 4 samples a pixel). Small pictures share atlas pages. A picture
+// shown at a new scale (a resize, full screen) is drawn again for that scale; what is not drawn
+// for a while is let go.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Painter.h"
+#include "engine/render/PictureAtlas.h"
 #include "engine/render/Rect.h"
 #include "engine/render/VectorArt.h"
 
@@ -26,8 +28,9 @@ class PictureCache {
     static constexpr int kIdleFrames = 300;
 
     struct Stats {
-        int textures = 0;    // held now
+        int pictures = 0;    // held now, at one scale each
         int rasterized = 0;  // made since the start
+        int pages = 0;       // atlas pages held now
     };
 
     // Off: every picture is drawn from its triangles (the way pictures were always drawn).
@@ -41,7 +44,7 @@ class PictureCache {
 
     // Called once a frame: frees what has not been drawn for a while.
     void endFrame();
-    void clear() { entries_.clear(); }
+    void clear();
 
     const Stats& stats() const { return stats_; }
     // The scale step a map's scale is drawn at (pixels per local unit along its longer axis).
@@ -51,8 +54,11 @@ class PictureCache {
   private:
     struct Entry {
         std::weak_ptr<const VectorArt> art;
-        std::unique_ptr<Texture> texture;
-        Rect box;             // local units the texture covers
+        std::unique_ptr<Texture> own;        // a picture too large for the atlas
+        PictureAtlas::Page* page = nullptr;  // else its atlas page
+        Rect uv{0, 0, 1, 1};                 // of its image in that texture
+        bool made = false;
+        Rect box;             // local units the image covers
         bool opaque = false;  // all but the rim fully covered: then only that inside is drawn
         Rect inside;          // local units of the inside, and its part of the texture
         Rect insideUv;
@@ -62,8 +68,13 @@ class PictureCache {
 
     Entry* find(Painter& painter, const std::shared_ptr<const VectorArt>& art, int step);
     bool make(Entry& e, Painter& painter, const VectorArt& art, int step);
+    void drop(Entry& e);
+    void forgetOtherDevices(const Painter& painter);
 
+    PictureAtlas atlas_;
     std::map<Key, Entry> entries_;
+    const Painter* checkedPainter_ = nullptr;
+    std::int64_t checkedFrame_ = -1;
     Stats stats_;
     std::int64_t frame_ = 0;
     bool enabled_ = true;

@@ -25,30 +25,37 @@ struct CachedFrameTest : ::testing::Test {
     int made() const { return w.render->pictures().stats().rasterized; }
 };
 
-TEST_F(CachedFrameTest, OneTextureAPictureAndScaleMadeAgainOnANewScaleOrDevice) {
+TEST_F(CachedFrameTest, OnePictureAScaleMadeAgainOnANewScaleOrDevice) {
     auto outlined = square(1.0f, {0, 1, 0, 1}, {0, 0, 0, 1}, 0.2f);
+    auto big = square(6.0f, {1, 0, 0, 1});  // too large for the atlas: a texture of its own
     w.sprite("a", outlined, {-3, 0});
     w.sprite("b", outlined, {3, 0});
+    w.sprite("c", big, {0, 0}, -1);
 
     const NullPainter::Counts& first = frame();
-    EXPECT_EQ(first.texturesCreated, 1);  // two sprites, one picture
-    EXPECT_EQ(first.texturedTriangles, 4);
-    EXPECT_EQ(first.triangles, 4);
+    EXPECT_EQ(made(), 2);                 // two sprites, one picture; and the big one
+    EXPECT_EQ(first.texturesCreated, 2);  // an atlas page and the big picture's own
+    EXPECT_EQ(first.texturedTriangles, 6);
+    EXPECT_EQ(first.triangles, 6);
     EXPECT_EQ(frame().texturesCreated, 0);
+    EXPECT_EQ(made(), 2);
 
     cam->setOrthographicSize(4.0f);  // zoomed in: more pixels a unit
-    EXPECT_EQ(frame().texturesCreated, 1);
-    EXPECT_EQ(made(), 2);
-    cam->setOrthographicSize(6.75f);  // back: the first texture is still held
-    EXPECT_EQ(frame().texturesCreated, 0);
+    const NullPainter::Counts& zoomed = frame();
+    EXPECT_EQ(made(), 4);
+    EXPECT_EQ(zoomed.texturesCreated, 1);  // the small one goes on the page it has
+    cam->setOrthographicSize(6.75f);       // back: the first ones are still held
+    frame();
+    EXPECT_EQ(made(), 4);
 
     w.render->openNull();  // a new device: textures of the old one are not its own
-    EXPECT_EQ(frame().texturesCreated, 1);
+    EXPECT_EQ(frame().texturesCreated, 2);
+    EXPECT_EQ(made(), 6);
 
     w.render->pictures().setEnabled(false);
     const NullPainter::Counts& mesh = frame();
     EXPECT_EQ(mesh.texturedTriangles, 0);
-    EXPECT_EQ(mesh.triangles, 2 * static_cast<int>(tessellate(*outlined).indices.size() / 3));
+    EXPECT_EQ(mesh.triangles, 2 * static_cast<int>(tessellate(*outlined).indices.size() / 3) + 2);
 }
 
 TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
