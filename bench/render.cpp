@@ -174,6 +174,7 @@ void RunBusyFrame(benchmark::State& state, bool window, Way way) {
         return;
     }
     RecordingPainter recorder(rs.target()->painter());
+    rs.pictures().setFrameBudget(0);  // the steady frame: every picture made at once
     rs.pictures().setEnabled(true);
     rs.drawFrame();  // makes every texture of this device and the backdrop, so none is recorded
     rs.target()->present();

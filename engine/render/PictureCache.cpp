@@ -1,6 +1,7 @@
 #include "engine/render/PictureCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/render/ArtRaster.h"
@@ -63,8 +64,14 @@ PictureCache::Entry* PictureCache::find(Painter& painter, const std::shared_ptr<
     bool stale = !fresh && (e.art.lock() != art || (e.own && !painter.owns(*e.own)));
     if (fresh || stale) {
         drop(e);
+        if (budgetMs_ > 0 && spentMs_ >= budgetMs_) {
+            entries_.erase(it);  // its turn comes in a later frame
+            return nullptr;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
         e.art = art;
         e.made = make(e, painter, *art, step);
+        spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         stats_.pictures = static_cast<int>(entries_.size());
         stats_.pages = atlas_.pages();
     }
@@ -125,6 +132,7 @@ bool PictureCache::draw(Painter& painter, const std::shared_ptr<const VectorArt>
 
 void PictureCache::endFrame() {
     ++frame_;
+    spentMs_ = 0;
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = it->second;

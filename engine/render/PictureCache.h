@@ -33,6 +33,11 @@ class PictureCache {
         int pages = 0;       // atlas pages held now
     };
 
+    // Milliseconds a frame may spend drawing pictures into textures; the rest wait for the next
+    // frames and are drawn from their triangles meanwhile, so a resize never stalls a window.
+    // Zero or less: no limit (a screenshot shows every picture as it will look).
+    void setFrameBudget(double ms) { budgetMs_ = ms; }
+
     // Off: every picture is drawn from its triangles (the way pictures were always drawn).
     void setEnabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
@@ -78,6 +83,8 @@ class PictureCache {
     Stats stats_;
     std::int64_t frame_ = 0;
     bool enabled_ = true;
+    double budgetMs_ = 0;
+    double spentMs_ = 0;  // this frame
 };
 
 }  // namespace nock

@@ -12,6 +12,11 @@
 
 namespace nock {
 
+namespace {
+// A window's frames each draw at most this much into picture textures (a quarter of a frame).
+constexpr double kWindowRasterBudgetMs = 4.0;
+}  // namespace
+
 RenderSystem::RenderSystem(Engine& engine, ScreenSize screen)
     : engine_(engine), screen_(screen), effectsRandom_(engine.config().seed ^ 0x9E3779B97F4A7C15ull) {}
 
@@ -24,6 +29,7 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     if (!t) return false;
     target_ = std::move(t);
     null_ = false;
+    pictures_.setFrameBudget(kWindowRasterBudgetMs);
     setWindowIcon(icon_);
     return true;
 }

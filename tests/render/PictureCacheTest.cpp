@@ -58,6 +58,24 @@ TEST_F(CachedFrameTest, OnePictureAScaleMadeAgainOnANewScaleOrDevice) {
     EXPECT_EQ(mesh.triangles, 2 * static_cast<int>(tessellate(*outlined).indices.size() / 3) + 2);
 }
 
+TEST_F(CachedFrameTest, PicturesOverTheFramesBudgetWaitDrawnFromTheirTriangles) {
+    auto a = square(1.0f, {1, 0, 0, 1}), b = square(1.0f, {0, 1, 0, 1}), c = square(1.0f, {0, 0, 1, 1});
+    w.sprite("a", a, {-3, 0});
+    w.sprite("b", b, {0, 0});
+    w.sprite("c", c, {3, 0});
+    w.render->pictures().setFrameBudget(1e-9);  // one picture a frame
+    const NullPainter::Counts& first = frame();
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(first.texturedTriangles, 2);
+    EXPECT_EQ(first.triangles, 6);  // the two waiting ones from their triangles
+    frame();
+    EXPECT_EQ(made(), 2);
+    frame();
+    EXPECT_EQ(made(), 3);
+    EXPECT_EQ(frame().texturedTriangles, 6);
+    EXPECT_EQ(made(), 3);
+}
+
 TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
     const struct {
         const char* name;
