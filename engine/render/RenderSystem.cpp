@@ -95,6 +95,7 @@ void RenderSystem::addCamera(Camera* c) {
 
 void RenderSystem::removeCamera(Camera* c) {
     std::erase(cameras_, c);
+    backdrops_.erase(c);
 }
 
 namespace {
@@ -211,12 +212,13 @@ std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const Draw
     for (float f : {m.a, m.d, m.tx, m.ty, vp.x, vp.y, vp.w, vp.h})
         mix(static_cast<std::uint64_t>(std::lround(f * 64.0f)));
     const int w = static_cast<int>(std::lround(vp.w)), h = static_cast<int>(std::lround(vp.h));
-    if (!backdrop_.texture || !painter.owns(*backdrop_.texture) || backdrop_.key != key) {
-        if (!backdrop_.texture || !painter.owns(*backdrop_.texture) || backdrop_.texture->width() != w ||
-            backdrop_.texture->height() != h)
-            backdrop_.texture = painter.createRenderTexture(w, h, /*smooth=*/false);
-        if (!backdrop_.texture || !painter.setRenderTarget(backdrop_.texture.get())) {
-            backdrop_.texture.reset();
+    Backdrop& backdrop = backdrops_[&cam];
+    if (!backdrop.texture || !painter.owns(*backdrop.texture) || backdrop.key != key) {
+        if (!backdrop.texture || !painter.owns(*backdrop.texture) || backdrop.texture->width() != w ||
+            backdrop.texture->height() != h)
+            backdrop.texture = painter.createRenderTexture(w, h, /*smooth=*/false);
+        if (!backdrop.texture || !painter.setRenderTarget(backdrop.texture.get())) {
+            backdrop.texture.reset();
             return 0;
         }
         painter.setClip(nullptr);
@@ -228,11 +230,11 @@ std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const Draw
         for (std::size_t i = 0; i < run; ++i) sortScratch_[i].drawable->draw(inside);
         painter.setRenderTarget(nullptr);
         painter.setClip(&vp);
-        backdrop_.key = key;
+        backdrop.key = key;
     }
     const Vec2 corners[4] = {
         {vp.x, vp.y}, {vp.right(), vp.y}, {vp.right(), vp.bottom()}, {vp.x, vp.bottom()}};
-    painter.drawTexture(backdrop_.texture.get(), corners, {1, 1, 1, 1}, BlendMode::None);
+    painter.drawTexture(backdrop.texture.get(), corners, {1, 1, 1, 1}, BlendMode::None);
     return run;
 }
 

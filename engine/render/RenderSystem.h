@@ -123,11 +123,12 @@ class RenderSystem : public EngineSystem {
     std::vector<Entry> sortScratch_;
     std::map<const VectorArt*, CachedMesh> meshes_;
     PictureCache pictures_;
-    // The lowest run of still drawables of the last camera that had one, drawn once.
+    // Each camera's lowest run of still drawables, drawn once.
     struct Backdrop {
         std::unique_ptr<Texture> texture;
         std::uint64_t key = 0;
-    } backdrop_;
+    };
+    std::map<const Camera*, Backdrop> backdrops_;
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;
