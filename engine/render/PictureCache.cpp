@@ -66,6 +66,7 @@ PictureCache::Entry* PictureCache::find(Painter& painter, const std::shared_ptr<
         drop(e);
         if (budgetMs_ > 0 && spentMs_ >= budgetMs_) {
             entries_.erase(it);  // its turn comes in a later frame
+            ++stats_.deferred;
             return nullptr;
         }
         const auto t0 = std::chrono::steady_clock::now();

@@ -31,6 +31,7 @@ class PictureCache {
         int pictures = 0;    // held now, at one scale each
         int rasterized = 0;  // made since the start
         int pages = 0;       // atlas pages held now
+        int deferred = 0;    // draws left to the triangles by the frame's budget, since the start
     };
 
     // Milliseconds a frame may spend drawing pictures into textures; the rest wait for the next

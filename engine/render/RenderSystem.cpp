@@ -227,10 +227,12 @@ std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const Draw
         DrawContext inside = ctx;
         inside.worldToScreen = Affine2{1, 0, 0, 1, -vp.x, -vp.y} * m;
         inside.viewportPixels = all;
+        const int deferred = pictures_.stats().deferred;
         for (std::size_t i = 0; i < run; ++i) sortScratch_[i].drawable->draw(inside);
         painter.setRenderTarget(nullptr);
         painter.setClip(&vp);
-        backdrop.key = key;
+        // A piece still waiting for its texture: drawn again next frame, with it.
+        backdrop.key = pictures_.stats().deferred == deferred ? key : 0;
     }
     const Vec2 corners[4] = {
         {vp.x, vp.y}, {vp.right(), vp.y}, {vp.right(), vp.bottom()}, {vp.x, vp.bottom()}};

@@ -76,6 +76,18 @@ TEST_F(CachedFrameTest, PicturesOverTheFramesBudgetWaitDrawnFromTheirTriangles) 
     EXPECT_EQ(made(), 3);
 }
 
+TEST_F(CachedFrameTest, TheBackdropIsDrawnAgainUntilNoPieceWaitsForItsTexture) {
+    for (int i = 0; i < 3; ++i)
+        w.sprite("piece", square(1.0f + static_cast<float>(i), {0.2f, 0.3f, 0.4f, 1}), {0, 0}, -10 + i)
+            ->setStill(true);
+    w.render->pictures().setFrameBudget(1e-9);  // one picture a frame
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(frame().renderTargetSwitches, 2) << "frame " << i;
+        EXPECT_EQ(made(), i);
+    }
+    EXPECT_EQ(frame().renderTargetSwitches, 0);
+}
+
 TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
     const struct {
         const char* name;
