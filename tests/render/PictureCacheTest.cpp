@@ -3,6 +3,7 @@
 // picture's triangles cover, give or take its smooth edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "RenderKit.h"
@@ -169,7 +170,7 @@ TEST(PictureCachePixels, TheBackdropLooksAsItsPiecesDrawnOneByOne) {
 // Colour distance from the background, 0..255.
 int offBackground(SDL_Surface* s, int x, int y, Color bg) {
     Rgba p = pixelAt(s, x, y);
-    auto ch = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+    auto ch = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
     return std::max({std::abs(p.r - ch(bg.r)), std::abs(p.g - ch(bg.g)), std::abs(p.b - ch(bg.b))});
 }
 
