@@ -11,12 +11,14 @@
 #include "engine/render/Font.h"
 #include "engine/render/FrameChange.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screenshots.h"
 
 namespace nock {
 
 class Camera;
+struct DrawContext;
 class Engine;
 class OverlayDrawable;
 class Painter;
@@ -56,6 +58,8 @@ class RenderSystem : public EngineSystem {
     // Draws one frame onto the target now (opening an offscreen one if needed). With
     // `keepUnchanged`, a frame that would look exactly like the one shown is not drawn (false).
     bool drawFrame(bool keepUnchanged = false);
+    // The same through `painter`, which passes the target's drawing on (to record a frame).
+    bool drawFrameThrough(Painter& painter);
     // Knows whether a frame changed; switch it off to draw every frame.
     FrameChange& frameChange() { return frameChange_; }
 
@@ -63,6 +67,9 @@ class RenderSystem : public EngineSystem {
     // "Main Camera", else the first enabled camera that draws anything. May be null.
     Camera* mainCamera() const;
     const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Pictures drawn once into textures; off, every picture is drawn from its triangles.
+    PictureCache& pictures() { return pictures_; }
 
     // Cached triangles of a picture, shared by every renderer that shows it.
     std::shared_ptr<const Mesh> meshFor(const std::shared_ptr<const VectorArt>& art);
@@ -103,8 +110,10 @@ class RenderSystem : public EngineSystem {
         std::shared_ptr<const Mesh> mesh;
     };
 
+    bool openTargetIfNeeded();
     void drawScene(Painter& painter);
     void drawCamera(Painter& painter, Camera& cam);
+    std::size_t drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx);
     void saveShots(const std::vector<std::string>& paths);
 
     Engine& engine_;
@@ -118,6 +127,13 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     std::vector<Entry> sortScratch_;
     std::map<const VectorArt*, CachedMesh> meshes_;
+    PictureCache pictures_;
+    // Each camera's lowest run of still drawables, drawn once.
+    struct Backdrop {
+        std::unique_ptr<Texture> texture;
+        std::uint64_t key = 0;
+    };
+    std::map<const Camera*, Backdrop> backdrops_;
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;
