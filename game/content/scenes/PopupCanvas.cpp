@@ -56,10 +56,16 @@ void BuildPause(Engine& engine, GameObject& popup) {
     FitPanelOnShow(popup);
 }
 
+// The card explains the archer standing at its post on the left, so it sits right of it.
+constexpr float kTutorialShift = 90.0f;
+
 void BuildTutorial(Engine& engine, GameObject& popup) {
     Transform& body = PopupFrame(engine, popup, tr("tutorial.title"), {760, 440});
+    for (const char* part : {"Frame", "Panel"})
+        popup.transform().find(part)->gameObject().getComponent<RectTransform>()->setOffset(
+            {kTutorialShift, 0});
     Text* howTo =
-        Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {700, 210}});
+        Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {660, 210}});
     popup.addComponent<TutorialWording>()->txtHowTo = howTo;
     popup.addComponent<Tutorial>()->buClose =
         TextButton(engine, body, "buClose", tr("common.close"), {{0.5f, 0.0f}, {0, 360}, {260, 62}});
