@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "UiFixture.h"
 #include "UiKit.h"
@@ -396,6 +397,30 @@ TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {
     EXPECT_FALSE(popup->transform().find("Panel")->find("buFreeCoin")->gameObject().activeSelf());
     close->click();
     EXPECT_FALSE(ui->isShowing(POP_UP::shop));
+}
+
+// Top to bottom, the card's name, picture, stat line and price each keep to their own band.
+TEST(ShopCardLayout, NameIconStatLineAndPriceDoNotOverlap) {
+    for (KIND kind : {KIND::weapon, KIND::shield, KIND::hat, KIND::outfit}) {
+        SCOPED_TRACE(std::string(toString(kind)));
+        nock::test::UiWorld w;
+        art::registerMenuArt(w.engine.resources());
+        nock::GameObject* card =
+            w.engine.instantiate(shop_rows::ItemRow(kind), {}, 0.0f, &w.canvas->transform());
+        std::vector<nock::Rect> bands;
+        for (const char* part : {"txtName", "imaIcon", "Stats", "PriceStrip"})
+            if (const nock::Transform* t = card->transform().find(part))
+                bands.push_back(w.canvas->screenRectOf(t->gameObject()));
+        ASSERT_EQ(bands.size(), kind == KIND::weapon ? 3u : 4u);
+        const nock::Rect whole = w.canvas->screenRectOf(*card);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_GE(bands[i].y, whole.y) << i;
+            EXPECT_LE(bands[i].bottom(), whole.bottom()) << i;
+            if (i > 0) {
+                EXPECT_LE(bands[i - 1].bottom(), bands[i].y) << i;
+            }
+        }
+    }
 }
 
 // The buying frame hides everything of the card beneath it: a card drawn with its own widgets

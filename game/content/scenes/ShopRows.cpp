@@ -113,8 +113,9 @@ void BuildItemRow(GameObject& root, KIND kind) {
     row->objRay = ray->ref();
     ray->setActive(false);
 
+    // A little left of the middle: the lock's padlock takes the top-right corner.
     Text* name =
-        wearable ? Label(engine, card, "txtName", "", 18, {{0.5f, 0.0f}, {0, 4}, {120, 24}}) : nullptr;
+        wearable ? Label(engine, card, "txtName", "", 18, {{0.5f, 0.0f}, {-8, 4}, {104, 24}}) : nullptr;
     auto* icon = Node(engine, card, "imaIcon", {{0.5f, 0.0f}, {0, iconTop}, {iconSize, iconSize}})
                      ->addComponent<Image>(kWhite);
     icon->setPreserveAspect(true);
