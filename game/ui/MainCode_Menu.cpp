@@ -12,6 +12,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/CharacterData.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WeaponData.h"
@@ -92,10 +93,10 @@ void MainCode_Menu::Init() {
 
 void MainCode_Menu::ShowLevels() {
     const ThePlayerData& record = PlayerRecordHost::Record();
-    SetLabel(txtCampaint_CurrentLevel, kLevelPrefix + std::to_string(record.iCampaint_CurrentLevel - 1));
-    SetLabel(txtCampaint_HighScore, kHighScorePrefix + std::to_string(record.iCampaint_HighScore));
-    SetLabel(txtNightmare_CurrentLevel, kLevelPrefix + std::to_string(record.iNightmare_CurrentLevel - 1));
-    SetLabel(txtNightmare_HighScore, kHighScorePrefix + std::to_string(record.iNightmare_HighScore));
+    SetLabel(txtCampaint_CurrentLevel, tr("level", record.iCampaint_CurrentLevel - 1));
+    SetLabel(txtCampaint_HighScore, tr("menu.high_score", record.iCampaint_HighScore));
+    SetLabel(txtNightmare_CurrentLevel, tr("level", record.iNightmare_CurrentLevel - 1));
+    SetLabel(txtNightmare_HighScore, tr("menu.high_score", record.iNightmare_HighScore));
 }
 
 void MainCode_Menu::SetPlayReady(bool ready) {

@@ -9,6 +9,7 @@
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/ui/BattleLink.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
@@ -68,9 +69,9 @@ void Victory::onEnable() {
     bNewHighscore = false;
     const int best = record.HIGH_SCORE();
     SetLabel(txtCoinGift, "");
-    SetLabel(txtLevel, "等级 " + std::to_string(record.CURRENT_LEVEL() - 1));
-    SetLabel(txtBest, "最佳: " + std::to_string(best));
-    SetLabel(txtScore, "得分: " + std::to_string(score));
+    SetLabel(txtLevel, tr("level", record.CURRENT_LEVEL() - 1));
+    SetLabel(txtBest, tr("victory.best", best));
+    SetLabel(txtScore, tr("score", score));
     if (best < score) {
         iOldHighscore = best;
         iNewHighscore = score;
@@ -102,10 +103,10 @@ nock::Routine Victory::IeAnimation() {
         const std::vector<int> gains = BestGainSteps(iNewHighscore - iOldHighscore);
         for (int shown : gains) {
             TheSoundManager::PlaySound(SOUND::ui_step_coin);
-            SetLabel(txtBest, "最佳: " + std::to_string(shown));
+            SetLabel(txtBest, tr("victory.best", shown));
             co_await nock::WaitForSecondsRealtime{kStepSeconds};
         }
-        SetLabel(txtBest, "最佳: " + std::to_string(iNewHighscore));
+        SetLabel(txtBest, tr("victory.best", iNewHighscore));
     }
     co_await nock::WaitForSecondsRealtime{0.5f};
 

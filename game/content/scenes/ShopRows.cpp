@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/art/MenuArt.h"
+#include "game/data/Texts.h"
 #include "game/ui/ShopTrackArmor.h"
 #include "game/ui/ShopTrackHat.h"
 #include "game/ui/ShopTrackShield.h"
@@ -37,15 +38,15 @@ Sprite Art(Engine& engine, const char* name) {
     return engine.resources().find<const VectorArt>(name);
 }
 
-const char* StatCaption(KIND kind) {
+std::string StatCaption(KIND kind) {
     switch (kind) {
         case KIND::weapon:
-            return "伤害";
+            return tr("stat.damage");
         case KIND::shield:
         case KIND::hat:
-            return "防御";
+            return tr("shop.defense");
         case KIND::outfit:
-            return "生命";
+            return tr("stat.hp");
     }
     return "";
 }
@@ -54,11 +55,12 @@ const char* StatCaption(KIND kind) {
 void BuyingFrame(Engine& engine, Transform& card, ShopTrack& row) {
     GameObject* frame = Stretched(engine, card, "objBuyingFrame");
     frame->addComponent<Image>(kFrameBack);
-    Label(engine, frame->transform(), "txtAsk", "购买？", 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}}, kTextGold);
-    row.buBuy = TextButton(engine, frame->transform(), "buBuy", "购买", {{0.5f, 0.0f}, {0, 70}, {116, 42}},
-                           kButton, 24);
-    row.buBack = TextButton(engine, frame->transform(), "buBack", "返回", {{0.5f, 0.0f}, {0, 120}, {116, 34}},
-                            kButtonQuiet, 20);
+    Label(engine, frame->transform(), "txtAsk", tr("shop.ask"), 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}},
+          kTextGold);
+    row.buBuy = TextButton(engine, frame->transform(), "buBuy", tr("shop.buy"),
+                           {{0.5f, 0.0f}, {0, 70}, {116, 42}}, kButton, 24);
+    row.buBack = TextButton(engine, frame->transform(), "buBack", tr("common.back"),
+                            {{0.5f, 0.0f}, {0, 120}, {116, 34}}, kButtonQuiet, 20);
     row.objBuyingFrame = frame->ref();
     frame->setActive(false);
 }
