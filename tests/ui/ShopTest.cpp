@@ -423,6 +423,18 @@ TEST(ShopCardLayout, NameIconStatLineAndPriceDoNotOverlap) {
     }
 }
 
+// The support card likewise: name, picture, the three lines of its description, the price plate.
+TEST(ShopCardLayout, ASupportCardsDescriptionClearsItsPictureAndPrice) {
+    nock::test::UiWorld w;
+    ShopTrackSupport* row = shop_rows::SupportRow(w.engine, w.canvas->transform(), SUPPORT::shield,
+                                                  {{0.0f, 0.0f}, {}, {270, 370}});
+    std::vector<nock::Rect> bands;
+    for (const char* part : {"txtName", "imaIcon", "txtContent", "buBuy"})
+        bands.push_back(w.canvas->screenRectOf(row->transform().find(part)->gameObject()));
+    for (std::size_t i = 1; i < bands.size(); ++i) EXPECT_LE(bands[i - 1].bottom(), bands[i].y) << i;
+    EXPECT_GE(bands[2].h, 3 * 18.0f);  // three lines of its 18-pixel text
+}
+
 // The buying frame hides everything of the card beneath it: a card drawn with its own widgets
 // and one drawn without them look the same once the frame is open.
 TEST(ShopBuyingFrame, NothingOfTheCardReadsThroughTheOpenFrame) {

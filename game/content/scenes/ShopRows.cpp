@@ -176,7 +176,8 @@ ShopTrackSupport* SupportRow(Engine& engine, Transform& parent, TheEnumManager::
     icon->setPreserveAspect(true);
     row->imaIcon = icon;
     row->txtValue = Label(engine, card, "txtValue", "0+1", 24, {{1.0f, 0.0f}, {-18, 140}, {64, 30}});
-    Text* content = Label(engine, card, "txtContent", "", 18, {{0.5f, 0.0f}, {0, 178}, {w - 28, 50}});
+    // Below the picture (which ends at 196) and above the price plate: room for three lines.
+    Text* content = Label(engine, card, "txtContent", "", 18, {{0.5f, 0.0f}, {0, 204}, {w - 28, 80}});
     content->setWrap(true);
     row->txtContent = content;
     // A pale plate, so the price reads in white and in red alike.
