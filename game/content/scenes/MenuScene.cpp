@@ -142,10 +142,10 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
 
 Text* StatLine(Engine& engine, Transform& block, const char* key, int row, int column) {
     const Vec2 at{18.0f + 180.0f * static_cast<float>(column), 22.0f + 40.0f * static_cast<float>(row)};
-    Label(engine, block, std::string("cap_") + key, tr(key), 24, {{0.0f, 0.0f}, at, {70, 34}}, kTextLight,
+    Label(engine, block, std::string("cap_") + key, tr(key), 24, {{0.0f, 0.0f}, at, {80, 34}}, kTextLight,
           TextAnchor::MiddleLeft);
     return Label(engine, block, std::string("val_") + key, "0", 26,
-                 {{0.0f, 0.0f}, at + Vec2{70, 0}, {90, 34}}, kTextGold, TextAnchor::MiddleLeft);
+                 {{0.0f, 0.0f}, at + Vec2{84, 0}, {90, 34}}, kTextGold, TextAnchor::MiddleLeft);
 }
 
 void PlayerInfo(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
