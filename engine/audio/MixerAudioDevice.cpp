@@ -15,6 +15,22 @@ namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kInitialChannels = 16;
 
+// SDL's audio is left running when a device closes or fails to open: quitting it waits for the
+// driver's device-watching thread, which sleeps in steps of 100 ms (a stall at start-up on a
+// machine without sound, and at exit). Only another open, which may ask for another driver,
+// quits it first.
+bool audioLeftRunning = false;
+
+bool startAudio(std::string& error) {
+    if (audioLeftRunning) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioLeftRunning = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 int mixerVolume(float volume, bool muted) {
     return muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -22,14 +38,11 @@ int mixerVolume(float volume, bool muted) {
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
     QuietAlsa quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!startAudio(error)) return nullptr;
     // Floats, so that sounds summed over full scale are still whole when the limiter sees them.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioLeftRunning = true;
         return nullptr;
     }
     int frequency = 0, channels = 0;
@@ -55,7 +68,7 @@ MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltChannel(-1);
     for (auto& [clip, converted] : chunks_) Mix_FreeChunk(converted.chunk);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioLeftRunning = true;
 }
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const AudioClip>& clip) {

@@ -1,4 +1,5 @@
 // The SDL_mixer device on SDL's dummy output, and the fall-back when there is no sound device.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -90,6 +91,22 @@ TEST(MixerFallbackTest, AlsaWithoutASoundCardAddsNothingToStderr) {
     if (!device.silent()) GTEST_SKIP() << "this machine has a sound card";
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(noise, "") << "the sound library's own complaints leaked out";
+}
+
+// SDL's audio stays up after a failed open or a close; each later open gets the driver it asks for.
+TEST(MixerFallbackTest, EachOpenUsesTheDriverAskedFor) {
+    std::string error;
+    auto openWith = [&error](const char* name) {
+        AudioDriver driver(name);
+        return MixerAudioDevice::open(error);
+    };
+    if (!openWith("dummy")) GTEST_SKIP() << "SDL has no dummy audio output here: " << error;
+    openWith("alsa");  // a sound card or not: either way SDL now runs ALSA
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "alsa");
+    ASSERT_NE(openWith("dummy"), nullptr) << error;
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_EQ(openWith("no_such_driver"), nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 struct MixerDeviceTest : ::testing::Test {
