@@ -10,10 +10,17 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
 AudioClip::AudioClip(std::string name, int sampleRate, Generator generator)
     : name_(std::move(name)), sampleRate_(sampleRate), generator_(std::move(generator)) {}
 
+AudioClip::AudioClip(std::string name, int sampleRate, Generator generator, std::function<bool()> ready)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      generator_(std::move(generator)),
+      ready_(std::move(ready)) {}
+
 const std::vector<float>& AudioClip::samples() const {
     if (generator_) {
         samples_ = generator_();
         generator_ = nullptr;
+        ready_ = nullptr;
     }
     return samples_;
 }

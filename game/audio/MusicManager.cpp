@@ -1,5 +1,7 @@
 #include "game/audio/MusicManager.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/audio/AudioVolume.h"
@@ -22,9 +24,13 @@ void MusicManager::awake() {
     Play();
 }
 
+void MusicManager::update() {
+    if (m_waiting && m_waiting->ready()) start(std::exchange(m_waiting, nullptr));
+}
+
 void MusicManager::Play() {
     nock::AudioSource* source = m_audioSource.get();
-    if (!source || source->isPlaying()) return;
+    if (!source || source->isPlaying() || m_waiting) return;
     PlayHard();
 }
 
@@ -38,11 +44,19 @@ void MusicManager::PlayHard() {
     }
     const int index = random().range(0, static_cast<int>(LIST_SOUND_TRACK.size()));
     source->stop();
-    source->setClip(LIST_SOUND_TRACK[static_cast<std::size_t>(index)]);
-    source->play();
+    m_waiting = LIST_SOUND_TRACK[static_cast<std::size_t>(index)];
+    update();
+}
+
+void MusicManager::start(std::shared_ptr<const nock::AudioClip> track) {
+    if (nock::AudioSource* source = m_audioSource.get()) {
+        source->setClip(std::move(track));
+        source->play();
+    }
 }
 
 void MusicManager::Stop() {
+    m_waiting = nullptr;
     if (nock::AudioSource* source = m_audioSource.get()) source->stop();
 }
 

@@ -18,10 +18,12 @@ class MusicManager : public nock::Component {
     float fBaseVolume = 1.0f;
 
     void awake() override;
+    void update() override;
 
-    // Starts a random track unless one is already playing.
+    // Starts a random track unless one is already playing (or about to).
     void Play();
-    // Always restarts with a random track.
+    // Always restarts with a random track. A track still being made on the background starts
+    // once it is there: a moment of silence rather than a frame that waits for it.
     void PlayHard();
     void Stop();
 
@@ -33,5 +35,8 @@ class MusicManager : public nock::Component {
     nock::AudioSource* audioSource() const { return m_audioSource.get(); }
 
   private:
+    void start(std::shared_ptr<const nock::AudioClip> track);
+
     nock::Ref<nock::AudioSource> m_audioSource;
+    std::shared_ptr<const nock::AudioClip> m_waiting;  // picked, its samples not yet made
 };

@@ -126,6 +126,35 @@ TEST_F(MusicManagerTest, EmptyTrackListIsReportedAndPlaysNothing) {
     EXPECT_TRUE(log.contains("MusicManager: no music tracks"));
 }
 
+// A track still being made elsewhere starts once it is there, not on a frame that waits for it;
+// asking again meanwhile picks no second one, and a stop meanwhile means it never starts.
+TEST(MusicWaitTest, ATrackStillBeingMadeStartsOnceItIsThere) {
+    for (const bool stopMeanwhile : {false, true}) {
+        Engine engine;
+        auto& device = dynamic_cast<SilentAudioDevice&>(installAudio(engine, /*headless=*/true));
+        bool made = false;
+        auto track = std::make_shared<AudioClip>(
+            "late", 8000, [] { return std::vector<float>(8000, 0.25f); }, [&made] { return made; });
+        Template tmpl{"Music", [track](GameObject& obj) {
+                          obj.addComponent<AudioSource>()->setLoop(true);
+                          obj.addComponent<MusicManager>()->LIST_SOUND_TRACK.push_back(track);
+                      }};
+        MusicManager* music = engine.instantiate(tmpl)->getComponent<MusicManager>();
+        runFor(engine, 0.5f);
+        music->Play();
+        EXPECT_TRUE(device.played().empty()) << stopMeanwhile;
+        EXPECT_FALSE(track->generated()) << "nobody waited for it";
+        if (stopMeanwhile) music->Stop();
+        made = true;
+        runFor(engine, 0.1f);
+        ASSERT_EQ(device.played().size(), stopMeanwhile ? 0u : 1u);
+        if (!stopMeanwhile) {
+            EXPECT_EQ(device.played()[0].clip, "late");
+            EXPECT_TRUE(music->audioSource()->isPlaying());
+        }
+    }
+}
+
 class MusicSwitchTable : public MusicManagerTest, public ::testing::WithParamInterface<StoredSwitch> {};
 
 TEST_P(MusicSwitchTable, StartsFromTheStoredValueAndWritesItBack) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include "engine/audio/AudioClip.h"
@@ -162,6 +163,23 @@ TEST_F(SoundSetupTest, MusicIsMadeAtTheOutputRateOnTheBackground) {
         {synth::synthVersion(), 48000}));
 }
 
+TEST_F(SoundSetupTest, ATrackIsReadyOnceTheBackgroundHasMadeIt) {
+    nock::Background background;
+    std::promise<void> go;
+    background.post([held = go.get_future().share()] { held.wait(); });  // keeps the worker busy
+    nock::Resources r;
+    registerSounds(r, {22050, dir.path(), &background});
+    const auto track = r.find<nock::AudioClip>("Music/" + std::string(synth::musicTracks()[0].name));
+    EXPECT_FALSE(track->ready());
+    go.set_value();
+    std::promise<void> after;
+    background.post([&after] { after.set_value(); });
+    after.get_future().wait();  // the worker has done all that was posted before
+    EXPECT_TRUE(track->ready());
+    EXPECT_FALSE(track->generated()) << "ready, not yet taken";
+    EXPECT_EQ(track->samples(), synth::renderTrack(0, 22050));
+}
+
 TEST_F(SoundSetupTest, ASilentOutputMakesATrackOnlyWhenItsSamplesAreAskedFor) {
     nock::Resources r;
     const std::string name(synth::musicTracks()[1].name);
@@ -174,6 +192,7 @@ TEST_F(SoundSetupTest, ASilentOutputMakesATrackOnlyWhenItsSamplesAreAskedFor) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "effects-44100.bin"));
     EXPECT_FALSE(std::filesystem::exists(file));
     const auto track = r.find<nock::AudioClip>("Music/" + name);
+    EXPECT_TRUE(track->ready()) << "nothing else makes it: playing it may start at once";
     EXPECT_EQ(track->samples(), synth::renderTrack(1));
     EXPECT_TRUE(std::filesystem::exists(file));
 }

@@ -56,6 +56,7 @@ CachedSet cachedOrRendered(const std::filesystem::path& folder, const std::strin
 // A rendered set shared by its clips; each clip takes its own samples out once the job is done.
 struct PendingSet {
     std::shared_ptr<nock::BackgroundJob> job;
+    bool posted = false;  // to the background; else whoever first asks runs it
     std::shared_ptr<CachedSet> set =
         std::make_shared<CachedSet>();  // the job's too: it may outlive the clips
 };
@@ -64,8 +65,9 @@ struct PendingSet {
 std::shared_ptr<PendingSet> startSet(const SoundSetup& setup, bool ahead, std::function<CachedSet()> make) {
     auto pending = std::make_shared<PendingSet>();
     auto work = [set = pending->set, make = std::move(make)] { *set = make(); };
-    pending->job = setup.background && ahead ? setup.background->post(std::move(work))
-                                             : std::make_shared<nock::BackgroundJob>(std::move(work));
+    pending->posted = setup.background && ahead;
+    pending->job = pending->posted ? setup.background->post(std::move(work))
+                                   : std::make_shared<nock::BackgroundJob>(std::move(work));
     return pending;
 }
 
@@ -75,6 +77,13 @@ nock::AudioClip::Generator takeFrom(std::shared_ptr<PendingSet> pending, std::si
         CachedSet& set = *pending->set;
         return index < set.size() ? std::move(set[index].samples) : synth::Buffer{};
     };
+}
+
+// A clip taking its samples out of `pending`, ready once the background has made them.
+std::shared_ptr<nock::AudioClip> clipFrom(const std::shared_ptr<PendingSet>& pending, std::size_t index,
+                                          const std::string& name, int rate) {
+    auto ready = [pending] { return !pending->posted || pending->job->done(); };
+    return std::make_shared<nock::AudioClip>(name, rate, takeFrom(pending, index), std::move(ready));
 }
 
 std::string rateTag(int rate) {
@@ -134,9 +143,8 @@ void registerSounds(nock::Resources& resources, const SoundSetup& setup) {
             [](std::size_t, int rate) { return renderEffects(rate); }, 0);
     });
     for (std::size_t i = 0; i < names.size(); ++i) {
-        resources.add<nock::AudioClip>(
-            TheSoundManagerEnums::SoundPath(enumMembers<SOUND>()[i].value),
-            std::make_shared<nock::AudioClip>(names[i], effectRate, takeFrom(effects, i)));
+        resources.add<nock::AudioClip>(TheSoundManagerEnums::SoundPath(enumMembers<SOUND>()[i].value),
+                                       clipFrom(effects, i, names[i], effectRate));
     }
     for (std::size_t i = 0; i < synth::musicTracks().size(); ++i) {
         const std::string name(synth::musicTracks()[i].name);
@@ -149,7 +157,6 @@ void registerSounds(nock::Resources& resources, const SoundSetup& setup) {
                 },
                 i);
         });
-        resources.add<nock::AudioClip>(
-            "Music/" + name, std::make_shared<nock::AudioClip>(name, musicRate, takeFrom(track, 0)));
+        resources.add<nock::AudioClip>("Music/" + name, clipFrom(track, 0, name, musicRate));
     }
 }
