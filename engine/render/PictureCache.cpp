@@ -64,7 +64,7 @@ PictureCache::Entry* PictureCache::find(Painter& painter, const std::shared_ptr<
     bool stale = !fresh && (e.art.lock() != art || (e.own && !painter.owns(*e.own)));
     if (fresh || stale) {
         drop(e);
-        if (budgetMs_ > 0 && spentMs_ >= budgetMs_) {
+        if (holding_ || (budgetMs_ > 0 && spentMs_ >= budgetMs_)) {
             entries_.erase(it);  // its turn comes in a later frame
             ++stats_.deferred;
             return nullptr;
@@ -134,6 +134,7 @@ bool PictureCache::draw(Painter& painter, const std::shared_ptr<const VectorArt>
 void PictureCache::endFrame() {
     ++frame_;
     spentMs_ = 0;
+    holding_ = false;
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = it->second;

@@ -39,6 +39,11 @@ class PictureCache {
     // Zero or less: no limit (a screenshot shows every picture as it will look).
     void setFrameBudget(double ms) { budgetMs_ = ms; }
 
+    // The next frame makes no textures at all, its pictures all drawn from their triangles: a
+    // window's first frame is shown as soon as it can be, the frames after it catch up.
+    void holdNextFrame() { holding_ = true; }
+    bool holding() const { return holding_; }
+
     // Off: every picture is drawn from its triangles (the way pictures were always drawn).
     void setEnabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
@@ -86,6 +91,7 @@ class PictureCache {
     bool enabled_ = true;
     double budgetMs_ = 0;
     double spentMs_ = 0;  // this frame
+    bool holding_ = false;
 };
 
 }  // namespace nock

@@ -31,6 +31,7 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     null_ = false;
     frameChange_.invalidate();
     pictures_.setFrameBudget(kWindowRasterBudgetMs);
+    pictures_.holdNextFrame();
     setWindowIcon(icon_);
     return true;
 }
@@ -198,7 +199,9 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
 
 std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx) {
     // Over the camera's own clear colour the picture is opaque: one copy, no blending.
-    if (!pictures_.enabled() || cam.clearMode() != CameraClear::SolidColor ||
+    // A frame that makes no picture textures draws the pieces straight to the screen: into a
+    // texture they would only be drawn again next frame.
+    if (!pictures_.enabled() || pictures_.holding() || cam.clearMode() != CameraClear::SolidColor ||
         toRgba8(cam.backgroundColor()).a != 255)
         return 0;
     std::size_t run = 0;

@@ -89,6 +89,24 @@ TEST_F(CachedFrameTest, TheBackdropIsDrawnAgainUntilNoPieceWaitsForItsTexture) {
     EXPECT_EQ(frame().renderTargetSwitches, 0);
 }
 
+TEST_F(CachedFrameTest, AHeldFrameMakesNoTexturesAndTheNextOneCatchesUp) {
+    w.sprite("sky", square(13.0f, {0.5f, 0.7f, 1, 1}), {0, 0}, -100)->setStill(true);
+    w.sprite("hill", square(3.0f, {0.3f, 0.6f, 0.2f, 1}), {-4, -5}, -90)->setStill(true);
+    w.sprite("cloud", square(1.0f, {1, 1, 1, 0.8f}), {2, 4}, -80);
+    w.render->pictures().holdNextFrame();
+    const NullPainter::Counts held = frame();
+    EXPECT_EQ(made(), 0);
+    EXPECT_EQ(held.texturesCreated, 0);
+    EXPECT_EQ(held.texturedTriangles, 0);
+    EXPECT_EQ(held.renderTargetSwitches, 0) << "the backdrop's pieces straight to the screen";
+    EXPECT_GT(held.triangles, 0);
+    const NullPainter::Counts next = frame();
+    EXPECT_EQ(made(), 3);
+    EXPECT_EQ(next.renderTargetSwitches, 2) << "the backdrop made";
+    EXPECT_EQ(next.triangles, next.texturedTriangles);
+    EXPECT_EQ(frame().renderTargetSwitches, 0);
+}
+
 TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
     const struct {
         const char* name;
@@ -165,6 +183,39 @@ TEST(PictureCachePixels, TheBackdropLooksAsItsPiecesDrawnOneByOne) {
         }
     }
     EXPECT_LE(worst, 2);
+}
+
+// A window's first frame is held (drawn from triangles, edges unsmoothed); the one after it
+// looks as a frame that never was.
+TEST(PictureCachePixels, AfterAHeldFrameThePicturesLookAsEver) {
+    auto scene = [](HeadlessWorld& w) {
+        w.camera(2.0f, {0.1f, 0.1f, 0.3f, 1});
+        w.sprite("sky", square(1.5f, {0.5f, 0.7f, 1, 1}), {0, 0.5f}, -100)->setStill(true);
+        w.sprite("hill", square(0.8f, {0.3f, 0.6f, 0.2f, 0.7f}, {0, 0, 0, 1}, 0.1f), {-0.9f, -1.1f}, -90)
+            ->setStill(true);
+        w.sprite("sun", square(0.3f, {1, 0.9f, 0.2f, 1}, {0.6f, 0.3f, 0, 1}, 0.05f), {1.0f, 1.0f})
+            ->transform()
+            .setRotation(20.0f);
+        std::string error;
+        EXPECT_TRUE(w.render->openOffscreen(error)) << error;
+    };
+    auto differing = [](SDL_Surface* a, SDL_Surface* b) {
+        int n = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                const Rgba p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+                n += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return n;
+    };
+    HeadlessWorld heldWorld({160, 120}), plainWorld({160, 120});
+    scene(heldWorld);
+    scene(plainWorld);
+    heldWorld.render->pictures().holdNextFrame();
+    Pixels first = heldWorld.frame(), after = heldWorld.frame(), plain = plainWorld.frame();
+    ASSERT_TRUE(first && after && plain);
+    EXPECT_GT(differing(first.get(), plain.get()), 0) << "the held frame drew its own way";
+    EXPECT_EQ(differing(after.get(), plain.get()), 0);
 }
 
 // Colour distance from the background, 0..255.
