@@ -39,11 +39,13 @@ float PictureCache::scaleOfStep(int step) {
 
 void PictureCache::clear() {
     entries_.clear();
+    waiting_ = 0;
     atlas_.clear();
     stats_.pictures = stats_.pages = 0;
 }
 
 void PictureCache::drop(Entry& e) {
+    if (e.job) --waiting_;
     atlas_.release(e.page);
     e = Entry{};
 }
@@ -60,50 +62,78 @@ PictureCache::Entry* PictureCache::find(Painter& painter, const std::shared_ptr<
     forgetOtherDevices(painter);
     auto [it, fresh] = entries_.try_emplace(Key{art.get(), step});
     Entry& e = it->second;
+    e.lastUsed = frame_;
     // A picture freed and another made at its address, or a texture of a device gone: drawn again.
     bool stale = !fresh && (e.art.lock() != art || (e.own && !painter.owns(*e.own)));
     if (fresh || stale) {
         drop(e);
-        if (holding_ || (budgetMs_ > 0 && spentMs_ >= budgetMs_)) {
-            entries_.erase(it);  // its turn comes in a later frame
-            ++stats_.deferred;
-            return nullptr;
-        }
-        const auto t0 = std::chrono::steady_clock::now();
         e.art = art;
-        e.made = make(e, painter, *art, step);
-        spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        stats_.pictures = static_cast<int>(entries_.size());
-        stats_.pages = atlas_.pages();
+        if (worker_) {
+            e.image = std::make_shared<Image>();
+            e.job = worker_->post([art, step, out = e.image] { *out = drawImage(*art, step); });
+            ++waiting_;
+        }
     }
-    e.lastUsed = frame_;
+    if ((fresh || stale || e.job) && !madeInTime(e, painter, art, step)) {
+        if (!e.job) entries_.erase(it);  // its turn comes in a later frame
+        ++stats_.deferred;
+        return nullptr;
+    }
     return e.made ? &e : nullptr;
 }
 
-bool PictureCache::make(Entry& e, Painter& painter, const VectorArt& art, int step) {
+// Makes the entry's texture unless this frame has no time left for it or its image is not drawn yet.
+bool PictureCache::madeInTime(Entry& e, Painter& painter, const std::shared_ptr<const VectorArt>& art,
+                              int step) {
+    if (holding_ || (budgetMs_ > 0 && spentMs_ >= budgetMs_) || (e.job && !e.job->done())) return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (e.job) {
+        e.made = upload(e, painter, *e.image);
+        e.job.reset();
+        e.image.reset();
+        --waiting_;
+    } else {
+        e.made = upload(e, painter, drawImage(*art, step));
+    }
+    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_.pictures = static_cast<int>(entries_.size());
+    stats_.pages = atlas_.pages();
+    return true;
+}
+
+PictureCache::Image PictureCache::drawImage(const VectorArt& art, int step) {
     const Mesh mesh = tessellate(art);
-    if (mesh.empty() || mesh.bounds.empty()) return false;
+    if (mesh.empty() || mesh.bounds.empty()) return {};
     const float s = scaleOfStep(step);
     const Rect& b = mesh.bounds;
     const float w = std::ceil(b.w * s) + 2 * kPadPixels, h = std::ceil(b.h * s) + 2 * kPadPixels;
-    if (w > kMaxSide || h > kMaxSide) return false;
+    if (w > kMaxSide || h > kMaxSide) return {};
     const float pad = kPadPixels / s;
-    e.box = {b.x - pad, b.y - pad, w / s, h / s};
+    Image image;
+    image.box = {b.x - pad, b.y - pad, w / s, h / s};
+    image.scale = s;
     // Local units to image pixels: y up in the picture, down in the image.
-    const Affine2 toImage{s, 0, 0, -s, -e.box.x * s, (e.box.y + e.box.h) * s};
-    PixelImage image = rasterizeMesh(mesh, toImage, static_cast<int>(w), static_cast<int>(h));
-    if (image.empty()) return false;
-    if (auto slot = atlas_.place(painter, image)) {
+    const Affine2 toImage{s, 0, 0, -s, -image.box.x * s, (image.box.y + image.box.h) * s};
+    image.pixels = rasterizeMesh(mesh, toImage, static_cast<int>(w), static_cast<int>(h));
+    return image;
+}
+
+bool PictureCache::upload(Entry& e, Painter& painter, const Image& image) {
+    const PixelImage& pixels = image.pixels;
+    if (pixels.empty()) return false;
+    e.box = image.box;
+    if (auto slot = atlas_.place(painter, pixels)) {
         e.page = slot->page;
         e.uv = slot->uv;
     } else {
-        e.own = painter.createTexture(image, /*smooth=*/true);
+        e.own = painter.createTexture(pixels, /*smooth=*/true);
         if (!e.own) return false;
     }
-    e.opaque = opaqueInside(image);
-    const float rim = kRimPixels / s;
+    e.opaque = opaqueInside(pixels);
+    const float rim = kRimPixels / image.scale;
     e.inside = {e.box.x + rim, e.box.y + rim, e.box.w - 2 * rim, e.box.h - 2 * rim};
-    const float du = e.uv.w * kRimPixels / w, dv = e.uv.h * kRimPixels / h;
+    const float du = e.uv.w * kRimPixels / static_cast<float>(pixels.width),
+                dv = e.uv.h * kRimPixels / static_cast<float>(pixels.height);
     e.insideUv = {e.uv.x + du, e.uv.y + dv, e.uv.w - 2 * du, e.uv.h - 2 * dv};
     ++stats_.rasterized;
     return true;

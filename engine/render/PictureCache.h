@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Background.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureAtlas.h"
@@ -39,6 +40,13 @@ class PictureCache {
     // Zero or less: no limit (a screenshot shows every picture as it will look).
     void setFrameBudget(double ms) { budgetMs_ = ms; }
 
+    // Pictures drawn into images on `worker` instead of in the frame, each drawn from its
+    // triangles until its image is there (then made a texture within the frame's budget). Null:
+    // drawn in the frame. The worker must outlive the cache's use of it.
+    void setWorker(Background* worker) { worker_ = worker; }
+    // Pictures whose images are being drawn on the worker.
+    int waiting() const { return waiting_; }
+
     // The next frame makes no textures at all, its pictures all drawn from their triangles: a
     // window's first frame is shown as soon as it can be, the frames after it catch up.
     void holdNextFrame() { holding_ = true; }
@@ -63,6 +71,12 @@ class PictureCache {
     static float scaleOfStep(int step);
 
   private:
+    // A picture's image and the local units it covers: what a texture is made of.
+    struct Image {
+        PixelImage pixels;
+        Rect box;
+        float scale = 1;  // pixels a local unit
+    };
     struct Entry {
         std::weak_ptr<const VectorArt> art;
         std::unique_ptr<Texture> own;        // a picture too large for the atlas
@@ -74,11 +88,15 @@ class PictureCache {
         Rect inside;          // local units of the inside, and its part of the texture
         Rect insideUv;
         std::int64_t lastUsed = 0;
+        std::shared_ptr<BackgroundJob> job;  // drawing its image on the worker
+        std::shared_ptr<Image> image;        // the job's result
     };
     using Key = std::pair<const VectorArt*, int>;
 
     Entry* find(Painter& painter, const std::shared_ptr<const VectorArt>& art, int step);
-    bool make(Entry& e, Painter& painter, const VectorArt& art, int step);
+    static Image drawImage(const VectorArt& art, int step);
+    bool upload(Entry& e, Painter& painter, const Image& image);
+    bool madeInTime(Entry& e, Painter& painter, const std::shared_ptr<const VectorArt>& art, int step);
     void drop(Entry& e);
     void forgetOtherDevices(const Painter& painter);
 
@@ -92,6 +110,8 @@ class PictureCache {
     double budgetMs_ = 0;
     double spentMs_ = 0;  // this frame
     bool holding_ = false;
+    Background* worker_ = nullptr;
+    int waiting_ = 0;
 };
 
 }  // namespace nock

@@ -32,6 +32,8 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     frameChange_.invalidate();
     pictures_.setFrameBudget(kWindowRasterBudgetMs);
     pictures_.holdNextFrame();
+    if (Background::kThreads && !rasterWorker_) rasterWorker_ = std::make_unique<Background>();
+    pictures_.setWorker(rasterWorker_.get());
     setWindowIcon(icon_);
     return true;
 }

@@ -127,6 +127,7 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     std::vector<Entry> sortScratch_;
     std::map<const VectorArt*, CachedMesh> meshes_;
+    std::unique_ptr<Background> rasterWorker_;  // a window's pictures are drawn there
     PictureCache pictures_;
     // Each camera's lowest run of still drawables, drawn once.
     struct Backdrop {

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <future>
 
 #include "RenderKit.h"
+#include "engine/core/Background.h"
 #include "engine/render/PictureCache.h"
 
 namespace nock::test {
@@ -107,6 +109,30 @@ TEST_F(CachedFrameTest, AHeldFrameMakesNoTexturesAndTheNextOneCatchesUp) {
     EXPECT_EQ(frame().renderTargetSwitches, 0);
 }
 
+// Waits until `worker` has done everything posted to it so far.
+void drain(Background& worker) {
+    std::promise<void> after;
+    worker.post([&after] { after.set_value(); });
+    after.get_future().wait();
+}
+
+TEST_F(CachedFrameTest, PicturesDrawnOnAWorkerKeepTheirTrianglesUntilTheirImagesAreThere) {
+    Background worker;
+    w.render->pictures().setWorker(&worker);
+    w.sprite("a", square(1.0f, {1, 0, 0, 1}), {-3, 0});
+    w.sprite("b", square(2.0f, {0, 1, 0, 1}), {3, 0});
+    const NullPainter::Counts first = frame();
+    EXPECT_EQ(first.texturedTriangles, 0);
+    EXPECT_EQ(first.triangles, 4);
+    drain(worker);
+    EXPECT_EQ(w.render->pictures().waiting(), 2) << "taken up by the next frame";
+    const NullPainter::Counts next = frame();
+    EXPECT_EQ(made(), 2);
+    EXPECT_EQ(w.render->pictures().waiting(), 0);
+    EXPECT_EQ(next.texturedTriangles, 4);
+    EXPECT_EQ(next.triangles, 4);
+}
+
 TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
     const struct {
         const char* name;
@@ -185,9 +211,9 @@ TEST(PictureCachePixels, TheBackdropLooksAsItsPiecesDrawnOneByOne) {
     EXPECT_LE(worst, 2);
 }
 
-// A window's first frame is held (drawn from triangles, edges unsmoothed); the one after it
-// looks as a frame that never was.
-TEST(PictureCachePixels, AfterAHeldFrameThePicturesLookAsEver) {
+// A window's first frame is held (drawn from triangles, edges unsmoothed) and its pictures are
+// drawn on a worker; once they are there the frames look as frames made without either.
+TEST(PictureCachePixels, AfterAHeldFrameOrAWorkerThePicturesLookAsEver) {
     auto scene = [](HeadlessWorld& w) {
         w.camera(2.0f, {0.1f, 0.1f, 0.3f, 1});
         w.sprite("sky", square(1.5f, {0.5f, 0.7f, 1, 1}), {0, 0.5f}, -100)->setStill(true);
@@ -208,14 +234,23 @@ TEST(PictureCachePixels, AfterAHeldFrameThePicturesLookAsEver) {
             }
         return n;
     };
-    HeadlessWorld heldWorld({160, 120}), plainWorld({160, 120});
-    scene(heldWorld);
+    HeadlessWorld plainWorld({160, 120});
     scene(plainWorld);
-    heldWorld.render->pictures().holdNextFrame();
-    Pixels first = heldWorld.frame(), after = heldWorld.frame(), plain = plainWorld.frame();
-    ASSERT_TRUE(first && after && plain);
-    EXPECT_GT(differing(first.get(), plain.get()), 0) << "the held frame drew its own way";
-    EXPECT_EQ(differing(after.get(), plain.get()), 0);
+    Pixels plain = plainWorld.frame();
+    ASSERT_TRUE(plain);
+    for (const bool onWorker : {false, true}) {
+        HeadlessWorld w({160, 120});
+        scene(w);
+        Background worker;
+        if (onWorker) w.render->pictures().setWorker(&worker);
+        w.render->pictures().holdNextFrame();
+        Pixels first = w.frame();
+        drain(worker);
+        Pixels after = w.frame();
+        ASSERT_TRUE(first && after);
+        EXPECT_GT(differing(first.get(), plain.get()), 0) << onWorker << ": the held frame drew its own way";
+        EXPECT_EQ(differing(after.get(), plain.get()), 0) << onWorker;
+    }
 }
 
 // Colour distance from the background, 0..255.
