@@ -18,7 +18,7 @@ using nock::Color;
 
 namespace {
 
-void SetLabel(const nock::Ref<nock::Text>& label, const std::string& text) {
+void SetVictoryLabel(const nock::Ref<nock::Text>& label, const std::string& text) {
     if (nock::Text* t = label.get()) t->setText(text);
 }
 
@@ -67,10 +67,10 @@ void Victory::onEnable() {
 
     bNewHighscore = false;
     const int best = record.HIGH_SCORE();
-    SetLabel(txtCoinGift, "");
-    SetLabel(txtLevel, "等级 " + std::to_string(record.CURRENT_LEVEL() - 1));
-    SetLabel(txtBest, "最佳: " + std::to_string(best));
-    SetLabel(txtScore, "得分: " + std::to_string(score));
+    SetVictoryLabel(txtCoinGift, "");
+    SetVictoryLabel(txtLevel, "等级 " + std::to_string(record.CURRENT_LEVEL() - 1));
+    SetVictoryLabel(txtBest, "最佳: " + std::to_string(best));
+    SetVictoryLabel(txtScore, "得分: " + std::to_string(score));
     if (best < score) {
         iOldHighscore = best;
         iNewHighscore = score;
@@ -102,20 +102,20 @@ nock::Routine Victory::IeAnimation() {
         const std::vector<int> gains = BestGainSteps(iNewHighscore - iOldHighscore);
         for (int shown : gains) {
             TheSoundManager::PlaySound(SOUND::ui_step_coin);
-            SetLabel(txtBest, "最佳: " + std::to_string(shown));
+            SetVictoryLabel(txtBest, "最佳: " + std::to_string(shown));
             co_await nock::WaitForSecondsRealtime{kStepSeconds};
         }
-        SetLabel(txtBest, "最佳: " + std::to_string(iNewHighscore));
+        SetVictoryLabel(txtBest, "最佳: " + std::to_string(iNewHighscore));
     }
     co_await nock::WaitForSecondsRealtime{0.5f};
 
     const std::vector<int> coins = GiftSteps(iCoinGift);
     for (int shown : coins) {
         TheSoundManager::PlaySound(SOUND::ui_step_coin);
-        SetLabel(txtCoinGift, "+" + std::to_string(shown));
+        SetVictoryLabel(txtCoinGift, "+" + std::to_string(shown));
         co_await nock::WaitForSecondsRealtime{kStepSeconds};
     }
-    SetLabel(txtCoinGift, "+" + std::to_string(iCoinGift));
+    SetVictoryLabel(txtCoinGift, "+" + std::to_string(iCoinGift));
     co_await nock::WaitForSecondsRealtime{0.8f};
 
     TheEventManager::PostGameEvent_OnUpdateInfo();
@@ -183,6 +183,6 @@ void Victory::SetButton(nock::Button* button) {
 void Victory::HandleX2Giftcoin() {
     PlayerRecordHost::Record().AddCoins(iCoinGift);
     TheSoundManager::PlaySound(SOUND::sfx_coin);
-    SetLabel(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
+    SetVictoryLabel(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
