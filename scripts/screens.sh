@@ -4,6 +4,7 @@
 #
 #   scripts/screens.sh [OUT]        OUT defaults to build/screens; gets headless/ and window/
 #   NOCK_SCREENS=headless scripts/screens.sh   one of the two only (headless or window)
+#   NOCK_LANGUAGE=en scripts/screens.sh        the game in English (--language en)
 #
 # Each run has its own data folder and embedded server, and three starts of the game:
 #   1. a new player: menu, tutorial, a win, a loss continued by a video, a win, the menu;
@@ -35,6 +36,7 @@ check_shots() {  # DIR SCRIPT
 run() {  # MODE DIR SCRIPT
   local mode=$1 dir=$2 script=$3
   local args=(--seed 7 --ad-seconds 4 --data-dir "$dir/data" --script "$FLOW/$script")
+  [[ -n ${NOCK_LANGUAGE:-} ]] && args+=(--language "$NOCK_LANGUAGE")
   echo "screens: $mode $script" >&2
   if [[ $mode == headless ]]; then
     (cd "$dir" && "$NOCK" --headless "${args[@]}") >>"$dir/battles.jsonl" 2>"$dir/${script%.script}.log" ||

@@ -12,6 +12,7 @@ namespace nock {
 
 class Camera;
 class FontLibrary;
+class PictureCache;
 class GameObject;
 
 struct DrawContext {
@@ -21,6 +22,7 @@ struct DrawContext {
     float pixelsPerUnit = 1;  // of that camera
     Rect viewportPixels;      // where the camera draws
     ScreenSize screen;
+    PictureCache* pictures = nullptr;  // null: pictures are drawn from their triangles
 };
 
 class WorldDrawable {
@@ -29,6 +31,9 @@ class WorldDrawable {
     virtual int sortingOrder() const = 0;
     virtual GameObject& drawableObject() const = 0;  // its layer decides which cameras see it
     virtual void draw(DrawContext& ctx) = 0;
+    // Non-zero for what stays as it is frame after frame (a backdrop), and changes when what it
+    // draws changes: the lowest run of these is drawn once into one picture.
+    virtual std::uint64_t stillKey() const { return 0; }
 
     std::size_t renderSlot = SIZE_MAX;  // its place in the render system's list, while registered
 };

@@ -85,24 +85,26 @@ void Painter::drawTriangles(std::span<const Vertex> vertices, Texture* texture) 
     drawGeometry(vertices, {}, texture, BlendMode::Blend);
 }
 
-void Painter::drawTexture(Texture* texture, const Vec2 corners[4], Color tint) {
+void Painter::drawTexture(Texture* texture, const Vec2 corners[4], Color tint, BlendMode blend,
+                          const Rect& uv) {
     if (!texture || tint.a <= 0.0f) return;
     Rgba8 col = toRgba8(tint);
-    const Vertex v[4] = {{corners[0], col, {0, 0}},
-                         {corners[1], col, {1, 0}},
-                         {corners[2], col, {1, 1}},
-                         {corners[3], col, {0, 1}}};
+    const Vertex v[4] = {{corners[0], col, {uv.x, uv.y}},
+                         {corners[1], col, {uv.right(), uv.y}},
+                         {corners[2], col, {uv.right(), uv.bottom()}},
+                         {corners[3], col, {uv.x, uv.bottom()}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    drawGeometry(v, idx, texture, BlendMode::Blend);
+    drawGeometry(v, idx, texture, blend);
 }
 
 void NullPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
-                               Texture* texture, BlendMode) {
+                               Texture* texture, BlendMode blend) {
     const int tris = static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
     if (tris <= 0) return;
     ++counts_.drawCalls;
     counts_.triangles += tris;
     if (texture) counts_.texturedTriangles += tris;
+    if (blend == BlendMode::None) ++counts_.unblendedDrawCalls;
 }
 
 void NullPainter::fillRect(const Rect& pixels, Color color) {

@@ -86,8 +86,10 @@ class Painter {
     void drawMeshClipped(const Mesh& mesh, const Affine2& toScreen, Color tint, float clipRightX);
     // Raw screen-space triangles (three vertices each, no index list), blended.
     void drawTriangles(std::span<const Vertex> vertices, Texture* texture = nullptr);
-    // A texture on the quad whose corners are given in order top-left, top-right, bottom-right, bottom-left.
-    void drawTexture(Texture* texture, const Vec2 corners[4], Color tint);
+    // A texture on the quad whose corners are given in order top-left, top-right, bottom-right,
+    // bottom-left; `uv` is the part of the texture shown, in 0..1.
+    void drawTexture(Texture* texture, const Vec2 corners[4], Color tint, BlendMode blend = BlendMode::Blend,
+                     const Rect& uv = {0, 0, 1, 1});
 
   private:
     std::vector<Vertex> scratch_;
@@ -104,6 +106,7 @@ class NullPainter : public Painter {
         int fills = 0;
         int texturesCreated = 0;
         int renderTargetSwitches = 0;
+        int unblendedDrawCalls = 0;  // drawn with BlendMode::None
     };
 
     NullPainter() = default;

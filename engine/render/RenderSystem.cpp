@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,11 @@
 #include "engine/render/Painter.h"
 
 namespace nock {
+
+namespace {
+// A window's frames each draw at most this much into picture textures (a quarter of a frame).
+constexpr double kWindowRasterBudgetMs = 4.0;
+}  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, ScreenSize screen)
     : engine_(engine), screen_(screen), effectsRandom_(engine.config().seed ^ 0x9E3779B97F4A7C15ull) {}
@@ -23,6 +29,7 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     if (!t) return false;
     target_ = std::move(t);
     null_ = false;
+    pictures_.setFrameBudget(kWindowRasterBudgetMs);
     setWindowIcon(icon_);
     return true;
 }
@@ -88,6 +95,7 @@ void RenderSystem::addCamera(Camera* c) {
 
 void RenderSystem::removeCamera(Camera* c) {
     std::erase(cameras_, c);
+    backdrops_.erase(c);
 }
 
 namespace {
@@ -166,11 +174,10 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
     CameraView view = cam.view();
     Rect vp = viewportPixels(view.viewport, screen);
     painter.setClip(&vp);
-    if (cam.clearMode() == CameraClear::SolidColor) painter.fillRect(vp, cam.backgroundColor());
     float ppu = pixelsPerUnit(view, screen);
     Vec2 c = vp.center();
     Affine2 toScreen{ppu, 0, 0, -ppu, c.x - view.position.x * ppu, c.y + view.position.y * ppu};
-    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, toScreen, ppu, vp, screen};
+    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, toScreen, ppu, vp, screen, &pictures_};
 
     std::uint32_t mask = cam.cullingMask();
     sortScratch_.clear();
@@ -180,10 +187,60 @@ void RenderSystem::drawCamera(Painter& painter, Camera& cam) {
         int oa = a.drawable->sortingOrder(), ob = b.drawable->sortingOrder();
         return oa != ob ? oa < ob : a.seq < b.seq;
     });
-    for (const Entry& e : sortScratch_) e.drawable->draw(ctx);
+    // The backdrop covers the camera's clear colour, which is then not drawn at all.
+    const std::size_t first = drawBackdrop(painter, cam, ctx);
+    if (first == 0 && cam.clearMode() == CameraClear::SolidColor) painter.fillRect(vp, cam.backgroundColor());
+    for (std::size_t i = first; i < sortScratch_.size(); ++i) sortScratch_[i].drawable->draw(ctx);
 }
 
-bool RenderSystem::drawFrame() {
+std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx) {
+    // Over the camera's own clear colour the picture is opaque: one copy, no blending.
+    if (!pictures_.enabled() || cam.clearMode() != CameraClear::SolidColor ||
+        toRgba8(cam.backgroundColor()).a != 255)
+        return 0;
+    std::size_t run = 0;
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (; run < sortScratch_.size(); ++run) {
+        const std::uint64_t k = sortScratch_[run].drawable->stillKey();
+        if (k == 0) break;
+        mix(k);
+    }
+    if (run < 2) return 0;
+    const Rect& vp = ctx.viewportPixels;
+    const Affine2& m = ctx.worldToScreen;
+    for (float f : {m.a, m.d, m.tx, m.ty, vp.x, vp.y, vp.w, vp.h})
+        mix(static_cast<std::uint64_t>(std::lround(f * 64.0f)));
+    const int w = static_cast<int>(std::lround(vp.w)), h = static_cast<int>(std::lround(vp.h));
+    Backdrop& backdrop = backdrops_[&cam];
+    if (!backdrop.texture || !painter.owns(*backdrop.texture) || backdrop.key != key) {
+        if (!backdrop.texture || !painter.owns(*backdrop.texture) || backdrop.texture->width() != w ||
+            backdrop.texture->height() != h)
+            backdrop.texture = painter.createRenderTexture(w, h, /*smooth=*/false);
+        if (!backdrop.texture || !painter.setRenderTarget(backdrop.texture.get())) {
+            backdrop.texture.reset();
+            return 0;
+        }
+        painter.setClip(nullptr);
+        const Rect all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        painter.fillRect(all, cam.backgroundColor());
+        DrawContext inside = ctx;
+        inside.worldToScreen = Affine2{1, 0, 0, 1, -vp.x, -vp.y} * m;
+        inside.viewportPixels = all;
+        const int deferred = pictures_.stats().deferred;
+        for (std::size_t i = 0; i < run; ++i) sortScratch_[i].drawable->draw(inside);
+        painter.setRenderTarget(nullptr);
+        painter.setClip(&vp);
+        // A piece still waiting for its texture: drawn again next frame, with it.
+        backdrop.key = pictures_.stats().deferred == deferred ? key : 0;
+    }
+    const Vec2 corners[4] = {
+        {vp.x, vp.y}, {vp.right(), vp.y}, {vp.right(), vp.bottom()}, {vp.x, vp.bottom()}};
+    painter.drawTexture(backdrop.texture.get(), corners, {1, 1, 1, 1}, BlendMode::None);
+    return run;
+}
+
+bool RenderSystem::openTargetIfNeeded() {
     if (!target_ && null_) openNull();
     if (!target_) {
         std::string error;
@@ -193,8 +250,23 @@ bool RenderSystem::drawFrame() {
             return false;
         }
     }
+    return true;
+}
+
+bool RenderSystem::drawFrame() {
+    if (!openTargetIfNeeded()) return false;
+    drawFrameOn(target_->painter());
+    return true;
+}
+
+bool RenderSystem::drawFrameThrough(Painter& painter) {
+    if (!openTargetIfNeeded()) return false;
+    drawFrameOn(painter);
+    return true;
+}
+
+void RenderSystem::drawFrameOn(Painter& painter) {
     target_->beginFrame();
-    Painter& painter = target_->painter();
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     ScreenSize screen = screenSize();
@@ -202,18 +274,19 @@ bool RenderSystem::drawFrame() {
     std::vector<OverlayDrawable*> order = overlaysInDrawOrder();
     for (Camera* cam : cams) {
         drawCamera(painter, *cam);
-        DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, cam->pixelRect(), screen};
+        DrawContext ctx{painter,   fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, cam->pixelRect(), screen,
+                        &pictures_};
         for (OverlayDrawable* o : order)
             if (o->overlayCamera() == cam) o->drawOverlay(ctx);
     }
     painter.setClip(nullptr);
-    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, full, screen};
+    DrawContext ctx{painter, fonts_.isOpen() ? &fonts_ : nullptr, {}, 1, full, screen, &pictures_};
     for (OverlayDrawable* o : order) {
         Camera* c = o->overlayCamera();
         if (!c || std::find(cams.begin(), cams.end(), c) == cams.end()) o->drawOverlay(ctx);
     }
+    pictures_.endFrame();
     ++framesDrawn_;
-    return true;
 }
 
 void RenderSystem::saveShots(const std::vector<std::string>& paths) {

@@ -10,12 +10,14 @@
 #include "engine/core/Random.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Screenshots.h"
 
 namespace nock {
 
 class Camera;
+struct DrawContext;
 class Engine;
 class OverlayDrawable;
 class Painter;
@@ -54,11 +56,16 @@ class RenderSystem : public EngineSystem {
 
     // Draws one frame onto the target now (opening an offscreen one if needed).
     bool drawFrame();
+    // The same through `painter`, which passes the target's drawing on (to record a frame).
+    bool drawFrameThrough(Painter& painter);
 
     // The main camera: the first enabled one marked main, else one on an object named
     // "Main Camera", else the first enabled camera that draws anything. May be null.
     Camera* mainCamera() const;
     const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Pictures drawn once into textures; off, every picture is drawn from its triangles.
+    PictureCache& pictures() { return pictures_; }
 
     // Cached triangles of a picture, shared by every renderer that shows it.
     std::shared_ptr<const Mesh> meshFor(const std::shared_ptr<const VectorArt>& art);
@@ -99,7 +106,10 @@ class RenderSystem : public EngineSystem {
         std::shared_ptr<const Mesh> mesh;
     };
 
+    bool openTargetIfNeeded();
     void drawCamera(Painter& painter, Camera& cam);
+    std::size_t drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx);
+    void drawFrameOn(Painter& painter);
     void saveShots(const std::vector<std::string>& paths);
 
     Engine& engine_;
@@ -112,6 +122,13 @@ class RenderSystem : public EngineSystem {
     std::vector<OverlayEntry> overlays_;
     std::vector<Entry> sortScratch_;
     std::map<const VectorArt*, CachedMesh> meshes_;
+    PictureCache pictures_;
+    // Each camera's lowest run of still drawables, drawn once.
+    struct Backdrop {
+        std::unique_ptr<Texture> texture;
+        std::uint64_t key = 0;
+    };
+    std::map<const Camera*, Backdrop> backdrops_;
     std::uint64_t seq_ = 0;
     std::int64_t framesDrawn_ = 0;
     bool offscreenFailed_ = false;

@@ -99,7 +99,9 @@ void SdlPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const 
 void SdlPainter::fillRect(const Rect& px, Color color) {
     if (color.a <= 0.0f || px.empty()) return;
     Rgba8 c = toRgba8(color);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // geometry uses this mode too
+    // Geometry sets its own mode; an opaque fill needs no blending, which costs the software
+    // renderer most.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r{px.x, px.y, px.w, px.h};
     SDL_RenderFillRectF(renderer_, &r);

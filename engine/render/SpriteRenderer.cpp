@@ -1,6 +1,9 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cstring>
+
 #include "engine/core/Engine.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderSystem.h"
 
 namespace nock {
@@ -50,11 +53,26 @@ bool SpriteRenderer::containsWorldPoint(Vec2 world) const {
 
 void SpriteRenderer::draw(DrawContext& ctx) {
     if (!sprite_) return;
+    const Affine2 toScreen = ctx.worldToScreen * localToWorldWithFlip();
+    if (ctx.pictures && ctx.pictures->draw(ctx.painter, sprite_, toScreen, color_)) return;
     if (!mesh_) {
         RenderSystem* rs = engine().service<RenderSystem>();
         mesh_ = rs ? rs->meshFor(sprite_) : std::make_shared<const Mesh>(tessellate(*sprite_));
     }
-    ctx.painter.drawMesh(*mesh_, ctx.worldToScreen * localToWorldWithFlip(), color_);
+    ctx.painter.drawMesh(*mesh_, toScreen, color_);
+}
+
+std::uint64_t SpriteRenderer::stillKey() const {
+    if (!still_ || !sprite_) return 0;
+    const Affine2 m = localToWorldWithFlip();
+    const float parts[] = {m.a, m.b, m.c, m.d, m.tx, m.ty, color_.r, color_.g, color_.b, color_.a};
+    std::uint64_t h = 1469598103934665603ull ^ reinterpret_cast<std::uintptr_t>(sprite_.get());
+    for (float f : parts) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h | 1;  // never zero
 }
 
 void SpriteRenderer::onEnable() {

@@ -27,6 +27,9 @@ class SpriteRenderer : public Component, public WorldDrawable {
     void setFlipX(bool f) { flipX_ = f; }
     void setFlipY(bool f) { flipY_ = f; }
 
+    // A backdrop that does not move: drawn once, with its neighbours, into one picture.
+    void setStill(bool on) { still_ = on; }
+
     // The picture's box in local units (flip applied) and its world box; empty without a sprite.
     Rect localBounds() const;
     Rect worldBounds() const;
@@ -37,6 +40,7 @@ class SpriteRenderer : public Component, public WorldDrawable {
     int sortingOrder() const override { return order_; }
     GameObject& drawableObject() const override { return gameObject(); }
     void draw(DrawContext& ctx) override;
+    std::uint64_t stillKey() const override;
 
     void onEnable() override;
     void onDisable() override;
@@ -52,6 +56,7 @@ class SpriteRenderer : public Component, public WorldDrawable {
     int order_ = 0;
     bool flipX_ = false;
     bool flipY_ = false;
+    bool still_ = false;
 };
 
 }  // namespace nock

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/RenderSystem.h"
 
 namespace nock {
@@ -39,9 +40,10 @@ void Image::drawUi(DrawContext& ctx, const Rect& rect, float) {
     }
     // Art is y-up around its own origin; the screen is y-down.
     Affine2 toScreen{sx, 0, 0, -sy, box.x - b.x * sx, box.y + (b.y + b.h) * sy};
-    if (fill_ >= 1.0f)
-        ctx.painter.drawMesh(*mesh_, toScreen, col);
-    else
+    if (fill_ >= 1.0f) {
+        if (!ctx.pictures || !ctx.pictures->draw(ctx.painter, sprite_, toScreen, col))
+            ctx.painter.drawMesh(*mesh_, toScreen, col);
+    } else
         ctx.painter.drawMeshClipped(*mesh_, toScreen, col, clipX);
 }
 

@@ -26,6 +26,12 @@ class Text : public Graphic {
     // Breaks long lines to the element's width (notes, descriptions); off: only at '\n'.
     bool wrap() const { return wrap_; }
     void setWrap(bool on) { wrap_ = on; }
+    // Draws a line too wide for the element's width smaller, until it fits (lines that are not
+    // wrapped); off: it spills over as it is.
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void setShrinkToFit(bool on) { shrinkToFit_ = on; }
+    // What labels made from now on start with (a game whose texts run longer in one language).
+    static void setShrinkToFitByDefault(bool on) { shrinkByDefault_ = on; }
 
     // The drawn glyphs' box in screen pixels at the last draw (empty before one, or with no text).
     const Rect& lastDrawnRect() const { return drawn_; }
@@ -37,6 +43,14 @@ class Text : public Graphic {
     float fontSize_ = 32.0f;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool wrap_ = false;
+    static inline bool shrinkByDefault_ = false;
+    bool shrinkToFit_ = shrinkByDefault_;
+    // The size that fitted, for the text, size and width it was found for.
+    struct Fit {
+        std::string text;
+        int px = 0, width = 0, fitted = 0;
+    } fit_;
+    int fittedSize(FontLibrary& fonts, int px, int width);
     CachedText cache_;
     Rect drawn_;
 };

@@ -15,6 +15,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/core/TheObjectPoolingManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/VuvuriManager.h"
 #include "game/data/WearableData.h"
@@ -27,8 +28,6 @@ using POP_UP = TheUiManager::POP_UP;
 
 namespace {
 
-constexpr const char* kScorePrefix = "得分: ";
-constexpr const char* kLevelPrefix = "等级 ";
 constexpr const char* kLevelTemplatePrefix = "Levels/Level_";
 constexpr const char* kDefaultLevelTemplate = "Levels/Level_Defaul";
 constexpr const char* kBgTemplatePrefix = "Bgs/bg_";
@@ -99,7 +98,7 @@ void MainCode_Gameplay::start() {
     LoadBg();
     LoadLevel(CurrentLevel());
     BindButtons(*this, {buPause});
-    if (Text* score = txtScore.get()) score->setText(std::string(kScorePrefix) + "0");
+    if (Text* score = txtScore.get()) score->setText(tr("score", 0));
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }
 
@@ -166,7 +165,7 @@ void MainCode_Gameplay::SetScore(TheEnumManager::SCORE _score) {
     if (!level) return;
     level->iPlayerScore += static_cast<int>(_score);
     if (Text* score = txtScore.get()) {
-        score->setText(kScorePrefix + std::to_string(level->iPlayerScore));
+        score->setText(tr("score", level->iPlayerScore));
         Replay(&score->gameObject());
     }
 }
@@ -229,7 +228,7 @@ void MainCode_Gameplay::HandlePlayerHealth() {
 }
 
 void MainCode_Gameplay::HandleLevelLoadDone() {
-    if (Text* level = txtLevel.get()) level->setText(kLevelPrefix + std::to_string(CurrentLevel()));
+    if (Text* level = txtLevel.get()) level->setText(tr("level", CurrentLevel()));
     m_EnemyBar.SetFillmount(0.0f);
 }
 

@@ -60,4 +60,5 @@ class TheLevel : public nock::Component, public BattleLevelLink {
 
   private:
     nock::Routine IePlay(nock::WaitForSeconds _wait);
+    nock::Routine IeShowTutorial();
 };

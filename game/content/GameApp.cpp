@@ -27,6 +27,8 @@
 #include "game/content/sound/SoundLibrary.h"
 #include "game/data/DataFolder.h"
 #include "game/data/GameAssets.h"
+#include "game/data/Texts.h"
+#include "game/ui/LanguageSwitch.h"
 
 using namespace nock;
 
@@ -63,6 +65,8 @@ EngineConfig engineConfigFor(const GameOptions& opts) {
 }
 
 const char* setUpGame(Engine& engine, const GameOptions& opts) {
+    // --language holds for this run only; the stored setting stays as the player left it.
+    language_switch::Use(texts::ParseLanguage(opts.language).value_or(texts::Stored(engine.prefs())));
     if (opts.quitAfter) {
         GameObject* ctl = engine.createObject("RunControl");
         ctl->dontDestroyOnLoad();

@@ -84,6 +84,11 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
                    "per tick) with --headless; a paused battle does not stop it")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
+    app.add_option("--language", opts.language,
+                   "Language of the game's texts for this run: zh (Chinese) or en (English); the stored "
+                   "setting otherwise")
+        ->check(CLI::IsMember({"zh", "en"}))
+        ->option_text("zh|en");
     app.add_option("--record-replay", opts.recordReplay,
                    "Play each instant replay once and write the last one to FILE (GIF or animated PNG with "
                    "ffmpeg, else a PNG strip)");

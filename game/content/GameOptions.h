@@ -35,6 +35,7 @@ struct GameOptions {
     std::string writeIcon;               // --write-icon FILE: only draw the icon
     int iconSize = 256;                  // --icon-size N: its width and height
     std::string recordReplay;            // --record-replay FILE: the last instant replay, animated
+    std::string language;                // --language zh|en, for this run; empty: the stored setting
 };
 
 // Fills `out` from the command line. Returns an exit code when the program should stop at once

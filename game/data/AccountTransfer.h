@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/LocalAccountProvider.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class Engine;
@@ -14,8 +15,8 @@ class Engine;
 namespace account_transfer {
 
 inline constexpr const char* kCheckPath = "/api/user/stats";  // answers 401 for an unknown account
-inline constexpr const char* kUnknownText = "服务器不认识这个恢复码";
-inline constexpr const char* kNoServerText = "无法连接服务器，请稍后再试";
+inline constexpr TextKey kUnknownText{"account.unknown"};
+inline constexpr TextKey kNoServerText{"account.no_server"};
 
 struct Result {
     bool ok = false;

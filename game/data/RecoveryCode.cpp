@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/data/Texts.h"
+
 namespace recovery_code {
 namespace {
 
@@ -116,19 +118,18 @@ Decoded Decode(std::string_view code) {
     }
     if (!current.empty()) words.push_back(std::move(current));
     if (static_cast<int>(words.size()) != kWords)
-        return {std::nullopt, "恢复码应有 " + std::to_string(kWords) + " 个词，这里有 " +
-                                  std::to_string(words.size()) + " 个"};
+        return {std::nullopt, tr("recovery.word_count", kWords, words.size())};
     BitWriter w;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const auto v = WordValue(words[i]);
-        if (!v) return {std::nullopt, "第 " + std::to_string(i + 1) + " 个词不是恢复码的词"};
+        if (!v) return {std::nullopt, tr("recovery.bad_word", i + 1)};
         w.put(*v, kBitsPerWord);
     }
     std::array<std::uint8_t, kPayloadBytes> payload{};
     std::size_t at = 0;
     for (auto& b : payload) b = static_cast<std::uint8_t>(Take(w.bits, at, 8));
     if (static_cast<int>(Take(w.bits, at, kCheckBits)) != Check(payload.data()))
-        return {std::nullopt, "恢复码有误，请检查每个词"};
+        return {std::nullopt, tr("recovery.wrong")};
     return {LocalAccountProvider::Account{ToHex(payload.data(), 16), ToHex(payload.data() + 16, 32)}, {}};
 }
 

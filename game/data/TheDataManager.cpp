@@ -107,7 +107,7 @@ void TheDataManager::KeepUidPreference(const std::string& uid) {
 std::optional<std::string> TheDataManager::TakeFreshStartNotice() {
     if (!bFreshStartNotice) return std::nullopt;
     bFreshStartNotice = false;
-    return std::string(kFreshStartText);
+    return kFreshStartText.str();
 }
 
 void TheDataManager::requestLogin(const std::string& uid, std::function<void(const Text&)> callback) {

@@ -24,6 +24,7 @@
 #include "game/data/InfoGame.h"
 #include "game/data/OfflineProgress.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/ThePlayerData.h"
 
 class TheDataManager : public nock::Component, public PlayerRecordHost {
@@ -36,7 +37,7 @@ class TheDataManager : public nock::Component, public PlayerRecordHost {
     static constexpr float kFirstSaveRetryDelay = 1.0f;  // real seconds
     static constexpr float kMaxSaveRetryDelay = 30.0f;
     static constexpr double kFinalSaveSeconds = 2.0;
-    static constexpr const char* kFreshStartText = "此设备的存档已丢失，将以新玩家开始。";
+    static constexpr TextKey kFreshStartText{"note.fresh_start"};
 
     static inline nock::InstanceSlot<TheDataManager> Instance;
     static inline int gameId = 1;

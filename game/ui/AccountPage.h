@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 struct VectorArt;
@@ -21,10 +22,10 @@ class Text;
 class AccountPage : public nock::Component {
   public:
     static constexpr std::size_t kMaxTyped = 200;
-    static constexpr const char* kPrompt = "点击这里输入恢复码";
-    static constexpr const char* kChecking = "正在向服务器确认……";
-    static constexpr const char* kDone = "已切换到该账号";
-    static constexpr const char* kNoCode = "本设备的账号尚未就绪";
+    static constexpr TextKey kPrompt{"account.prompt"};
+    static constexpr TextKey kChecking{"account.checking"};
+    static constexpr TextKey kDone{"account.done"};
+    static constexpr TextKey kNoCode{"account.no_code"};
 
     nock::Ref<nock::Text> txtCode;  // this device's code
     nock::Ref<nock::Image> imaQr;   // and its QR picture, when the build can draw one

@@ -12,11 +12,13 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/CharacterData.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheDataManager.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
+#include "game/ui/Labels.h"
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
@@ -26,10 +28,6 @@ using SOUND = TheSoundManager::SOUND;
 using POP_UP = TheUiManager::POP_UP;
 
 namespace {
-
-void SetLabel(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) t->setText(text);
-}
 
 Camera* FindSceneCamera(Engine& engine, std::string_view name) {
     for (GameObject* root : engine.roots())
@@ -92,10 +90,10 @@ void MainCode_Menu::Init() {
 
 void MainCode_Menu::ShowLevels() {
     const ThePlayerData& record = PlayerRecordHost::Record();
-    SetLabel(txtCampaint_CurrentLevel, kLevelPrefix + std::to_string(record.iCampaint_CurrentLevel - 1));
-    SetLabel(txtCampaint_HighScore, kHighScorePrefix + std::to_string(record.iCampaint_HighScore));
-    SetLabel(txtNightmare_CurrentLevel, kLevelPrefix + std::to_string(record.iNightmare_CurrentLevel - 1));
-    SetLabel(txtNightmare_HighScore, kHighScorePrefix + std::to_string(record.iNightmare_HighScore));
+    SetLabel(txtCampaint_CurrentLevel, tr("level", record.iCampaint_CurrentLevel - 1));
+    SetLabel(txtCampaint_HighScore, tr("menu.high_score", record.iCampaint_HighScore));
+    SetLabel(txtNightmare_CurrentLevel, tr("level", record.iNightmare_CurrentLevel - 1));
+    SetLabel(txtNightmare_HighScore, tr("menu.high_score", record.iNightmare_HighScore));
 }
 
 void MainCode_Menu::SetPlayReady(bool ready) {

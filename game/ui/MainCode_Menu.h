@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "game/data/Texts.h"
 #include "game/ui/ItemPanel.h"
 #include "game/ui/ItemPanelManager.h"
 #include "game/ui/PanelManager.h"
@@ -25,9 +26,7 @@ class MainCode_Menu : public nock::Component {
     static constexpr float kWatchAdCheckRate = 1.0f;  // seconds
     static constexpr float kInitDelay = 0.05f;
     static constexpr const char* kMainCameraName = "Main Camera";
-    static constexpr const char* kLevelPrefix = "等级 ";
-    static constexpr const char* kHighScorePrefix = "最佳分数 ";
-    static constexpr const char* kLoginWaitNote = "正在登录…";
+    static constexpr TextKey kLoginWaitNote{"menu.logging_in"};
 
     static inline nock::InstanceSlot<MainCode_Menu> Instance;
 

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioVolume.h"
 #include "game/audio/TheSoundManager.h"
+#include "game/data/Texts.h"
+#include "game/ui/LanguageSwitch.h"
 
 using SOUND = TheSoundManager::SOUND;
 
@@ -19,16 +21,17 @@ constexpr nock::Color kOffColour{0.36f, 0.33f, 0.30f, 1.0f};
 void ShowToggle(nock::Button* button, bool on) {
     if (!button) return;
     if (nock::Image* image = button->image()) image->setColor(on ? kOnColour : kOffColour);
-    if (nock::Text* label = button->label()) label->setText(on ? MoreSettings::kOn : MoreSettings::kOff);
+    if (nock::Text* label = button->label())
+        label->setText(on ? MoreSettings::kOn.str() : MoreSettings::kOff.str());
 }
 
 }  // namespace
 
 std::string MoreSettings::PreviewLabel(int dots) {
-    const char* name = dots == PlaySettings::kPreviewChoices[0]   ? "标准"
-                       : dots == PlaySettings::kPreviewChoices[1] ? "较长"
-                                                                  : "很长";
-    return std::string(name) + " (" + std::to_string(dots) + ")";
+    const char* name = dots == PlaySettings::kPreviewChoices[0]   ? "more.preview_standard"
+                       : dots == PlaySettings::kPreviewChoices[1] ? "more.preview_long"
+                                                                  : "more.preview_longest";
+    return tr(name) + " (" + std::to_string(dots) + ")";
 }
 
 void MoreSettings::Bind() {
@@ -45,6 +48,7 @@ void MoreSettings::Bind() {
         bind(s.plus.get());
     }
     bind(buPreview.get());
+    bind(buLanguage.get());
     bind(buBack.get());
 }
 
@@ -79,6 +83,8 @@ void MoreSettings::Refresh() {
     }
     if (nock::Button* preview = buPreview.get())
         if (nock::Text* label = preview->label()) label->setText(PreviewLabel(s.previewDots));
+    if (nock::Button* language = buLanguage.get())
+        if (nock::Text* label = language->label()) label->setText(tr("more.language"));
 }
 
 void MoreSettings::Store(const PlaySettings& settings) {
@@ -96,6 +102,11 @@ void MoreSettings::SetButton(nock::Button* button) {
     }
     TheSoundManager::PlaySound(SOUND::ui_click_next);
     PlaySettings s = PlaySettings::Read(engine().prefs());
+    if (button == buLanguage.get()) {
+        language_switch::Switch(engine(), texts::Current() == Language::zh ? Language::en : Language::zh);
+        Refresh();
+        return;
+    }
     if (button == buPreview.get()) {
         s.previewDots = PlaySettings::NextPreviewChoice(s.previewDots);
         Store(s);

@@ -1,6 +1,6 @@
 #pragma once
 // The second settings page, opened from the settings dialog's "更多设置": aiming aids, the fair
-// warning, the left-handed layout, assists and the two volume sliders. It lives inside the
+// warning, the left-handed layout, assists, the two volume sliders and the language. It lives inside the
 // settings popup and stands in for its panel while open (so Escape and the back button close
 // the page first); it is not one of the popup manager's kinds. Every change is stored at once.
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/PlaySettings.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class Button;
@@ -20,8 +21,8 @@ class Text;
 class MoreSettings : public nock::Component {
   public:
     static constexpr const char* kObjectName = "more_settings";
-    static constexpr const char* kOn = "开";
-    static constexpr const char* kOff = "关";
+    static constexpr TextKey kOn{"more.on"};
+    static constexpr TextKey kOff{"more.off"};
 
     // An on/off switch bound to one field of PlaySettings.
     struct Toggle {
@@ -39,7 +40,8 @@ class MoreSettings : public nock::Component {
 
     std::vector<Toggle> LIST_TOGGLE;
     std::vector<Slider> LIST_SLIDER;
-    nock::Ref<nock::Button> buPreview;  // cycles the preview's length
+    nock::Ref<nock::Button> buPreview;   // cycles the preview's length
+    nock::Ref<nock::Button> buLanguage;  // 中文 / English
     nock::Ref<nock::Button> buBack;
     // What the page stands in for while open: the settings dialog's frame and panel.
     std::vector<nock::Ref<nock::GameObject>> LIST_COVERED;

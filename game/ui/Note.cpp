@@ -8,6 +8,7 @@
 #include "game/core/AdsEnums.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/data/TheDataManager.h"
 #include "game/ui/BattleLink.h"
 #include "game/ui/PopupButtons.h"
@@ -19,7 +20,7 @@ using REWARED_VIDEO = TheAdsManagerEnums::REWARED_VIDEO;
 
 namespace {
 
-constexpr const char* kGiftText = "恭喜你! \n 收到一份礼物!";
+constexpr TextKey kGiftText{"note.gift"};
 
 void AddSupports(std::initializer_list<SUPPORT> supports) {
     ThePlayerData& record = PlayerRecordHost::Record();
@@ -52,13 +53,13 @@ int Note::FreeCoinAmount() {
 }
 
 std::string Note::TextFor(const std::string& id) {
-    if (id == "not_enough_coin") return "你没有足够的钻石. \n 获取到更多?";
-    if (id == "not_enough_level_to_unlock") return "等级未达到解锁!";
-    if (id == "no_login") return "未登录游戏，请重新打开游戏!";
-    if (id == "free_gem") return "你获得 +" + std::to_string(FreeCoinAmount()) + " 金币.";
+    if (id == "not_enough_coin") return tr("note.not_enough_coin");
+    if (id == "not_enough_level_to_unlock") return tr("note.level_locked");
+    if (id == "no_login") return tr("note.no_login");
+    if (id == "free_gem") return tr("note.free_gem", FreeCoinAmount());
     if (id == "gift_1" || id == "gift_2" || id == "gift_3" || id == "gift_4" || id == "x2_giftcoin")
         return kGiftText;
-    if (id == "continue_game") return "点击确定继续!";
+    if (id == "continue_game") return tr("note.continue");
     if (id == kFreshStart) return TheDataManager::kFreshStartText;
     return {};
 }

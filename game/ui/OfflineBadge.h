@@ -3,6 +3,7 @@
 // (offline-first progress). It looks a few times a second; nothing else drives it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class GameObject;
@@ -10,7 +11,7 @@ class GameObject;
 
 class OfflineBadge : public nock::Component {
   public:
-    static constexpr const char* kText = "离线";
+    static constexpr TextKey kText{"offline"};
     static constexpr int kCheckTicks = 15;
 
     nock::Ref<nock::GameObject> objBadge;  // shown while offline

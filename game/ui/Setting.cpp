@@ -17,7 +17,7 @@ using POP_UP = TheUiManager::POP_UP;
 
 namespace {
 
-void ShowSwitch(nock::Button* button, bool muted, const char* onLabel, const char* offLabel,
+void ShowSwitch(nock::Button* button, bool muted, const std::string& onLabel, const std::string& offLabel,
                 nock::Color onText) {
     if (!button) return;
     if (nock::Image* image = button->image())

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class Button;
@@ -13,10 +14,10 @@ class MoreSettings;
 
 class Setting : public nock::Component {
   public:
-    static constexpr const char* kMusicOn = "打开音乐";
-    static constexpr const char* kMusicOff = "关闭音乐";
-    static constexpr const char* kSoundOn = "打开音效";
-    static constexpr const char* kSoundOff = "关闭音效";
+    static constexpr TextKey kMusicOn{"settings.music_on"};
+    static constexpr TextKey kMusicOff{"settings.music_off"};
+    static constexpr TextKey kSoundOn{"settings.sound_on"};
+    static constexpr TextKey kSoundOff{"settings.sound_off"};
     static constexpr nock::Color kMutedButton{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr nock::Color kMutedText{0.9f, 0.9f, 0.9f, 0.9f};
 

@@ -70,14 +70,14 @@ void ShopTrack::HandleUpdateInfo() {
     const bool owned = ItemActived();
     const bool current = owned && ItemIsCurrent();
     if (Image* track = imaTrack.get()) track->setSprite(owned ? sprTrackYellow : spriTrackBlue);
-    SetText(txtPrice, !owned ? std::to_string(ItemPrice()) : current ? kTakeOff : kEquip);
+    SetText(txtPrice, !owned ? std::to_string(ItemPrice()) : current ? kTakeOff.str() : kEquip.str());
     SetActive(objRay, current);
     if (Button* remove = RemoveButton()) remove->gameObject().setActive(current);
 
     const bool forSale = ItemUnlock();
     if (Image* lock = imaLock.get()) lock->setColor(forSale ? kClear : kWhite);
     if (Image* icon = imaIcon.get()) icon->setColor(forSale ? kWhite : kLockedIcon);
-    SetText(txtRequestLevel, forSale ? "" : kLevelPrefix + std::to_string(ItemLevelUnlock()));
+    SetText(txtRequestLevel, forSale ? "" : tr("level", ItemLevelUnlock()));
 }
 
 void ShopTrack::SetButton(Button* button) {

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/core/TheEnumManager.h"
+#include "game/data/Texts.h"
 
 namespace nock {
 class Button;
@@ -24,9 +25,8 @@ struct EulerAngles {
 class ShopTrack : public nock::Component {
   public:
     static constexpr float kRaySpin = 0.1f;  // degrees per frame
-    static constexpr const char* kEquip = "装备";
-    static constexpr const char* kTakeOff = "卸下";
-    static constexpr const char* kLevelPrefix = "等级 ";
+    static constexpr TextKey kEquip{"shop.equip"};
+    static constexpr TextKey kTakeOff{"shop.take_off"};
 
     nock::Ref<nock::Image> imaIcon;
     nock::Ref<nock::Text> txtPrice, txtValue, txtRequestLevel;

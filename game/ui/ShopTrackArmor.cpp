@@ -1,6 +1,7 @@
 #include "game/ui/ShopTrackArmor.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
 
@@ -31,7 +32,7 @@ void ShopTrackArmor::Setup(TheEnumManager::ARMOR kind) {
     const TheWeaponManager* catalog = TheWeaponManager::Instance.get();
     ARMOR_DATA = catalog ? catalog->GetArmor(kind) : nullptr;
     if (!ARMOR_DATA) return;
-    SetText(txtName, ARMOR_DATA->strName);
+    SetText(txtName, tr(texts::ItemTextKey(toString(kind), "name")));
     if (nock::Image* icon = imaIcon.get()) icon->setSprite(FindSprite(engine(), ARMOR_DATA->sprIcon));
     SetText(txtValue, "+" + std::to_string(ARMOR_DATA->iConfig_HP));
     SetText(txtDamageExtral, "+" + std::to_string(ARMOR_DATA->iConfig_DamageExtral) + "%");

@@ -1,6 +1,7 @@
 #include "game/ui/ShopTrackHat.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
 
@@ -32,7 +33,7 @@ void ShopTrackHat::Setup(TheEnumManager::HAT kind) {
     const TheWeaponManager* catalog = TheWeaponManager::Instance.get();
     HAT_DATA = catalog ? catalog->GetHat(kind) : nullptr;
     if (!HAT_DATA) return;
-    SetText(txtName, HAT_DATA->strName);
+    SetText(txtName, tr(texts::ItemTextKey(toString(kind), "name")));
     if (nock::Image* icon = imaIcon.get()) icon->setSprite(FindSprite(engine(), HAT_DATA->sprIcon));
     SetText(txtValue, std::to_string(HAT_DATA->iConfig_Headshot));
     SetText(txtHpExtral, "+" + std::to_string(HAT_DATA->iConfig_HpExtral) + "%");

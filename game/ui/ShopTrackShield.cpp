@@ -1,6 +1,7 @@
 #include "game/ui/ShopTrackShield.h"
 
 #include "engine/ui/Image.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/data/WearableData.h"
 
@@ -32,7 +33,7 @@ void ShopTrackShield::Setup(TheEnumManager::SHIELD kind) {
     const TheWeaponManager* catalog = TheWeaponManager::Instance.get();
     SHIELD_DATA = catalog ? catalog->GetShield(kind) : nullptr;
     if (!SHIELD_DATA) return;
-    SetText(txtName, SHIELD_DATA->strName);
+    SetText(txtName, tr(texts::ItemTextKey(toString(kind), "name")));
     if (nock::Image* icon = imaIcon.get()) icon->setSprite(FindSprite(engine(), SHIELD_DATA->sprIcon));
     SetText(txtValue, std::to_string(SHIELD_DATA->iConfig_BaseDefense));
     SetText(txtArmorHpExtral, "+" + std::to_string(SHIELD_DATA->iConfig_HpArmorExtral) + "%");

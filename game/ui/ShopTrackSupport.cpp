@@ -11,6 +11,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/SupportData.h"
+#include "game/data/Texts.h"
 #include "game/data/TheWeaponManager.h"
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/Note.h"
@@ -49,8 +50,8 @@ void ShopTrackSupport::start() {
     if (const SupportData* data = DataOf(eSupport)) {
         if (Image* icon = imaIcon.get())
             icon->setSprite(engine().resources().find<const VectorArt>(data->sprIcon));
-        SetText(txtName, data->strName);
-        SetText(txtContent, data->strContent);
+        SetText(txtName, tr(texts::ItemTextKey(toString(eSupport), "name")));
+        SetText(txtContent, tr(texts::ItemTextKey(toString(eSupport), "about")));
     }
     HandleUpdateInfo();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/StatsKeeper.h"
+#include "game/data/Texts.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ std::string Percent(float share) {
 
 std::string Metres(float units) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f 米", static_cast<double>(units));
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(units));
+    return tr("stats.metres", buf);
 }
 
 constexpr std::size_t kWeaponLines = 5;
@@ -29,10 +30,8 @@ constexpr std::size_t kBestLines = 6;
 
 std::string StatisticsPanel::TotalsText(const StatsRecord& r) {
     const WeaponStats t = r.Total();
-    return "射击 " + std::to_string(t.shots) + "   命中 " + std::to_string(t.hits) + "   命中率 " +
-           Percent(StatsRecord::Accuracy(t.shots, t.hits)) + "\n爆头占比 " +
-           Percent(StatsRecord::HeadshotShare(t)) + "   最远击杀 " + Metres(t.longestKill) + "   拦截箭矢 " +
-           std::to_string(t.deflected);
+    return tr("stats.totals", t.shots, t.hits, Percent(StatsRecord::Accuracy(t.shots, t.hits)),
+              Percent(StatsRecord::HeadshotShare(t)), Metres(t.longestKill), t.deflected);
 }
 
 std::string StatisticsPanel::WeaponsText(const StatsRecord& r) {
@@ -43,11 +42,11 @@ std::string StatisticsPanel::WeaponsText(const StatsRecord& r) {
     for (std::size_t i = 0; i < used.size() && i < kWeaponLines; ++i) {
         const auto& [kind, w] = used[i];
         if (!out.empty()) out += "\n";
-        out += "弓 " + std::to_string(kind + 1) + ":  " + std::to_string(w.shots) + " 射 / " +
-               std::to_string(w.hits) + " 中  " + Percent(StatsRecord::Accuracy(w.shots, w.hits)) +
-               "  爆头 " + Percent(StatsRecord::HeadshotShare(w)) + "  最远 " + Metres(w.longestKill);
+        out += tr("stats.weapon_line", kind + 1, w.shots, w.hits,
+                  Percent(StatsRecord::Accuracy(w.shots, w.hits)), Percent(StatsRecord::HeadshotShare(w)),
+                  Metres(w.longestKill));
     }
-    return out.empty() ? "还没有战斗记录" : out;
+    return out.empty() ? tr("stats.no_battles") : out;
 }
 
 std::string StatisticsPanel::BestText(const StatsRecord& r) {
@@ -58,10 +57,11 @@ std::string StatisticsPanel::BestText(const StatsRecord& r) {
     for (std::size_t i = 0; i < best.size() && i < kBestLines; ++i) {
         const std::string& key = best[i].first;
         const auto colon = key.find(':');
-        const std::string mode = key.substr(0, colon) == "nightmare" ? "噩梦" : "战役";
+        const std::string mode =
+            key.substr(0, colon) == "nightmare" ? tr("stats.nightmare") : tr("stats.campaign");
         if (!out.empty()) out += "\n";
-        out += mode + " 等级 " + (colon == std::string::npos ? key : key.substr(colon + 1)) + ":  " +
-               std::to_string(best[i].second);
+        out += tr("stats.best_line", mode, colon == std::string::npos ? key : key.substr(colon + 1),
+                  best[i].second);
     }
     return out.empty() ? "—" : out;
 }
@@ -84,8 +84,7 @@ void StatisticsPanel::Refresh() {
     if (nock::Text* t = txtWeapons.get()) t->setText(WeaponsText(r));
     if (nock::Text* t = txtBest.get()) t->setText(BestText(r));
     if (nock::Text* t = txtChartNote.get())
-        t->setText(r.recent.empty() ? "最近战斗的命中率将显示在这里"
-                                    : "最近 " + std::to_string(r.recent.size()) + " 场战斗的命中率");
+        t->setText(r.recent.empty() ? tr("stats.chart_empty") : tr("stats.chart", r.recent.size()));
     for (std::size_t i = 0; i < imaBars.size(); ++i) {
         nock::Image* bar = imaBars[i].get();
         if (!bar) continue;

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
-const char* TutorialWording::TextFor(int device) {
+const std::string& TutorialWording::TextFor(int device) {
     switch (static_cast<nock::InputDevice>(device)) {
         case nock::InputDevice::Keyboard:
             return kKeyboard;

@@ -9,7 +9,9 @@
 #include "game/core/GameMath.h"
 #include "game/core/TheEventManager.h"
 #include "game/data/PlayerRecordHost.h"
+#include "game/data/Texts.h"
 #include "game/ui/BattleLink.h"
+#include "game/ui/Labels.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -17,10 +19,6 @@ using SOUND = TheSoundManager::SOUND;
 using nock::Color;
 
 namespace {
-
-void SetVictoryLabel(const nock::Ref<nock::Text>& label, const std::string& text) {
-    if (nock::Text* t = label.get()) t->setText(text);
-}
 
 void SetActive(nock::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);
@@ -67,10 +65,10 @@ void Victory::onEnable() {
 
     bNewHighscore = false;
     const int best = record.HIGH_SCORE();
-    SetVictoryLabel(txtCoinGift, "");
-    SetVictoryLabel(txtLevel, "等级 " + std::to_string(record.CURRENT_LEVEL() - 1));
-    SetVictoryLabel(txtBest, "最佳: " + std::to_string(best));
-    SetVictoryLabel(txtScore, "得分: " + std::to_string(score));
+    SetLabel(txtCoinGift, "");
+    SetLabel(txtLevel, tr("level", record.CURRENT_LEVEL() - 1));
+    SetLabel(txtBest, tr("victory.best", best));
+    SetLabel(txtScore, tr("score", score));
     if (best < score) {
         iOldHighscore = best;
         iNewHighscore = score;
@@ -102,20 +100,20 @@ nock::Routine Victory::IeAnimation() {
         const std::vector<int> gains = BestGainSteps(iNewHighscore - iOldHighscore);
         for (int shown : gains) {
             TheSoundManager::PlaySound(SOUND::ui_step_coin);
-            SetVictoryLabel(txtBest, "最佳: " + std::to_string(shown));
+            SetLabel(txtBest, tr("victory.best", shown));
             co_await nock::WaitForSecondsRealtime{kStepSeconds};
         }
-        SetVictoryLabel(txtBest, "最佳: " + std::to_string(iNewHighscore));
+        SetLabel(txtBest, tr("victory.best", iNewHighscore));
     }
     co_await nock::WaitForSecondsRealtime{0.5f};
 
     const std::vector<int> coins = GiftSteps(iCoinGift);
     for (int shown : coins) {
         TheSoundManager::PlaySound(SOUND::ui_step_coin);
-        SetVictoryLabel(txtCoinGift, "+" + std::to_string(shown));
+        SetLabel(txtCoinGift, "+" + std::to_string(shown));
         co_await nock::WaitForSecondsRealtime{kStepSeconds};
     }
-    SetVictoryLabel(txtCoinGift, "+" + std::to_string(iCoinGift));
+    SetLabel(txtCoinGift, "+" + std::to_string(iCoinGift));
     co_await nock::WaitForSecondsRealtime{0.8f};
 
     TheEventManager::PostGameEvent_OnUpdateInfo();
@@ -183,6 +181,6 @@ void Victory::SetButton(nock::Button* button) {
 void Victory::HandleX2Giftcoin() {
     PlayerRecordHost::Record().AddCoins(iCoinGift);
     TheSoundManager::PlaySound(SOUND::sfx_coin);
-    SetVictoryLabel(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
+    SetLabel(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
     TheEventManager::PostGameEvent_OnUpdateInfo();
 }

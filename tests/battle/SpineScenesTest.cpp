@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/TheSoundManager.h"
 #include "game/battle/Character.h"
@@ -151,8 +152,24 @@ TEST_F(SpineScenes, StartUpMakesTheManagersAndOpensTheMenuThenTheBattle) {
     EXPECT_TRUE(TheObjectPoolingManager::Instance);
     EXPECT_TRUE(Character::Instance);
     EXPECT_TRUE(TheLevel::Instance);
-    // Level 1: the tutorial is up and the battle waits for it.
+    // Level 1: once the archer has walked to its post the tutorial is up and the battle waits.
+    for (int i = 0; i < 120 && Character::Instance && !Character::Instance->bIntroMovingCompleted; ++i)
+        engine.step();
+    engine.step();
     EXPECT_TRUE(TheUiManager::Instance->isShowing(TheUiManager::POP_UP::tutorial));
+    // The card leaves the archer it explains in view: the figure (its bow reaches about a unit
+    // in front of its feet) stands left of the card's frame.
+    {
+        nock::Canvas* popups = TheUiManager::Instance->m_CanvasOfPopup.get();
+        ASSERT_TRUE(popups && popups->camera() && Character::Instance);
+        const auto& tutorial =
+            TheUiManager::Instance->LIST_POP_UP[static_cast<std::size_t>(TheUiManager::POP_UP::tutorial)];
+        const nock::Rect frame =
+            popups->screenRectOf(tutorial.objPopup->transform().find("Frame")->gameObject());
+        const nock::Vec2 reach = Character::Instance->CURRENT_POS() + nock::Vec2{1.0f, 0.0f};
+        EXPECT_GT(frame.w, 0.0f);
+        EXPECT_LT(popups->camera()->worldToScreenPoint(reach).x, frame.x);
+    }
 
     // The long-lived managers stay through a replay; the battle's own objects are new.
     nock::Ref<TheUiManager> popups(TheUiManager::Instance.get());

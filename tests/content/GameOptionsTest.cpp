@@ -84,6 +84,16 @@ TEST(GameOptions, ModeTakesTheEnglishWordAndTheRecordsSpelling) {
     }
 }
 
+TEST(GameOptions, LanguageIsChineseOrEnglishAndNothingWhenNotGiven) {
+    EXPECT_EQ(parse({}).opts.language, "");
+    for (const char* given : {"zh", "en"}) {
+        Parsed p = parse({"--language", given});
+        ASSERT_FALSE(p.exit) << given << ": " << p.err;
+        EXPECT_EQ(p.opts.language, given);
+    }
+    EXPECT_NE(parse({"--help"}).out.find("--language zh|en"), std::string::npos);
+}
+
 TEST(GameOptions, HelpSaysWhichClockQuitAfterCounts) {
     Parsed help = parse({"--help"});
     const auto at = help.out.find("--quit-after");
@@ -123,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<const char*>{"--seed", "x"}, std::vector<const char*>{"--seed", "-1"},
         std::vector<const char*>{"--seed", "18446744073709551616"},
         std::vector<const char*>{"--preview", "shop"}, std::vector<const char*>{"--ad-seconds", "-1"},
-        std::vector<const char*>{"--ad-load-seconds", "soon"}, std::vector<const char*>{"--no-such-flag"}));
+        std::vector<const char*>{"--ad-load-seconds", "soon"}, std::vector<const char*>{"--no-such-flag"},
+        std::vector<const char*>{"--language", "fr"}, std::vector<const char*>{"--language", "EN"},
+        std::vector<const char*>{"--language"}));
 
 TEST(GameOptions, TheAdFlagsAndThePreviewLandInTheirFields) {
     Parsed p = parse({"--preview", "video", "--ad-seconds", "0", "--ad-load-seconds", "0.5"});

@@ -27,6 +27,7 @@ struct NullFrameTest : ::testing::Test {
 TEST_F(NullFrameTest, CountsTheCameraClearAndEachVisibleSpritesTriangles) {
     auto plain = square(1.0f, {1, 0, 0, 1});
     auto outlined = square(1.0f, {0, 1, 0, 1}, {0, 0, 0, 1}, 0.2f);
+    w.render->pictures().setEnabled(false);  // pictures drawn from their triangles
     w.sprite("plain", plain, {-3, 0});
     w.sprite("outlined", outlined, {3, 0});
     SpriteRenderer* hidden = w.sprite("hidden", plain, {0, 0});

@@ -1,6 +1,7 @@
 // The second settings page: opened from the settings dialog in place of its panel, each switch
 // and slider stored at once (and the volumes put on the audio sources), the preview's length
-// cycling, and the way back by its button or Escape, which closes the page before the dialog.
+// cycling, the language switch, and the way back by its button or Escape, which closes the page
+// before the dialog.
 #include <string>
 
 #include "DialogFixture.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioVolume.h"
 #include "game/content/DesktopHabits.h"
+#include "game/ui/LanguageSwitch.h"
 #include "game/ui/MoreSettings.h"
 #include "game/ui/Setting.h"
 
@@ -165,6 +167,44 @@ TEST_F(MorePageEscape, EscapeClosesThePageFirstThenTheDialog) {
     EXPECT_TRUE(ui->isShowing(POP_UP::setting));
     Escape();
     EXPECT_FALSE(ui->isShowing(POP_UP::setting));
+}
+
+// Every label of the popups, shown or not, changes language at once, numbers kept; the
+// choice is stored, and switching back brings the Chinese texts back exactly.
+TEST_F(MorePage, TheLanguageSwitchRelabelsEveryScreenAndIsStored) {
+    struct BackToChinese {
+        ~BackToChinese() { language_switch::Use(Language::zh); }
+    } guard;
+    const auto shows = [this](const std::string& text) {
+        for (nock::GameObject* root : engine.roots())
+            for (const nock::Text* label : root->getComponentsInChildren<nock::Text>(true))
+                if (label->text() == text) return true;
+        return false;
+    };
+    const auto label = [](const nock::Ref<nock::Button>& button) { return button->label()->text(); };
+    setting->buMore->click();
+    ASSERT_EQ(label(more->buLanguage), "语言：中文");
+    ASSERT_TRUE(shows("更多设置") && shows("第1天") && shows("得分: 0"));
+
+    more->buLanguage->click();
+    EXPECT_EQ(engine.prefs().getString(texts::kPreferenceKey), "en");
+    EXPECT_EQ(label(more->buLanguage), "Language: English");
+    EXPECT_EQ(label(more->buBack), "Back");
+    EXPECT_EQ(label(setting->buMore), "More settings");  // the dialog under the page
+    EXPECT_EQ(label(setting->buMusic), "Music on");
+    EXPECT_EQ(label(ToggleOf(&PlaySettings::ghostShot).button), "On");
+    EXPECT_EQ(label(more->buPreview), "Standard (5)");
+    EXPECT_TRUE(shows("Day 1"));     // the check-in board, not open
+    EXPECT_TRUE(shows("Score: 0"));  // the victory card, not open
+    EXPECT_FALSE(shows("更多设置") || shows("第1天") || shows("返回"));
+
+    more->buLanguage->click();
+    EXPECT_EQ(engine.prefs().getString(texts::kPreferenceKey), "zh");
+    EXPECT_EQ(label(setting->buMusic), Setting::kMusicOn);
+    EXPECT_EQ(label(ToggleOf(&PlaySettings::ghostShot).button), MoreSettings::kOn);
+    EXPECT_EQ(label(more->buPreview), "标准 (5)");
+    EXPECT_TRUE(shows("更多设置") && shows("第1天") && shows("得分: 0"));
+    EXPECT_FALSE(shows("Back") || shows("Day 1"));
 }
 
 }  // namespace

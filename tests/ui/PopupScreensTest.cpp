@@ -8,6 +8,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/MainCode_Gameplay.h"
@@ -272,6 +273,55 @@ TEST_F(PopupScreens, ConfirmingTheContinueNoteRevivesTheBattle) {
     EXPECT_FALSE(ui->isShowing(POP_UP::gameover));
     EXPECT_FALSE(ui->isShowing(POP_UP::note));
     EXPECT_FALSE(ui->isShowing());
+}
+
+// The popup below stays shown (the game-over waits for the note's answer) but draws only its
+// dimmer while another lies above: one frame stands out, not two nested ones.
+TEST_F(PopupScreens, UnderAnotherPopupOnlyTheDimmerDrawsUntilTheTopOneCloses) {
+    const std::pair<POP_UP, POP_UP> stacks[] = {{POP_UP::gameover, POP_UP::note},
+                                                {POP_UP::pause, POP_UP::setting},
+                                                {POP_UP::pause, POP_UP::tutorial},
+                                                {POP_UP::shop, POP_UP::note}};
+    auto popup = [this](POP_UP kind) {
+        return ui->LIST_POP_UP[static_cast<std::size_t>(kind)].objPopup.get();
+    };
+    auto drawn = [&](POP_UP kind, const char* part) {
+        const nock::Transform* t = popup(kind)->transform().find(part);
+        return t->gameObject().getComponent<nock::Image>()->isActiveAndEnabled();
+    };
+    auto titleDrawn = [&](POP_UP kind) {
+        const nock::Transform* title = popup(kind)->transform().find("Panel")->find("Title");
+        return title->gameObject().getComponent<nock::Text>()->isActiveAndEnabled();
+    };
+    for (const auto& [below, above] : stacks) {
+        SCOPED_TRACE(std::string(toString(below)) + " under " + std::string(toString(above)));
+        ui->ShowPopup(below);
+        engine.step();
+        EXPECT_TRUE(drawn(below, "Frame") && drawn(below, "Panel") && titleDrawn(below));
+        ui->ShowPopup(above);
+        ui->ShowPopup(POP_UP::loading);  // the cover has no dimmer and hides nothing
+        engine.step();
+        EXPECT_GT(popup(above)->transform().siblingIndex(), popup(below)->transform().siblingIndex());
+        EXPECT_TRUE(ui->isShowing(below));
+        EXPECT_TRUE(drawn(below, "Dim"));
+        EXPECT_FALSE(drawn(below, "Frame") || drawn(below, "Panel") || titleDrawn(below));
+        EXPECT_TRUE(drawn(above, "Dim") && drawn(above, "Frame") && drawn(above, "Panel") &&
+                    titleDrawn(above));
+        ui->HidePopup(POP_UP::loading);  // before it fades in fully and hides every popup
+        ui->HidePopup(above);
+        engine.step();
+        EXPECT_TRUE(drawn(below, "Frame") && drawn(below, "Panel") && titleDrawn(below));
+
+        // Hidden while covered (a continue hides the game-over under the note): whole next time.
+        ui->ShowPopup(above);
+        engine.step();
+        ui->HidePopup(below);
+        ui->HidePopup(above);
+        ui->ShowPopup(below);
+        engine.step();
+        EXPECT_TRUE(drawn(below, "Frame") && drawn(below, "Panel") && titleDrawn(below));
+        ui->HideAll();
+    }
 }
 
 TEST_F(PopupScreens, APlaceholderScreenClosesWithItsButton) {

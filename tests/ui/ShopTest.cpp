@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "UiFixture.h"
+#include "UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -395,6 +396,42 @@ TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {
     EXPECT_FALSE(popup->transform().find("Panel")->find("buFreeCoin")->gameObject().activeSelf());
     close->click();
     EXPECT_FALSE(ui->isShowing(POP_UP::shop));
+}
+
+// The buying frame hides everything of the card beneath it: a card drawn with its own widgets
+// and one drawn without them look the same once the frame is open.
+TEST(ShopBuyingFrame, NothingOfTheCardReadsThroughTheOpenFrame) {
+    for (KIND kind : {KIND::weapon, KIND::shield, KIND::hat, KIND::outfit}) {
+        SCOPED_TRACE(std::string(toString(kind)));
+        nock::test::UiWorld w;
+        ASSERT_TRUE(w.openFonts());
+        art::registerMenuArt(w.engine.resources());
+        nock::GameObject* card =
+            w.engine.instantiate(shop_rows::ItemRow(kind), {}, 0.0f, &w.canvas->transform());
+        ShopTrack* row = card->getComponent<ShopTrack>();
+        // Something in every line the frame sits over.
+        row->txtValue->setText("888");
+        row->txtPrice->setText("8888");
+        row->txtRequestLevel->setText("等级 88");
+        row->objBuyingFrame->setActive(true);
+        w.engine.step();
+        nock::test::Pixels shown = w.frame();
+
+        for (nock::Transform* child : card->transform().children())
+            if (&child->gameObject() != row->objBuyingFrame.get()) child->gameObject().setActive(false);
+        row->imaTrack->setColor({1, 1, 1, 0});
+        w.engine.step();
+        nock::test::Pixels bare = w.frame();
+
+        int differing = 0;
+        for (int y = 0; y < static_cast<int>(shop_rows::kItemCard.y); ++y)
+            for (int x = 0; x < static_cast<int>(shop_rows::kItemCard.x); ++x) {
+                const nock::test::Rgba a = nock::test::pixelAt(shown.get(), x, y);
+                const nock::test::Rgba b = nock::test::pixelAt(bare.get(), x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/art/QrArt.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/AccountPage.h"
 #include "game/ui/MoreSettings.h"
 
@@ -25,12 +26,12 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
     Transform& body = Panel(engine, page->transform(), "Panel", {{0.5f, 0.5f}, {}, kPanelSize}, kPanel)
                           ->gameObject()
                           .transform();
-    Label(engine, body, "Title", "账号转移", 46.0f, {{0.5f, 0.0f}, {0, 40}, {kPanelSize.x - 40, 70}},
+    Label(engine, body, "Title", tr("account.title"), 46.0f, {{0.5f, 0.0f}, {0, 40}, {kPanelSize.x - 40, 70}},
           kTextGold);
 
     auto* account = page->addComponent<AccountPage>();
-    Label(engine, body, "txtMine", "本设备的恢复码（在新设备上输入它，进度随之转移；请勿告诉他人）", 24,
-          {{0.5f, 0.0f}, {0, 110}, {kPanelSize.x - 80, 36}}, kTextLight);
+    Label(engine, body, "txtMine", tr("account.mine"), 24, {{0.5f, 0.0f}, {0, 110}, {kPanelSize.x - 80, 36}},
+          kTextLight);
     Panel(engine, body, "CodeBack", {{0.5f, 0.0f}, {0, 152}, {kPanelSize.x - 80, 150}}, kCodeBack)
         ->setRaycastTarget(false);
     account->txtCode =
@@ -41,8 +42,8 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
     account->imaQr = qr;
     account->MakeQr = [](const std::string& text) { return art::QrPicture(text, 1.0f); };
     account->txtCode->setWrap(true);
-    Label(engine, body, "txtOther", "输入另一台设备的恢复码：", 24, {{0.0f, 0.0f}, {60, 330}, {600, 36}},
-          kTextLight, TextAnchor::MiddleLeft);
+    Label(engine, body, "txtOther", tr("account.other"), 24, {{0.0f, 0.0f}, {60, 330}, {600, 36}}, kTextLight,
+          TextAnchor::MiddleLeft);
     Image* field = Panel(engine, body, "Field", {{0.5f, 0.0f}, {0, 372}, {kPanelSize.x - 80, 110}}, kField);
     account->buField = field->gameObject().addComponent<Button>();
     account->txtField =
@@ -52,16 +53,17 @@ AccountPage* BuildAccountPage(Engine& engine, GameObject& settingPopup, MoreSett
     account->txtMessage =
         Label(engine, body, "txtMessage", "", 26, {{0.5f, 0.0f}, {0, 496}, {kPanelSize.x - 80, 40}},
               Color{1.0f, 0.55f, 0.45f, 1});
-    account->buUse = TextButton(engine, body, "buUse", "使用恢复码", {{0.5f, 0.0f}, {-170, 570}, {300, 64}});
-    account->buBack =
-        TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {170, 570}, {300, 64}}, kButtonQuiet);
+    account->buUse =
+        TextButton(engine, body, "buUse", tr("account.use"), {{0.5f, 0.0f}, {-170, 570}, {300, 64}});
+    account->buBack = TextButton(engine, body, "buBack", tr("common.back"),
+                                 {{0.5f, 0.0f}, {170, 570}, {300, 64}}, kButtonQuiet);
     account->LIST_COVERED.push_back(more.gameObject().ref());
     account->Bind();
     page->setActive(false);
 
     // Its way in, on the more-settings page beside the way back.
     if (Transform* morePanel = more.transform().find("Panel")) {
-        Button* open = TextButton(engine, *morePanel, "buAccount", "账号转移",
+        Button* open = TextButton(engine, *morePanel, "buAccount", tr("account.title"),
                                   {{0.5f, 0.0f}, {-330, 588}, {220, 64}}, kButtonQuiet, 26);
         open->onClick().addListener([account] { account->Show(); });
     }

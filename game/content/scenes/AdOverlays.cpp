@@ -14,6 +14,7 @@
 #include "game/content/art/ArtKit.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/core/TheEventManager.h"
+#include "game/data/Texts.h"
 #include "game/ui/TheUiManager.h"
 
 using namespace nock;
@@ -44,7 +45,7 @@ std::shared_ptr<const VectorArt> PlayMark() {
 // The "测试广告" tag every test ad carries in its corner.
 void TestTag(Engine& engine, Transform& parent, const Place& place) {
     Panel(engine, parent, "Tag", place, kAdTag)->setRaycastTarget(false);
-    Label(engine, parent, "TagText", "测试广告 · Test ad", place.size.y * 0.55f, place, kAdTagText);
+    Label(engine, parent, "TagText", tr("ads.tag"), place.size.y * 0.55f, place, kAdTagText);
 }
 
 void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
@@ -52,8 +53,8 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     video->addComponent<Image>(kAdBack);  // takes every press under it
     Transform& t = video->transform();
     TestTag(engine, t, {{0.0f, 0.0f}, {150, 40}, {260, 44}});
-    ads.txtVideoNetwork = Label(engine, t, "txtNetwork", "激励视频", 26, {{0.0f, 0.0f}, {440, 40}, {300, 44}},
-                                kTextLight, TextAnchor::MiddleLeft);
+    ads.txtVideoNetwork = Label(engine, t, "txtNetwork", tr("ads.video"), 26,
+                                {{0.0f, 0.0f}, {440, 40}, {300, 44}}, kTextLight, TextAnchor::MiddleLeft);
     // The "video": a framed 16:9 screen with the play mark.
     Panel(engine, t, "Frame", {{0.5f, 0.5f}, {0, -10}, {736, 420}}, kAdAccent)->setRaycastTarget(false);
     Panel(engine, t, "Screen", {{0.5f, 0.5f}, {0, -10}, {728, 412}}, kAdScreen)->setRaycastTarget(false);
@@ -61,8 +62,8 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     play->setSprite(PlayMark());
     play->setPreserveAspect(true);
     play->setRaycastTarget(false);
-    Label(engine, t, "txtTitle", "Nock 测试视频", 40, {{0.5f, 0.5f}, {0, 90}, {600, 56}});
-    Label(engine, t, "txtSub", "这是本地测试广告网络播放的激励视频", 24, {{0.5f, 0.5f}, {0, 138}, {640, 36}},
+    Label(engine, t, "txtTitle", tr("ads.video_title"), 40, {{0.5f, 0.5f}, {0, 90}, {600, 56}});
+    Label(engine, t, "txtSub", tr("ads.video_sub"), 24, {{0.5f, 0.5f}, {0, 138}, {640, 36}},
           {0.75f, 0.80f, 0.88f, 1.0f});
     // Progress along the bottom of the screen.
     Panel(engine, t, "Track", {{0.5f, 0.5f}, {0, 190}, {728, 8}}, kProgressTrack)->setRaycastTarget(false);
@@ -73,12 +74,12 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     Panel(engine, t, "Pill", {{1.0f, 0.0f}, {-40, 36}, {280, 52}}, {1, 1, 1, 0.12f})->setRaycastTarget(false);
     ads.txtCountdown =
         Label(engine, t, "txtCountdown", "5", 34, {{1.0f, 0.0f}, {-250, 36}, {64, 52}}, kAdTag);
-    ads.txtVideoHint = Label(engine, t, "txtHint", "秒后获得奖励", 24, {{1.0f, 0.0f}, {-50, 36}, {196, 52}},
-                             kTextLight, TextAnchor::MiddleLeft);
-    ads.buCloseVideo =
-        TextButton(engine, t, "buClose", "× 关闭", {{1.0f, 0.0f}, {-40, 104}, {150, 52}}, kAdCloseIdle, 26);
+    ads.txtVideoHint = Label(engine, t, "txtHint", tr("ads.reward_in"), 24,
+                             {{1.0f, 0.0f}, {-50, 36}, {196, 52}}, kTextLight, TextAnchor::MiddleLeft);
+    ads.buCloseVideo = TextButton(engine, t, "buClose", tr("ads.close"),
+                                  {{1.0f, 0.0f}, {-40, 104}, {150, 52}}, kAdCloseIdle, 26);
     ads.txtVideoEarly =
-        Label(engine, t, "txtEarly", "提前关闭将不会获得奖励", 20, {{1.0f, 0.0f}, {-40, 162}, {260, 30}},
+        Label(engine, t, "txtEarly", tr("ads.early"), 20, {{1.0f, 0.0f}, {-40, 162}, {260, 30}},
               {0.6f, 0.64f, 0.7f, 1.0f}, TextAnchor::MiddleRight);
     ads.objVideo = video->ref();
 }
@@ -94,12 +95,11 @@ void BuildCard(Engine& engine, Transform& root, AdOverlays& ads) {
     play->setSprite(PlayMark());
     play->setPreserveAspect(true);
     play->setRaycastTarget(false);
-    Label(engine, t, "txtTitle", "插屏广告 · Interstitial", 34, {{0.5f, 0.5f}, {0, 44}, {520, 50}},
-          kCardText);
-    ads.txtCardNetwork = Label(engine, t, "txtNetwork", "本地测试网络", 22,
+    Label(engine, t, "txtTitle", tr("ads.interstitial"), 34, {{0.5f, 0.5f}, {0, 44}, {520, 50}}, kCardText);
+    ads.txtCardNetwork = Label(engine, t, "txtNetwork", tr("ads.local_network"), 22,
                                {{0.5f, 0.5f}, {0, 86}, {520, 34}}, {0.40f, 0.42f, 0.48f, 1.0f});
-    ads.buCloseCard =
-        TextButton(engine, t, "buClose", "关闭", {{0.5f, 0.5f}, {0, 148}, {220, 56}}, kAdAccent, 28);
+    ads.buCloseCard = TextButton(engine, t, "buClose", tr("common.close"),
+                                 {{0.5f, 0.5f}, {0, 148}, {220, 56}}, kAdAccent, 28);
     TextButton(engine, t, "buX", "×", {{0.5f, 0.5f}, {262, -172}, {44, 44}}, kAdCloseIdle, 24)
         ->onClick()
         .addListener([ref = ads.buCloseCard] {
@@ -116,8 +116,8 @@ void BuildBanner(Engine& engine, Transform& root, AdOverlays& ads) {
     back->setRaycastTarget(false);
     Transform& t = banner->transform();
     Panel(engine, t, "Tag", {{0.0f, 0.5f}, {44, 0}, {80, 30}}, kAdTag)->setRaycastTarget(false);
-    Label(engine, t, "TagText", "测试", 20, {{0.0f, 0.5f}, {44, 0}, {80, 30}}, kAdTagText);
-    Label(engine, t, "txtBanner", "Test banner · 横幅广告", 22, {{0.5f, 0.5f}, {40, 0}, {360, 40}});
+    Label(engine, t, "TagText", tr("ads.tag_short"), 20, {{0.0f, 0.5f}, {44, 0}, {80, 30}}, kAdTagText);
+    Label(engine, t, "txtBanner", tr("ads.banner"), 22, {{0.5f, 0.5f}, {40, 0}, {360, 40}});
     ads.objBanner = banner->ref();
 }
 
@@ -207,8 +207,8 @@ void AdOverlays::ShowCountdown() {
     const float left = SecondsLeft();
     if (Text* t = txtCountdown.get())
         t->setText(bComplete ? "OK" : std::to_string(static_cast<int>(std::ceil(left))));
-    if (Text* t = txtVideoHint.get()) t->setText(bComplete ? "奖励已获得" : "秒后获得奖励");
-    if (Text* t = txtVideoEarly.get()) t->setText(bComplete ? "可以关闭广告了" : "提前关闭将不会获得奖励");
+    if (Text* t = txtVideoHint.get()) t->setText(bComplete ? tr("ads.reward_done") : tr("ads.reward_in"));
+    if (Text* t = txtVideoEarly.get()) t->setText(bComplete ? tr("ads.can_close") : tr("ads.early"));
     if (Image* bar = imaProgress.get())
         bar->setFillAmount(fVideoSeconds > 0.0f ? 1.0f - left / fVideoSeconds : 1.0f);
     if (Button* close = buCloseVideo.get())
@@ -228,7 +228,7 @@ void AdOverlays::PlayVideo(const std::string& network, float seconds, VideoEvent
     fVideoSeconds = seconds > 0.0f ? seconds : 0.0f;
     dVideoStart = time().realtimeAsDouble();
     bComplete = false;
-    if (Text* t = txtVideoNetwork.get()) t->setText("激励视频 · 网络 " + network);
+    if (Text* t = txtVideoNetwork.get()) t->setText(tr("ads.video_network", network));
     video->setActive(true);
     ShowCountdown();
     PauseBattle(true);
@@ -255,7 +255,7 @@ void AdOverlays::ShowCard(const std::string& network, std::function<void()> onSh
     }
     FollowPopupCamera();
     cardClose_ = std::move(onClose);
-    if (Text* t = txtCardNetwork.get()) t->setText("本地测试网络 " + network);
+    if (Text* t = txtCardNetwork.get()) t->setText(tr("ads.card_network", network));
     card->setActive(true);
     PauseBattle(true);
     if (onShow) onShow();

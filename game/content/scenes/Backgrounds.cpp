@@ -34,7 +34,8 @@ void BuildBackground(GameObject& root, int index) {
         GameObject* obj =
             engine.createObject(piece.artName.substr(piece.artName.rfind('/') + 1), &root.transform());
         obj->transform().setLocalPosition(piece.position);
-        obj->addComponent<SpriteRenderer>(sprite, piece.sortOrder);
+        auto* renderer = obj->addComponent<SpriteRenderer>(sprite, piece.sortOrder);
+        renderer->setStill(!piece.drifts);
         if (piece.artName.ends_with("/ground")) AddGroundCollider(*obj);
         if (piece.drifts) obj->addComponent<Cloud>();
     }

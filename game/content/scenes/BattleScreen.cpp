@@ -14,6 +14,7 @@
 #include "game/battle/presentation/CameraShake.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/core/TheEnumManager.h"
+#include "game/data/Texts.h"
 #include "game/ui/BannerPop.h"
 
 using namespace nock;
@@ -96,21 +97,22 @@ BattleHud BuildBattleScreen(Engine& engine, Camera* camera) {
     Panel(engine, t, "BackScore", TopPanel(HudLayout::kScorePanel, 1.0f), kBacking);
 
     hud.hp = Bar(engine, t, "HpBar", "HP", {{0.0f, 0.0f}, {110, 22}, {350, 30}}, kHpFill);
-    hud.shield = Bar(engine, t, "ShieldBar", "盾", {{0.0f, 0.0f}, {110, 62}, {260, 24}}, kShieldFill);
-    hud.hat = Bar(engine, t, "HatBar", "帽", {{0.0f, 0.0f}, {110, 96}, {260, 24}}, kHatFill);
+    hud.shield =
+        Bar(engine, t, "ShieldBar", tr("hud.shield"), {{0.0f, 0.0f}, {110, 62}, {260, 24}}, kShieldFill);
+    hud.hat = Bar(engine, t, "HatBar", tr("hud.hat"), {{0.0f, 0.0f}, {110, 96}, {260, 24}}, kHatFill);
 
-    hud.level = Label(engine, t, "txtLevel", "等级 1", 34, {{0.5f, 0.0f}, {0, 16}, {280, 44}});
+    hud.level = Label(engine, t, "txtLevel", tr("level", 1), 34, {{0.5f, 0.0f}, {0, 16}, {280, 44}});
     hud.enemies = Bar(engine, t, "EnemyBar", "", {{0.5f, 0.0f}, {0, 64}, {240, 14}}, kEnemyFill);
     hud.enemies.value->setText("");  // the share of the level's enemies shows as the fill alone
 
-    hud.score = Label(engine, t, "txtScore", "得分: 0", 34, {{1.0f, 0.0f}, {-116, 20}, {270, 44}}, kTextLight,
-                      TextAnchor::MiddleRight);
+    hud.score = Label(engine, t, "txtScore", tr("score", 0), 34, {{1.0f, 0.0f}, {-116, 20}, {270, 44}},
+                      kTextLight, TextAnchor::MiddleRight);
     hud.score->gameObject().addComponent<BannerPop>(1.25f, 0.0f);
     hud.pause =
         TextButton(engine, t, "buPause", "II", TopPanel(HudLayout::kPauseButton, 1.0f), kButtonQuiet, 30);
 
-    Text* headshot =
-        Label(engine, t, "objHeadshot", "爆头！", 72, {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
+    Text* headshot = Label(engine, t, "objHeadshot", tr("hud.headshot"), 72,
+                           {{0.5f, 0.5f}, {0, -150}, {480, 100}}, kTextGold);
     headshot->gameObject().addComponent<BannerPop>(1.8f, 0.9f);
     headshot->gameObject().setActive(false);
     hud.headshot = headshot->gameObject().ref();

@@ -13,6 +13,7 @@
 #include "game/content/scenes/AccountPageBuild.h"
 #include "game/content/scenes/MoreSettingsPage.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/AboutUs.h"
 #include "game/ui/CheckIn.h"
 #include "game/ui/MoreSettings.h"
@@ -67,7 +68,7 @@ Button* CloseButton(Engine& engine, Transform& body, POP_UP kind, const std::str
 }  // namespace
 
 void BuildSettingPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "设置", {640, 580});
+    Transform& body = PopupFrame(engine, popup, tr("common.settings"), {640, 580});
     auto* setting = popup.addComponent<Setting>();
     setting->buMusic =
         Switch(engine, body, "buMusic", Setting::kMusicOn, {{0.5f, 0.0f}, {-135, 140}, {250, 72}});
@@ -77,40 +78,45 @@ void BuildSettingPopup(Engine& engine, GameObject& popup) {
     const Place links[] = {{{0.5f, 0.0f}, {-190, 240}, {176, 56}},
                            {{0.5f, 0.0f}, {0, 240}, {176, 56}},
                            {{0.5f, 0.0f}, {190, 240}, {176, 56}}};
-    setting->buFacebook = TextButton(engine, body, "buFacebook", "社区", links[0], kButtonQuiet, 26);
-    setting->buLikeUs = TextButton(engine, body, "buLikeUs", "评价我们", links[1], kButtonQuiet, 26);
-    setting->buMoregame = TextButton(engine, body, "buMoregame", "更多游戏", links[2], kButtonQuiet, 26);
-    setting->buReport = TextButton(engine, body, "buReport", "报告问题",
+    setting->buFacebook =
+        TextButton(engine, body, "buFacebook", tr("settings.community"), links[0], kButtonQuiet, 26);
+    setting->buLikeUs =
+        TextButton(engine, body, "buLikeUs", tr("settings.rate_us"), links[1], kButtonQuiet, 26);
+    setting->buMoregame =
+        TextButton(engine, body, "buMoregame", tr("settings.more_games"), links[2], kButtonQuiet, 26);
+    setting->buReport = TextButton(engine, body, "buReport", tr("settings.report"),
                                    {{0.5f, 0.0f}, {-190, 312}, {176, 56}}, kButtonQuiet, 26);
-    setting->buAbout = TextButton(engine, body, "buAbout", "关于我们", {{0.5f, 0.0f}, {0, 312}, {176, 56}},
-                                  kButtonQuiet, 26);
-    setting->buMore =
-        TextButton(engine, body, "buMore", "更多设置", {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
-    setting->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, 404}, {300, 64}});
-    setting->buMenu =
-        TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);
+    setting->buAbout = TextButton(engine, body, "buAbout", tr("settings.about"),
+                                  {{0.5f, 0.0f}, {0, 312}, {176, 56}}, kButtonQuiet, 26);
+    setting->buMore = TextButton(engine, body, "buMore", tr("settings.more"),
+                                 {{0.5f, 0.0f}, {190, 312}, {176, 56}}, kButton, 26);
+    setting->buBack =
+        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 404}, {300, 64}});
+    setting->buMenu = TextButton(engine, body, "buMenu", tr("common.menu"),
+                                 {{0.5f, 0.0f}, {0, 484}, {300, 56}}, kButtonQuiet);
     FitPanelOnShow(popup);
     setting->m_MoreSettings = BuildMoreSettingsPage(engine, popup);
     if (setting->m_MoreSettings) BuildAccountPage(engine, popup, *setting->m_MoreSettings);
 }
 
 void BuildAboutUsPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "关于我们", {620, 560});
+    Transform& body = PopupFrame(engine, popup, tr("settings.about"), {620, 560});
     auto* about = popup.addComponent<AboutUs>();
     about->imaLogo = Picture(engine, body, "imaLogo", "ui/logo", {{0.5f, 0.0f}, {0, 128}, {112, 112}});
     Label(engine, body, "txtName", std::string(TheUiManager::kProductName) + "  v" + NOCK_VERSION, 30,
           {{0.5f, 0.0f}, {0, 250}, {560, 40}}, kTextGold);
     about->txtContent = Label(engine, body, "txtContent", "", 25, {{0.5f, 0.0f}, {0, 290}, {560, 86}});
     about->txtContent->setWrap(true);  // the address is data: a long one breaks instead of spilling
-    about->buLikeUs = TextButton(engine, body, "buLikeUs", "评价我们", {{0.5f, 0.0f}, {-130, 386}, {230, 56}},
-                                 kButtonQuiet, 26);
-    about->buMoregame = TextButton(engine, body, "buMoregame", "更多游戏",
+    about->buLikeUs = TextButton(engine, body, "buLikeUs", tr("settings.rate_us"),
+                                 {{0.5f, 0.0f}, {-130, 386}, {230, 56}}, kButtonQuiet, 26);
+    about->buMoregame = TextButton(engine, body, "buMoregame", tr("settings.more_games"),
                                    {{0.5f, 0.0f}, {130, 386}, {230, 56}}, kButtonQuiet, 26);
-    about->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, 462}, {300, 62}});
+    about->buBack =
+        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, 462}, {300, 62}});
 }
 
 void BuildRatePopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "评价", {620, 340});
+    Transform& body = PopupFrame(engine, popup, tr("rate.title"), {620, 340});
     auto* rate = popup.addComponent<Rate>();
     rate->txtContent = Label(engine, body, "txtContent", "", 34, {{0.5f, 0.0f}, {0, 130}, {560, 96}});
     rate->txtContent->setWrap(true);
@@ -121,9 +127,9 @@ void BuildRatePopup(Engine& engine, GameObject& popup) {
 }
 
 void BuildCheckInPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "每日签到", {780, 420});
+    Transform& body = PopupFrame(engine, popup, tr("checkin.title"), {780, 420});
     auto* checkIn = popup.addComponent<CheckIn>();
-    Label(engine, body, "txtHint", "连续登录，天天有礼", 26, {{0.5f, 0.0f}, {0, 112}, {700, 36}}, kTextGold);
+    Label(engine, body, "txtHint", tr("checkin.hint"), 26, {{0.5f, 0.0f}, {0, 112}, {700, 36}}, kTextGold);
     // A week of gifts; the last day's is the big one.
     const std::array<const char*, 7> gifts = {
         "support/more_hp", "support/freeze", "support/shield", "support/supper_arrow",
@@ -136,17 +142,17 @@ void BuildCheckInPopup(Engine& engine, GameObject& popup) {
         Image* tile = Panel(engine, body, "day_" + std::to_string(day + 1),
                             {{0.5f, 0.0f}, {x, 160}, {kTileW, 132}}, today ? kTileToday : kTile);
         Transform& t = tile->gameObject().transform();
-        Label(engine, t, "txtDay", "第" + std::to_string(day + 1) + "天", 24,
-              {{0.5f, 0.0f}, {0, 8}, {kTileW, 30}}, today ? kTextGold : kTextLight);
+        Label(engine, t, "txtDay", tr("checkin.day", day + 1), 24, {{0.5f, 0.0f}, {0, 8}, {kTileW, 30}},
+              today ? kTextGold : kTextLight);
         Picture(engine, t, "imaGift", gifts[static_cast<std::size_t>(day)],
                 {{0.5f, 0.0f}, {0, 46}, {70, 70}});
     }
-    CloseButton(engine, body, POP_UP::check_in, "返回", {{0.5f, 0.0f}, {0, 326}, {300, 60}}, kButtonQuiet,
-                TheSoundManager::SOUND::ui_click_back);
+    CloseButton(engine, body, POP_UP::check_in, tr("common.back"), {{0.5f, 0.0f}, {0, 326}, {300, 60}},
+                kButtonQuiet, TheSoundManager::SOUND::ui_click_back);
 }
 
 void BuildRewardPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "奖励", {580, 420});
+    Transform& body = PopupFrame(engine, popup, tr("reward.title"), {580, 420});
     const char* supports[] = {"support/supper_arrow", "support/freeze", "support/more_hp", "support/shield"};
     for (int i = 0; i < 4; ++i) {
         const float x = -165.0f + 110.0f * static_cast<float>(i);
@@ -154,8 +160,8 @@ void BuildRewardPopup(Engine& engine, GameObject& popup) {
             Panel(engine, body, "slot_" + std::to_string(i), {{0.5f, 0.0f}, {x, 126}, {96, 96}}, kTile);
         Picture(engine, slot->gameObject().transform(), "imaGift", supports[i], {{0.5f, 0.5f}, {}, {76, 76}});
     }
-    Label(engine, body, "txtContent", "恭喜你! \n 收到一份礼物!", 32, {{0.5f, 0.0f}, {0, 236}, {520, 80}});
-    CloseButton(engine, body, POP_UP::reward, "确定", {{0.5f, 0.0f}, {0, 330}, {300, 62}}, kButton,
+    Label(engine, body, "txtContent", tr("note.gift"), 32, {{0.5f, 0.0f}, {0, 236}, {520, 80}});
+    CloseButton(engine, body, POP_UP::reward, tr("common.ok"), {{0.5f, 0.0f}, {0, 330}, {300, 62}}, kButton,
                 TheSoundManager::SOUND::ui_click_next);
 }
 
@@ -163,12 +169,13 @@ GameObject* CreateQuitConfirm(Engine& engine, Transform& canvas) {
     if (Transform* existing = canvas.find(QuitConfirm::kObjectName)) return &existing->gameObject();
     GameObject* popup = engine.createObject(QuitConfirm::kObjectName, &canvas);
     popup->setActive(false);  // its steps wait for the first showing, when every field is set
-    Transform& body = PopupFrame(engine, *popup, "退出游戏", {540, 320});
+    Transform& body = PopupFrame(engine, *popup, tr("quit.title"), {540, 320});
     auto* quit = popup->addComponent<QuitConfirm>();
-    Label(engine, body, "txtContent", "要退出 " + std::string(TheUiManager::kProductName) + " 吗?", 34,
+    Label(engine, body, "txtContent", tr("quit.ask", TheUiManager::kProductName), 34,
           {{0.5f, 0.0f}, {0, 132}, {480, 60}});
-    quit->buQuit = TextButton(engine, body, "buQuit", "退出", {{0.5f, 0.0f}, {-120, 222}, {210, 62}});
-    quit->buBack =
-        TextButton(engine, body, "buBack", "取消", {{0.5f, 0.0f}, {120, 222}, {210, 62}}, kButtonQuiet);
+    quit->buQuit =
+        TextButton(engine, body, "buQuit", tr("quit.quit"), {{0.5f, 0.0f}, {-120, 222}, {210, 62}});
+    quit->buBack = TextButton(engine, body, "buBack", tr("common.cancel"),
+                              {{0.5f, 0.0f}, {120, 222}, {210, 62}}, kButtonQuiet);
     return popup;
 }

@@ -12,6 +12,7 @@
 #include "game/content/art/ArtKit.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/core/TheEnumManager.h"
+#include "game/data/Texts.h"
 #include "game/ui/Gameover.h"
 #include "game/ui/PanelFit.h"
 #include "game/ui/Victory.h"
@@ -146,20 +147,23 @@ void PlayIcon(Engine& engine, Button& button) {
 }  // namespace
 
 void BuildVictoryPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "胜利！", {640, 540});
+    Transform& body = PopupFrame(engine, popup, tr("victory.title"), {640, 540});
     // The rays sit behind the frame, over the dimmer.
     Image* ray =
         Picture(engine, popup.transform(), "objRay", {{0.5f, 0.5f}, {0, -150}, {860, 860}}, RayArt());
     ray->gameObject().transform().setSiblingIndex(1);
     auto* victory = popup.addComponent<Victory>();
     victory->objRay = ray->gameObject().ref();
-    victory->txtLevel = Label(engine, body, "txtLevel", "等级 1", 36, {{0.5f, 0.0f}, {0, 112}, {560, 48}});
-    victory->txtScore = Label(engine, body, "txtScore", "得分: 0", 32, {{0.5f, 0.0f}, {0, 164}, {560, 44}});
-    victory->txtBest =
-        Label(engine, body, "txtBest", "最佳: 0", 32, {{0.5f, 0.0f}, {0, 212}, {560, 44}}, kTextGold);
+    victory->txtLevel =
+        Label(engine, body, "txtLevel", tr("level", 1), 36, {{0.5f, 0.0f}, {0, 112}, {560, 48}});
+    victory->txtScore =
+        Label(engine, body, "txtScore", tr("score", 0), 32, {{0.5f, 0.0f}, {0, 164}, {560, 44}});
+    victory->txtBest = Label(engine, body, "txtBest", tr("victory.best", 0), 32,
+                             {{0.5f, 0.0f}, {0, 212}, {560, 44}}, kTextGold);
     GameObject* badge = Node(engine, body, "objHighscoreIcon", {{0.5f, 0.0f}, {205, 180}, {90, 90}});
     Picture(engine, badge->transform(), "Rosette", {{0.5f, 0.5f}, {}, {90, 90}}, BadgeArt());
-    Label(engine, badge->transform(), "txtNew", "新纪录", 20, {{0.5f, 0.5f}, {0, -4}, {90, 30}});
+    Label(engine, badge->transform(), "txtNew", tr("victory.new_record"), 20,
+          {{0.5f, 0.5f}, {0, -4}, {90, 30}});
     badge->addComponent<PopIn>();
     victory->objHighscoreIcon = badge->ref();
     // The gift row pops again when the count has ended.
@@ -169,41 +173,43 @@ void BuildVictoryPopup(Engine& engine, GameObject& popup) {
     victory->txtCoinGift = Label(engine, gift->transform(), "txtCoinGift", "+0", 44,
                                  {{0.0f, 0.5f}, {170, 0}, {180, 60}}, kTextGold, TextAnchor::MiddleLeft);
     victory->m_animatorPopup = gift->ref();
-    Button* watch = TextButton(engine, body, "buWatchAds", "金币 x2", {{0.5f, 0.0f}, {190, 276}, {190, 54}},
-                               kVideoButton, 26);
+    Button* watch = TextButton(engine, body, "buWatchAds", tr("victory.double_coins"),
+                               {{0.5f, 0.0f}, {190, 276}, {190, 54}}, kVideoButton, 26);
     PlayIcon(engine, *watch);
     victory->buWatchAds = watch;
-    victory->buContinue = TextButton(engine, body, "buContinue", "继续", {{0.5f, 0.0f}, {0, 364}, {320, 66}});
-    victory->buMenu =
-        TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 446}, {320, 54}}, kButtonQuiet);
+    victory->buContinue =
+        TextButton(engine, body, "buContinue", tr("common.continue"), {{0.5f, 0.0f}, {0, 364}, {320, 66}});
+    victory->buMenu = TextButton(engine, body, "buMenu", tr("common.menu"),
+                                 {{0.5f, 0.0f}, {0, 446}, {320, 54}}, kButtonQuiet);
     FitPanelOnShow(popup);
 }
 
 void BuildGameoverPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "失败", {580, 476});
+    Transform& body = PopupFrame(engine, popup, tr("gameover.title"), {580, 476});
     auto* gameover = popup.addComponent<Gameover>();
     // The continue element: a hint and the watch button, shown together.
     GameObject* revive = Node(engine, body, "objRevive", {{0.5f, 0.0f}, {0, 128}, {500, 130}});
     Panel(engine, revive->transform(), "Back", {{0.5f, 0.5f}, {}, {500, 130}}, {0.08f, 0.2f, 0.3f, 0.6f})
         ->setRaycastTarget(false);
-    Label(engine, revive->transform(), "txtRevive", "观看视频，原地复活继续战斗", 24,
+    Label(engine, revive->transform(), "txtRevive", tr("gameover.revive_hint"), 24,
           {{0.5f, 0.0f}, {0, 24}, {480, 34}}, {0.75f, 0.88f, 1.0f, 1.0f});
-    Button* watch = TextButton(engine, revive->transform(), "buWatched", "看视频复活",
+    Button* watch = TextButton(engine, revive->transform(), "buWatched", tr("gameover.revive"),
                                {{0.5f, 0.0f}, {0, 60}, {340, 62}}, kReviveButton);
     PlayIcon(engine, *watch);
     gameover->buWatched = watch;
     gameover->objRevive = revive->ref();
-    gameover->buReplay = TextButton(engine, body, "buReplay", "重玩", {{0.5f, 0.0f}, {0, 286}, {340, 66}});
-    gameover->buMenu =
-        TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 376}, {340, 56}}, kButtonQuiet);
+    gameover->buReplay =
+        TextButton(engine, body, "buReplay", tr("common.replay"), {{0.5f, 0.0f}, {0, 286}, {340, 66}});
+    gameover->buMenu = TextButton(engine, body, "buMenu", tr("common.menu"),
+                                  {{0.5f, 0.0f}, {0, 376}, {340, 56}}, kButtonQuiet);
     FitPanelOnShow(popup);
 }
 
 void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "视频奖励", {900, 540});
+    Transform& body = PopupFrame(engine, popup, tr("video_reward.title"), {900, 540});
     auto* board = popup.addComponent<VideoReward>();
-    Label(engine, body, "txtHint", "每看一段视频领取一份礼物，按顺序领取", 26,
-          {{0.5f, 0.0f}, {0, 118}, {820, 36}}, {0.85f, 0.8f, 0.7f, 1.0f});
+    Label(engine, body, "txtHint", tr("video_reward.hint"), 26, {{0.5f, 0.0f}, {0, 118}, {820, 36}},
+          {0.85f, 0.8f, 0.7f, 1.0f});
     // What each gift adds, one of each support.
     static constexpr TheEnumManager::SUPPORT kAll[] = {
         TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
@@ -219,7 +225,7 @@ void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
         (void)cardImage;
         auto* button = card->addComponent<Button>();
         Transform& t = card->transform();
-        Label(engine, t, "txtGift", "礼物 " + std::to_string(number), 28, {{0.5f, 0.0f}, {0, 14}, {170, 40}},
+        Label(engine, t, "txtGift", tr("video_reward.gift", number), 28, {{0.5f, 0.0f}, {0, 14}, {170, 40}},
               {0.3f, 0.2f, 0.1f, 1.0f});
         Picture(engine, t, "Present", {{0.5f, 0.0f}, {0, 62}, {110, 100}}, PresentArt(number));
         for (int s = 0; s < kSupportsOf[i]; ++s) {
@@ -232,7 +238,8 @@ void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
         GameObject* watch = Node(engine, t, "Watch", {{0.5f, 1.0f}, {0, -14}, {150, 42}});
         watch->addComponent<Image>(kVideoButton)->setRaycastTarget(false);
         Picture(engine, watch->transform(), "Play", {{0.0f, 0.5f}, {26, 0}, {30, 22}}, PlayArt());
-        Label(engine, watch->transform(), "Text", "观看", 24, {{0.5f, 0.5f}, {14, 0}, {90, 40}});
+        Label(engine, watch->transform(), "Text", tr("video_reward.watch"), 24,
+              {{0.5f, 0.5f}, {14, 0}, {90, 40}});
         // The badge on the gift that can be taken now.
         GameObject* note = Node(engine, t, VideoReward::kBadgeName, {{1.0f, 0.0f}, {16, -16}, {56, 56}});
         Picture(engine, note->transform(), "Dot", {{0.5f, 0.5f}, {}, {56, 56}}, BadgeArt());
@@ -241,6 +248,6 @@ void BuildVideoRewardPopup(Engine& engine, GameObject& popup) {
         note->setActive(false);
         *fields[i] = button;
     }
-    board->buClose =
-        TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 466}, {240, 56}}, kButtonQuiet);
+    board->buClose = TextButton(engine, body, "buClose", tr("common.close"),
+                                {{0.5f, 0.0f}, {0, 466}, {240, 56}}, kButtonQuiet);
 }

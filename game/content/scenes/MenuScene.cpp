@@ -19,6 +19,7 @@
 #include "game/content/scenes/ShopRows.h"
 #include "game/content/scenes/StatisticsScreen.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/CharacterInMenu.h"
 #include "game/ui/GemBoard.h"
 #include "game/ui/MainCode_Menu.h"
@@ -48,7 +49,7 @@ Sprite Art(Engine& engine, const char* name) {
 }
 
 // A button on the wooden plate: tinting it (tabs, sub-tabs) dims the wood, never the label.
-Button* PlateButton(Engine& engine, Transform& parent, const char* name, const char* label,
+Button* PlateButton(Engine& engine, Transform& parent, const char* name, const std::string& label,
                     const Place& place, float fontSize) {
     Button* button = TextButton(engine, parent, name, label, place, kWhite, fontSize);
     button->image()->setSprite(Art(engine, art::kPlate));
@@ -112,7 +113,7 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Node(engine, bar, "imaLogo", {{0.0f, 0.5f}, {46, 0}, {60, 60}})
         ->addComponent<Image>(kWhite, Art(engine, "ui/logo"))
         ->setPreserveAspect(true);
-    Label(engine, bar, "txtTitle", "Nock 神射手", 38, {{0.0f, 0.5f}, {196, 0}, {240, 60}}, kTextGold,
+    Label(engine, bar, "txtTitle", tr("menu.title"), 38, {{0.0f, 0.5f}, {196, 0}, {240, 60}}, kTextGold,
           TextAnchor::MiddleLeft);
 
     GameObject* gem = Node(engine, bar, "GemBoard", {{1.0f, 0.5f}, {-250, 0}, {240, 56}});
@@ -127,23 +128,23 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Label(engine, gem->transform(), "txtPlus", "+", 36, {{1.0f, 0.5f}, {-8, 0}, {30, 50}},
           Color{0.6f, 1, 0.5f, 1});
 
-    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", "免费金币", {{1.0f, 0.5f}, {-506, 0}, {170, 52}},
-                                  Color{0.80f, 0.52f, 0.12f, 1}, 26);
+    Button* freeCoin = TextButton(engine, bar, "buFreeCoin", tr("menu.free_coin"),
+                                  {{1.0f, 0.5f}, {-506, 0}, {170, 52}}, Color{0.80f, 0.52f, 0.12f, 1}, 26);
     menu.buFreeCoin = freeCoin;
     menu.txtFreeCoin = freeCoin->label();
-    menu.buSetting =
-        TextButton(engine, bar, "buSetting", "设置", {{1.0f, 0.5f}, {-64, 0}, {100, 52}}, kButtonQuiet, 26);
-    menu.buStatistics =
-        PlateButton(engine, bar, "buStatistics", "统计", {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
+    menu.buSetting = TextButton(engine, bar, "buSetting", tr("common.settings"),
+                                {{1.0f, 0.5f}, {-64, 0}, {100, 52}}, kButtonQuiet, 26);
+    menu.buStatistics = PlateButton(engine, bar, "buStatistics", tr("menu.statistics"),
+                                    {{1.0f, 0.5f}, {-172, 0}, {78, 52}}, 26);
 }
 
 // --- the left column: the stats under the archer
 
-Text* StatLine(Engine& engine, Transform& block, const char* caption, int row, int column) {
+Text* StatLine(Engine& engine, Transform& block, const char* key, int row, int column) {
     const Vec2 at{18.0f + 180.0f * static_cast<float>(column), 22.0f + 40.0f * static_cast<float>(row)};
-    Label(engine, block, std::string("cap_") + caption, caption, 24, {{0.0f, 0.0f}, at, {70, 34}}, kTextLight,
+    Label(engine, block, std::string("cap_") + key, tr(key), 24, {{0.0f, 0.0f}, at, {70, 34}}, kTextLight,
           TextAnchor::MiddleLeft);
-    return Label(engine, block, std::string("val_") + caption, "0", 26,
+    return Label(engine, block, std::string("val_") + key, "0", 26,
                  {{0.0f, 0.0f}, at + Vec2{70, 0}, {90, 34}}, kTextGold, TextAnchor::MiddleLeft);
 }
 
@@ -151,15 +152,15 @@ void PlayerInfo(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     Transform& block = Panel(engine, canvas, "objPlayerInfo", {{0.0f, 0.0f}, {22, 520}, {384, 104}}, kArea)
                            ->gameObject()
                            .transform();
-    menu.txtPlayer_Hp = StatLine(engine, block, "生命", 0, 0);
-    menu.txtPlayer_Damage = StatLine(engine, block, "伤害", 0, 1);
-    menu.txtPlayer_Shield = StatLine(engine, block, "盾牌", 1, 0);
-    menu.txtPlayer_Hat = StatLine(engine, block, "头盔", 1, 1);
+    menu.txtPlayer_Hp = StatLine(engine, block, "stat.hp", 0, 0);
+    menu.txtPlayer_Damage = StatLine(engine, block, "stat.damage", 0, 1);
+    menu.txtPlayer_Shield = StatLine(engine, block, "stat.shield", 1, 0);
+    menu.txtPlayer_Hat = StatLine(engine, block, "stat.hat", 1, 1);
 }
 
 // --- the tabs along the bottom
 
-Button* Tab(Engine& engine, Transform& bar, const char* name, const char* label, int index) {
+Button* Tab(Engine& engine, Transform& bar, const char* name, const std::string& label, int index) {
     const float x = 22.0f + 250.0f * static_cast<float>(index);
     return PlateButton(engine, bar, name, label, {{0.0f, 0.5f}, {x, 0}, {236, 60}}, 30);
 }
@@ -188,14 +189,16 @@ void ModeCard(Engine& engine, Transform& area, bool nightmare, MainCode_Menu& me
         Node(engine, area, nightmare ? "Nightmare" : "Campaign", {{0.5f, 0.5f}, {x, -10}, {380, 440}});
     card->addComponent<Image>(kWhite, Art(engine, nightmare ? art::kNightmareCard : art::kCampaignCard));
     Transform& t = card->transform();
-    Label(engine, t, "txtMode", nightmare ? "噩梦模式" : "战役模式", 44, {{0.5f, 0.0f}, {0, 60}, {340, 60}},
-          kTextGold);
-    Label(engine, t, "txtHint", nightmare ? "随机关卡，敌人更强" : "一关一关打败敌人", 22,
+    Label(engine, t, "txtMode", nightmare ? tr("menu.nightmare") : tr("menu.campaign"), 44,
+          {{0.5f, 0.0f}, {0, 60}, {340, 60}}, kTextGold);
+    Label(engine, t, "txtHint", nightmare ? tr("menu.nightmare_hint") : tr("menu.campaign_hint"), 22,
           {{0.5f, 0.0f}, {0, 110}, {340, 34}});
-    Text* level = Label(engine, t, "txtCurrentLevel", "等级 0", 40, {{0.5f, 0.0f}, {0, 172}, {340, 56}});
-    Text* best = Label(engine, t, "txtHighScore", "最佳分数 0", 30, {{0.5f, 0.0f}, {0, 230}, {340, 46}});
+    Text* level =
+        Label(engine, t, "txtCurrentLevel", tr("level", 0), 40, {{0.5f, 0.0f}, {0, 172}, {340, 56}});
+    Text* best =
+        Label(engine, t, "txtHighScore", tr("menu.high_score", 0), 30, {{0.5f, 0.0f}, {0, 230}, {340, 46}});
     Button* play = TextButton(engine, t, nightmare ? "buPlayMode_Nightmare" : "buPlayMode_Campain",
-                              "开始战斗", {{0.5f, 1.0f}, {0, -56}, {280, 84}},
+                              tr("menu.play"), {{0.5f, 1.0f}, {0, -56}, {280, 84}},
                               nightmare ? Color{0.72f, 0.18f, 0.20f, 1} : kButton, 36);
     if (nightmare) {
         menu.txtNightmare_CurrentLevel = level, menu.txtNightmare_HighScore = best,
@@ -238,12 +241,12 @@ GameObject* WeaponPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) 
     GameObject* area = Area(engine, canvas, "WeaponPanel");
     Transform& t = area->transform();
     ItemPanelManager& lists = menu.m_ItemPanelManager;
-    const auto subTab = [&](const char* name, const char* label, float x) {
+    const auto subTab = [&](const char* name, const std::string& label, float x) {
         return PlateButton(engine, t, name, label, {{0.0f, 0.0f}, {x, 8}, {150, 46}}, 26);
     };
-    Button* weapon = subTab("buCallPanel_Weapon", "弓箭", 100);
-    Button* shield = subTab("buCallPanel_Shield", "盾牌", 260);
-    Button* hat = subTab("buCallPanel_Hat", "头盔", 420);
+    Button* weapon = subTab("buCallPanel_Weapon", tr("menu.tab_bows"), 100);
+    Button* shield = subTab("buCallPanel_Shield", tr("stat.shield"), 260);
+    Button* hat = subTab("buCallPanel_Hat", tr("stat.hat"), 420);
     lists.buCallPanel_Weapon = weapon, lists.buCallPanel_Shield = shield, lists.buCallPanel_Hat = hat;
     // Fourteen bows beside the archer: three rows of five.
     lists.LIST_ITEMS_PANEL.push_back(ListPanel(engine, t, KIND::weapon, weapon, 5));
@@ -254,8 +257,8 @@ GameObject* WeaponPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) 
 
 GameObject* OutfitPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     GameObject* area = Area(engine, canvas, "OutfitPanel");
-    Label(engine, area->transform(), "txtTitle", "护甲与披风", 30, {{0.0f, 0.0f}, {24, 8}, {260, 46}},
-          kTextGold, TextAnchor::MiddleLeft);
+    Label(engine, area->transform(), "txtTitle", tr("menu.outfit_title"), 30,
+          {{0.0f, 0.0f}, {24, 8}, {260, 46}}, kTextGold, TextAnchor::MiddleLeft);
     menu.m_OutfitPanel = ListPanel(engine, area->transform(), KIND::outfit, nullptr, 5);
     return area;
 }
@@ -263,7 +266,7 @@ GameObject* OutfitPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) 
 GameObject* SupportPanel(Engine& engine, Transform& canvas) {
     GameObject* area = Area(engine, canvas, "SupportPanel", true);
     Transform& t = area->transform();
-    Label(engine, t, "txtTitle", "战斗道具", 34, {{0.5f, 0.0f}, {0, 30}, {400, 50}}, kTextGold);
+    Label(engine, t, "txtTitle", tr("menu.support_title"), 34, {{0.5f, 0.0f}, {0, 30}, {400, 50}}, kTextGold);
     const TheEnumManager::SUPPORT kinds[] = {
         TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
         TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield};
@@ -276,10 +279,9 @@ GameObject* SupportPanel(Engine& engine, Transform& canvas) {
 GameObject* VideoRewardPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     GameObject* area = Area(engine, canvas, "VideoRewardPanel");
     Transform& t = area->transform();
-    Label(engine, t, "txtTitle", "视频奖励", 40, {{0.5f, 0.0f}, {0, 80}, {500, 60}}, kTextGold);
-    Label(engine, t, "txtAbout", "观看一段视频，领取金币和战斗道具。", 28,
-          {{0.5f, 0.0f}, {0, 170}, {700, 50}});
-    menu.buVideoReward = TextButton(engine, t, "buVideoReward", "领取奖励",
+    Label(engine, t, "txtTitle", tr("video_reward.title"), 40, {{0.5f, 0.0f}, {0, 80}, {500, 60}}, kTextGold);
+    Label(engine, t, "txtAbout", tr("menu.video_about"), 28, {{0.5f, 0.0f}, {0, 170}, {700, 50}});
+    menu.buVideoReward = TextButton(engine, t, "buVideoReward", tr("menu.video_claim"),
                                     {{0.5f, 0.0f}, {0, 300}, {320, 84}}, Color{0.80f, 0.52f, 0.12f, 1}, 36);
     return area;
 }
@@ -290,15 +292,15 @@ void Tabs(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
     PanelManager& tabs = menu.m_PanelManager;
     tabs.coActive = {1.0f, 1.0f, 1.0f, 1};
     tabs.coUnactive = {0.5f, 0.5f, 0.5f, 1};
-    AddTab(tabs, PanelTyle::weapon, Tab(engine, bar, "buTab_Weapon", "武器", 0),
+    AddTab(tabs, PanelTyle::weapon, Tab(engine, bar, "buTab_Weapon", tr("menu.tab_weapon"), 0),
            WeaponPanel(engine, canvas, menu));
-    AddTab(tabs, PanelTyle::outfit, Tab(engine, bar, "buTab_Outfit", "护甲", 1),
+    AddTab(tabs, PanelTyle::outfit, Tab(engine, bar, "buTab_Outfit", tr("menu.tab_outfit"), 1),
            OutfitPanel(engine, canvas, menu));
-    AddTab(tabs, PanelTyle::battle, Tab(engine, bar, "buTab_Battle", "战斗", 2),
+    AddTab(tabs, PanelTyle::battle, Tab(engine, bar, "buTab_Battle", tr("menu.tab_battle"), 2),
            BattlePanel(engine, canvas, menu));
-    AddTab(tabs, PanelTyle::support, Tab(engine, bar, "buTab_Support", "道具", 3),
+    AddTab(tabs, PanelTyle::support, Tab(engine, bar, "buTab_Support", tr("menu.tab_support"), 3),
            SupportPanel(engine, canvas));
-    AddTab(tabs, PanelTyle::video_reward, Tab(engine, bar, "buTab_VideoReward", "视频奖励", 4),
+    AddTab(tabs, PanelTyle::video_reward, Tab(engine, bar, "buTab_VideoReward", tr("menu.tab_video"), 4),
            VideoRewardPanel(engine, canvas, menu));
     // The statistics are this game's own: their tab sits in the top bar, beside the settings.
     AddTab(tabs, PanelTyle::statistics, menu.buStatistics.get(), BuildStatisticsPanel(engine, canvas));

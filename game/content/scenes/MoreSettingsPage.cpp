@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/MoreSettings.h"
 
 using namespace nock;
@@ -72,34 +73,42 @@ MoreSettings* BuildMoreSettingsPage(Engine& engine, GameObject& settingPopup) {
     Transform& body = Panel(engine, page->transform(), "Panel", {{0.5f, 0.5f}, {}, kPanelSize}, kPanel)
                           ->gameObject()
                           .transform();
-    Label(engine, body, "Title", "更多设置", 46.0f, {{0.5f, 0.0f}, {0, 50}, {kPanelSize.x - 40, 70}},
+    Label(engine, body, "Title", tr("settings.more"), 46.0f, {{0.5f, 0.0f}, {0, 50}, {kPanelSize.x - 40, 70}},
           kTextGold);
 
     auto* more = page->addComponent<MoreSettings>();
     const float left = -kColumn, right = kColumn;
     more->LIST_TOGGLE = {
-        ToggleRow(engine, body, left, 0, "buGhostShot", "上一箭轨迹", &PlaySettings::ghostShot),
-        ToggleRow(engine, body, left, 1, "buAimGlint", "瞄准警示闪光", &PlaySettings::aimGlint),
-        ToggleRow(engine, body, left, 2, "buShapeMarks", "色盲形状标记", &PlaySettings::shapeMarks),
-        ToggleRow(engine, body, left, 3, "buReducedGore", "减少血腥", &PlaySettings::reducedGore),
-        ToggleRow(engine, body, left, 4, "buScreenShake", "屏幕震动", &PlaySettings::screenShake),
-        ToggleRow(engine, body, right, 0, "buLeftHanded", "左手布局", &PlaySettings::leftHanded),
-        ToggleRow(engine, body, left, 5, "buInstantReplay", "精彩回放", &PlaySettings::instantReplay),
-        ToggleRow(engine, body, right, 5, "buOfflineProgress", "离线进度", &PlaySettings::offlineProgress),
+        ToggleRow(engine, body, left, 0, "buGhostShot", tr("more.ghost_shot"), &PlaySettings::ghostShot),
+        ToggleRow(engine, body, left, 1, "buAimGlint", tr("more.aim_glint"), &PlaySettings::aimGlint),
+        ToggleRow(engine, body, left, 2, "buShapeMarks", tr("more.shape_marks"), &PlaySettings::shapeMarks),
+        ToggleRow(engine, body, left, 3, "buReducedGore", tr("more.reduced_gore"),
+                  &PlaySettings::reducedGore),
+        ToggleRow(engine, body, left, 4, "buScreenShake", tr("more.screen_shake"),
+                  &PlaySettings::screenShake),
+        ToggleRow(engine, body, right, 0, "buLeftHanded", tr("more.left_handed"), &PlaySettings::leftHanded),
+        ToggleRow(engine, body, left, 5, "buInstantReplay", tr("more.instant_replay"),
+                  &PlaySettings::instantReplay),
+        ToggleRow(engine, body, right, 5, "buOfflineProgress", tr("more.offline_progress"),
+                  &PlaySettings::offlineProgress),
     };
-    RowLabel(engine, body, right, 1, "预览长度");
+    RowLabel(engine, body, right, 1, tr("more.preview"));
     more->buPreview = TextButton(engine, body, "buPreview", MoreSettings::PreviewLabel(5),
                                  {{0.5f, 0.0f}, {right + 141, RowY(1)}, {250, kRowHeight}}, kButtonQuiet, 26);
     more->LIST_SLIDER = {
-        SliderRow(engine, body, right, 2, "slDrag", "拖动灵敏度", &PlaySettings::dragSensitivity,
+        SliderRow(engine, body, right, 2, "slDrag", tr("more.drag"), &PlaySettings::dragSensitivity,
                   PlaySettings::kMinDragSensitivity, PlaySettings::kMaxDragSensitivity,
                   PlaySettings::kSensitivityStep),
-        SliderRow(engine, body, right, 3, "slSound", "音效音量", &PlaySettings::soundVolume, 0, 100,
+        SliderRow(engine, body, right, 3, "slSound", tr("more.sound"), &PlaySettings::soundVolume, 0, 100,
                   PlaySettings::kVolumeStep),
-        SliderRow(engine, body, right, 4, "slMusic", "音乐音量", &PlaySettings::musicVolume, 0, 100,
+        SliderRow(engine, body, right, 4, "slMusic", tr("more.music"), &PlaySettings::musicVolume, 0, 100,
                   PlaySettings::kVolumeStep),
     };
-    more->buBack = TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {0, RowY(6) + 10}, {300, 64}});
+    more->buBack =
+        TextButton(engine, body, "buBack", tr("common.back"), {{0.5f, 0.0f}, {0, RowY(6) + 10}, {300, 64}});
+    // Beside the way back, opposite the account page's button.
+    more->buLanguage = TextButton(engine, body, "buLanguage", tr("more.language"),
+                                  {{0.5f, 0.0f}, {330, RowY(6) + 10}, {220, 64}}, kButtonQuiet, 26);
     for (const char* covered : {"Frame", "Panel"})
         if (Transform* t = settingPopup.transform().find(covered))
             more->LIST_COVERED.push_back(t->gameObject().ref());

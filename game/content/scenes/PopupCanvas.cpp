@@ -15,6 +15,7 @@
 #include "game/content/scenes/EndPopups.h"
 #include "game/content/scenes/ShopPopup.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 #include "game/ui/Loading.h"
 #include "game/ui/Note.h"
 #include "game/ui/PanelFit.h"
@@ -33,35 +34,43 @@ namespace {
 constexpr float kCoverFadeSpeed = 0.03f;
 
 void BuildPause(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "暂停", {520, 470});
+    Transform& body = PopupFrame(engine, popup, tr("pause.title"), {520, 470});
     auto* pause = popup.addComponent<Pause>();
-    pause->buBack = TextButton(engine, body, "buBack", "继续", {{0.5f, 0.0f}, {0, 140}, {300, 64}});
-    pause->buReplay = TextButton(engine, body, "buReplay", "重玩", {{0.5f, 0.0f}, {0, 220}, {300, 64}});
-    pause->buTutorial =
-        TextButton(engine, body, "buTutorial", "教程", {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
-    pause->buSetting =
-        TextButton(engine, body, "buSetting", "设置", {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
-    pause->buMenu =
-        TextButton(engine, body, "buMenu", "菜单", {{0.5f, 0.0f}, {0, 380}, {300, 56}}, kButtonQuiet);
+    pause->buBack =
+        TextButton(engine, body, "buBack", tr("common.continue"), {{0.5f, 0.0f}, {0, 140}, {300, 64}});
+    pause->buReplay =
+        TextButton(engine, body, "buReplay", tr("common.replay"), {{0.5f, 0.0f}, {0, 220}, {300, 64}});
+    pause->buTutorial = TextButton(engine, body, "buTutorial", tr("tutorial.title"),
+                                   {{0.5f, 0.0f}, {-80, 300}, {140, 56}}, kButtonQuiet);
+    pause->buSetting = TextButton(engine, body, "buSetting", tr("common.settings"),
+                                  {{0.5f, 0.0f}, {80, 300}, {140, 56}}, kButtonQuiet);
+    pause->buMenu = TextButton(engine, body, "buMenu", tr("common.menu"), {{0.5f, 0.0f}, {0, 380}, {300, 56}},
+                               kButtonQuiet);
     FitPanelOnShow(popup);
 }
 
+// The card explains the archer standing at its post on the left, so it sits right of it.
+constexpr float kTutorialShift = 90.0f;
+
 void BuildTutorial(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "教程", {760, 440});
+    Transform& body = PopupFrame(engine, popup, tr("tutorial.title"), {760, 440});
+    for (const char* part : {"Frame", "Panel"})
+        popup.transform().find(part)->gameObject().getComponent<RectTransform>()->setOffset(
+            {kTutorialShift, 0});
     Text* howTo =
-        Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {700, 210}});
+        Label(engine, body, "txtHowTo", TutorialWording::kPointer, 30, {{0.5f, 0.0f}, {0, 120}, {660, 210}});
     popup.addComponent<TutorialWording>()->txtHowTo = howTo;
     popup.addComponent<Tutorial>()->buClose =
-        TextButton(engine, body, "buClose", "关闭", {{0.5f, 0.0f}, {0, 360}, {260, 62}});
+        TextButton(engine, body, "buClose", tr("common.close"), {{0.5f, 0.0f}, {0, 360}, {260, 62}});
 }
 
 void BuildNote(Engine& engine, GameObject& popup) {
-    Transform& body = PopupFrame(engine, popup, "提示", {560, 360});
+    Transform& body = PopupFrame(engine, popup, tr("note.title"), {560, 360});
     auto* note = popup.addComponent<Note>();
     note->txtContent = Label(engine, body, "txtContent", "", 32, {{0.5f, 0.0f}, {0, 130}, {500, 130}});
-    note->buDone = TextButton(engine, body, "buDone", "确定", {{0.5f, 0.0f}, {110, 276}, {190, 60}});
-    note->buBack =
-        TextButton(engine, body, "buBack", "返回", {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
+    note->buDone = TextButton(engine, body, "buDone", tr("common.ok"), {{0.5f, 0.0f}, {110, 276}, {190, 60}});
+    note->buBack = TextButton(engine, body, "buBack", tr("common.back"),
+                              {{0.5f, 0.0f}, {-110, 276}, {190, 60}}, kButtonQuiet);
     // The ads open the note after a video and when the player is not logged in.
     AdNote::Opener = Note::ShowNote;
 }

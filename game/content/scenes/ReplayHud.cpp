@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/scenes/UiBuild.h"
+#include "game/data/Texts.h"
 
 using namespace nock;
 using namespace ui_build;
@@ -17,8 +18,8 @@ constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 ReplayHud BuildReplayHud(Engine& engine, Transform& canvas) {
     ReplayHud hud;
-    hud.button = TextButton(engine, canvas, "buReplay", "回放 (R)", {{0.0f, 1.0f}, {128, -62}, {200, 64}},
-                            kReplayButton, 28);
+    hud.button = TextButton(engine, canvas, "buReplay", tr("replay.button"),
+                            {{0.0f, 1.0f}, {128, -62}, {200, 64}}, kReplayButton, 28);
 
     GameObject* cover = Stretched(engine, canvas, "ReplayCover");
     cover->addComponent<Image>(kClear);  // takes the presses
@@ -26,9 +27,9 @@ ReplayHud BuildReplayHud(Engine& engine, Transform& canvas) {
     // stay readable.
     Panel(engine, cover->transform(), "Band", {{0.5f, 1.0f}, {0, 0}, {1280, 56}}, kBand)
         ->setRaycastTarget(false);
-    Label(engine, cover->transform(), "Caption", "回放 · 慢动作", 30, {{0.5f, 1.0f}, {-120, -6}, {360, 46}},
-          kTextGold);
-    Label(engine, cover->transform(), "Hint", "按 R 键结束", 22, {{0.5f, 1.0f}, {170, -8}, {240, 42}});
+    Label(engine, cover->transform(), "Caption", tr("replay.caption"), 30,
+          {{0.5f, 1.0f}, {-120, -6}, {360, 46}}, kTextGold);
+    Label(engine, cover->transform(), "Hint", tr("replay.hint"), 22, {{0.5f, 1.0f}, {170, -8}, {240, 42}});
     cover->setActive(false);
     hud.cover = cover->ref();
     return hud;

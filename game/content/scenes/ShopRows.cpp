@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/art/MenuArt.h"
+#include "game/data/Texts.h"
 #include "game/ui/ShopTrackArmor.h"
 #include "game/ui/ShopTrackHat.h"
 #include "game/ui/ShopTrackShield.h"
@@ -23,24 +24,29 @@ namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.35f};
-constexpr Color kFrameDim{0.05f, 0.04f, 0.03f, 0.88f};
+// Opaque: the stat line and the price under the buttons would read through any see-through shade.
+constexpr Color kFrameBack{0.09f, 0.07f, 0.05f, 1.0f};
 constexpr Color kRemove{0.62f, 0.22f, 0.18f, 0.0f};  // invisible: the price strip shows "卸下"
 constexpr Color kBuyPlate{0.42f, 0.30f, 0.18f, 1.0f};
 constexpr Color kLevelRed{1.0f, 0.45f, 0.35f, 1.0f};
+// Card layout, in the card's pixels: the stat line's top (the price strip starts at 118) and the
+// spinning highlight's size, centred on the picture.
+constexpr float kStatTop = 94.0f;
+constexpr float kRaySize = 116.0f;
 
 Sprite Art(Engine& engine, const char* name) {
     return engine.resources().find<const VectorArt>(name);
 }
 
-const char* StatCaption(KIND kind) {
+std::string StatCaption(KIND kind) {
     switch (kind) {
         case KIND::weapon:
-            return "伤害";
+            return tr("stat.damage");
         case KIND::shield:
         case KIND::hat:
-            return "防御";
+            return tr("shop.defense");
         case KIND::outfit:
-            return "生命";
+            return tr("stat.hp");
     }
     return "";
 }
@@ -48,12 +54,13 @@ const char* StatCaption(KIND kind) {
 // The confirmation panel over the card: buy or back.
 void BuyingFrame(Engine& engine, Transform& card, ShopTrack& row) {
     GameObject* frame = Stretched(engine, card, "objBuyingFrame");
-    frame->addComponent<Image>(kFrameDim);
-    Label(engine, frame->transform(), "txtAsk", "购买？", 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}}, kTextGold);
-    row.buBuy = TextButton(engine, frame->transform(), "buBuy", "购买", {{0.5f, 0.0f}, {0, 70}, {116, 42}},
-                           kButton, 24);
-    row.buBack = TextButton(engine, frame->transform(), "buBack", "返回", {{0.5f, 0.0f}, {0, 120}, {116, 34}},
-                            kButtonQuiet, 20);
+    frame->addComponent<Image>(kFrameBack);
+    Label(engine, frame->transform(), "txtAsk", tr("shop.ask"), 24, {{0.5f, 0.0f}, {0, 24}, {140, 34}},
+          kTextGold);
+    row.buBuy = TextButton(engine, frame->transform(), "buBuy", tr("shop.buy"),
+                           {{0.5f, 0.0f}, {0, 70}, {116, 42}}, kButton, 24);
+    row.buBack = TextButton(engine, frame->transform(), "buBack", tr("common.back"),
+                            {{0.5f, 0.0f}, {0, 120}, {116, 34}}, kButtonQuiet, 20);
     row.objBuyingFrame = frame->ref();
     frame->setActive(false);
 }
@@ -95,26 +102,33 @@ void BuildItemRow(GameObject& root, KIND kind) {
     row->spriTrackBlue = Art(engine, art::kTrackBlue);
     row->sprTrackYellow = Art(engine, art::kTrackYellow);
 
-    GameObject* ray = Node(engine, card, "objRay", {{0.5f, 0.0f}, {0, 58}, {140, 140}});
+    // Top to bottom: the name (not for bows), the picture, the stat line, the price; none of
+    // them reaches into the next.
+    const bool wearable = kind != KIND::weapon;
+    const float iconTop = wearable ? 28.0f : 18.0f;
+    const float iconSize = kStatTop - 2.0f - iconTop;
+    const float iconMiddle = iconTop + iconSize / 2.0f;
+
+    GameObject* ray =
+        Node(engine, card, "objRay", {{0.5f, 0.0f}, {0, iconMiddle - kRaySize / 2.0f}, {kRaySize, kRaySize}});
     ray->addComponent<SpinningImage>(Art(engine, art::kRay));
     row->objRay = ray->ref();
     ray->setActive(false);
 
-    const bool wearable = kind != KIND::weapon;
     Text* name =
-        wearable ? Label(engine, card, "txtName", "", 18, {{0.5f, 0.0f}, {0, 16}, {110, 24}}) : nullptr;
-    auto* icon =
-        Node(engine, card, "imaIcon", {{0.5f, 0.0f}, {0, 58}, {76, 76}})->addComponent<Image>(kWhite);
+        wearable ? Label(engine, card, "txtName", "", 18, {{0.5f, 0.0f}, {0, 4}, {120, 24}}) : nullptr;
+    auto* icon = Node(engine, card, "imaIcon", {{0.5f, 0.0f}, {0, iconTop}, {iconSize, iconSize}})
+                     ->addComponent<Image>(kWhite);
     icon->setPreserveAspect(true);
     icon->setRaycastTarget(false);
     row->imaIcon = icon;
 
-    Panel(engine, card, "Stats", {{0.5f, 0.0f}, {0, 112}, {138, 22}}, kShade)->setRaycastTarget(false);
-    Label(engine, card, "txtCaption", StatCaption(kind), 16, {{0.0f, 0.0f}, {10, 101}, {40, 22}}, kTextLight,
-          TextAnchor::MiddleLeft);
-    row->txtValue = Label(engine, card, "txtValue", "0", 18, {{0.0f, 0.0f}, {46, 101}, {50, 22}}, kTextGold,
-                          TextAnchor::MiddleLeft);
-    Text* bonus = wearable ? Label(engine, card, "txtBonus", "", 16, {{1.0f, 0.0f}, {-8, 101}, {56, 22}},
+    Panel(engine, card, "Stats", {{0.5f, 0.0f}, {0, kStatTop}, {138, 22}}, kShade)->setRaycastTarget(false);
+    Label(engine, card, "txtCaption", StatCaption(kind), 16, {{0.0f, 0.0f}, {10, kStatTop}, {40, 22}},
+          kTextLight, TextAnchor::MiddleLeft);
+    row->txtValue = Label(engine, card, "txtValue", "0", 18, {{0.0f, 0.0f}, {46, kStatTop}, {50, 22}},
+                          kTextGold, TextAnchor::MiddleLeft);
+    Text* bonus = wearable ? Label(engine, card, "txtBonus", "", 16, {{1.0f, 0.0f}, {-8, kStatTop}, {56, 22}},
                                    Color{0.6f, 1.0f, 0.6f, 1}, TextAnchor::MiddleRight)
                            : nullptr;
     Panel(engine, card, "PriceStrip", {{0.5f, 1.0f}, {0, -6}, {130, 26}}, kShade)->setRaycastTarget(false);
@@ -125,8 +139,8 @@ void BuildItemRow(GameObject& root, KIND kind) {
     lock->setSprite(Art(engine, art::kLockOverlay));
     lock->setRaycastTarget(false);
     row->imaLock = lock;
-    row->txtRequestLevel =
-        Label(engine, card, "txtRequestLevel", "", 18, {{0.5f, 0.0f}, {0, 84}, {140, 22}}, kLevelRed);
+    row->txtRequestLevel = Label(engine, card, "txtRequestLevel", "", 18,
+                                 {{0.5f, 0.0f}, {0, kStatTop - 24.0f}, {140, 22}}, kLevelRed);
 
     Button* remove = nullptr;
     if (wearable) {
@@ -160,7 +174,7 @@ ShopTrackSupport* SupportRow(Engine& engine, Transform& parent, TheEnumManager::
         Node(engine, card, "imaIcon", {{0.5f, 0.0f}, {0, 100}, {96, 96}})->addComponent<Image>(kWhite);
     icon->setPreserveAspect(true);
     row->imaIcon = icon;
-    row->txtValue = Label(engine, card, "txtValue", "0+1", 24, {{1.0f, 0.0f}, {-34, 140}, {70, 30}});
+    row->txtValue = Label(engine, card, "txtValue", "0+1", 24, {{1.0f, 0.0f}, {-18, 140}, {64, 30}});
     Text* content = Label(engine, card, "txtContent", "", 18, {{0.5f, 0.0f}, {0, 178}, {w - 28, 50}});
     content->setWrap(true);
     row->txtContent = content;

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/scenes/UiBuild.h"
 #include "game/data/StatsRecord.h"
+#include "game/data/Texts.h"
 #include "game/ui/StatisticsPanel.h"
 
 using namespace nock;
@@ -26,15 +27,15 @@ GameObject* BuildStatisticsPanel(Engine& engine, Transform& canvas) {
     Transform& t = area->transform();
     auto* panel = area->addComponent<StatisticsPanel>();
 
-    Label(engine, t, "txtTitle", "统计", 32, {{0.0f, 0.0f}, {24, 10}, {200, 46}}, kTextGold,
+    Label(engine, t, "txtTitle", tr("stats.title"), 32, {{0.0f, 0.0f}, {24, 10}, {200, 46}}, kTextGold,
           TextAnchor::MiddleLeft);
     panel->txtTotals = Label(engine, t, "txtTotals", "", 25, {{0.0f, 0.0f}, {24, 58}, {1190, 76}}, kTextLight,
                              TextAnchor::UpperLeft);
-    Label(engine, t, "txtWeaponsTitle", "各把弓", 24, {{0.0f, 0.0f}, {24, 140}, {300, 34}}, kTextGold,
-          TextAnchor::MiddleLeft);
+    Label(engine, t, "txtWeaponsTitle", tr("stats.weapons"), 24, {{0.0f, 0.0f}, {24, 140}, {300, 34}},
+          kTextGold, TextAnchor::MiddleLeft);
     panel->txtWeapons = Label(engine, t, "txtWeapons", "", 20, {{0.0f, 0.0f}, {24, 176}, {700, 150}},
                               kTextLight, TextAnchor::UpperLeft);
-    Label(engine, t, "txtBestTitle", "各关最佳分数", 24, {{0.0f, 0.0f}, {780, 140}, {300, 34}}, kTextGold,
+    Label(engine, t, "txtBestTitle", tr("stats.best"), 24, {{0.0f, 0.0f}, {780, 140}, {300, 34}}, kTextGold,
           TextAnchor::MiddleLeft);
     panel->txtBest = Label(engine, t, "txtBest", "", 20, {{0.0f, 0.0f}, {780, 176}, {430, 150}}, kTextLight,
                            TextAnchor::UpperLeft);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/PopupDim.h"
 
 using namespace nock;
 
@@ -43,7 +44,9 @@ Button* TextButton(Engine& engine, Transform& parent, const std::string& name, c
 
 Transform& PopupFrame(Engine& engine, GameObject& popup, const std::string& title, Vec2 panelSize) {
     popup.addComponent<RectTransform>()->stretch();
-    Stretched(engine, popup.transform(), "Dim")->addComponent<Image>(kDim);
+    GameObject* dim = Stretched(engine, popup.transform(), "Dim");
+    auto* dimmer = dim->addComponent<PopupDim>();
+    dimmer->imaDim = dim->addComponent<Image>(kDim);
     Panel(engine, popup.transform(), "Frame", {{0.5f, 0.5f}, {}, panelSize + Vec2{8, 8}}, kPanelEdge);
     Image* panel = Panel(engine, popup.transform(), "Panel", {{0.5f, 0.5f}, {}, panelSize}, kPanel);
     Transform& body = panel->gameObject().transform();

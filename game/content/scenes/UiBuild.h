@@ -49,7 +49,8 @@ nock::Button* TextButton(nock::Engine& engine, nock::Transform& parent, const st
                          float fontSize = 30.0f);
 
 // A popup body: a dimmer over the whole screen that takes every press, and a framed panel with
-// a title. Returns the panel, to which the popup's widgets are added.
+// a title; under another popup only the dimmer draws. Returns the panel, to which the popup's
+// widgets are added.
 nock::Transform& PopupFrame(nock::Engine& engine, nock::GameObject& popup, const std::string& title,
                             nock::Vec2 panelSize);
 
