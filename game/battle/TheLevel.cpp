@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/Character.h"
 #include "game/battle/CharacterBase.h"
 #include "game/battle/MainCode_Gameplay.h"
 #include "game/battle/TheCollider.h"
@@ -89,21 +88,12 @@ void TheLevel::start() {
     TheEventManager::PostGameEvent_OnStartLevel();
     const int level = PlayerRecordHost::Record().CURRENT_LEVEL();
     logLine("LEVEL: " + std::to_string(level));
-    if (level == 1) startCoroutine(IeShowTutorial());
+    if (level == 1) {
+        logLine("tutorial");
+        if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(TheUiManager::POP_UP::tutorial);
+    }
     Play();
     TheEventManager::PostGameEvent_OnLoadLevelDone();
-}
-
-// The card explains the archer at its post, so it waits for the walk-in to end. Without an
-// archer there is nothing to wait for.
-Routine TheLevel::IeShowTutorial() {
-    constexpr auto atPost = [] {
-        const Character* archer = Character::Instance.get();
-        return !archer || archer->bIntroMovingCompleted;
-    };
-    if (!atPost()) co_await WaitUntil{atPost};
-    logLine("tutorial");
-    if (TheUiManager* ui = TheUiManager::Instance.get()) ui->ShowPopup(TheUiManager::POP_UP::tutorial);
 }
 
 void TheLevel::Play() {

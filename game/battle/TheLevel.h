@@ -60,5 +60,4 @@ class TheLevel : public nock::Component, public BattleLevelLink {
 
   private:
     nock::Routine IePlay(nock::WaitForSeconds _wait);
-    nock::Routine IeShowTutorial();
 };

@@ -75,9 +75,10 @@ std::string Word(unsigned value) {
 }
 
 std::optional<unsigned> WordValue(std::string_view w) {
-    if (w.size() != 2 * kSyllables) return std::nullopt;
+    constexpr auto kSyllableCount = static_cast<std::size_t>(kSyllables);
+    if (w.size() != 2 * kSyllableCount) return std::nullopt;
     unsigned v = 0;
-    for (int s = 0; s < kSyllables; ++s) {
+    for (std::size_t s = 0; s < kSyllableCount; ++s) {
         const auto c = kConsonants.find(w[2 * s]);
         const auto vw = kVowels.find(w[2 * s + 1]);
         if (c == std::string_view::npos || vw == std::string_view::npos) return std::nullopt;

@@ -163,17 +163,14 @@ std::string Format(std::string_view pattern, const std::vector<std::string>& arg
     std::string out;
     out.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
-            pattern[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(pattern[i + 1] - '0');
-            if (n < args.size()) {
-                out += args[n];
-                i += 2;
-                continue;
-            }
+        const auto n =
+            IsPlaceholder(pattern, i) ? static_cast<std::size_t>(pattern[i + 1] - '0') : args.size();
+        if (n < args.size()) {
+            out += args[n];
+            i += 2;
+            continue;
         }
-        out += c;
+        out += pattern[i];
     }
     return out;
 }

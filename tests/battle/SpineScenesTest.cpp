@@ -152,10 +152,7 @@ TEST_F(SpineScenes, StartUpMakesTheManagersAndOpensTheMenuThenTheBattle) {
     EXPECT_TRUE(TheObjectPoolingManager::Instance);
     EXPECT_TRUE(Character::Instance);
     EXPECT_TRUE(TheLevel::Instance);
-    // Level 1: once the archer has walked to its post the tutorial is up and the battle waits.
-    for (int i = 0; i < 120 && Character::Instance && !Character::Instance->bIntroMovingCompleted; ++i)
-        engine.step();
-    engine.step();
+    // Level 1: the tutorial is up and the battle waits for it.
     EXPECT_TRUE(TheUiManager::Instance->isShowing(TheUiManager::POP_UP::tutorial));
     // The card leaves the archer it explains in view: the figure (its bow reaches about a unit
     // in front of its feet) stands left of the card's frame.

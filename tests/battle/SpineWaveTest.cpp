@@ -184,26 +184,6 @@ TEST_F(SpineWave, LevelOneOpensTheTutorialWhichHoldsTheWaves) {
     EXPECT_EQ(ActiveEnemies(), 1);
 }
 
-// The card explains the archer at its post: it opens when the walk-in ends, inside the lead-in.
-TEST_F(SpineWave, LevelOneOpensTheTutorialOnceTheArcherStandsAtItsPost) {
-    UseRealFighters();
-    SetLevel(1);
-    LayOut(1, 2);
-    MakeBattle();
-    engine.step();
-    Character* archer = Character::Instance.get();
-    ASSERT_NE(archer, nullptr);
-    EXPECT_LT(archer->CURRENT_POS().x, GameMath::MAIN_CHARACTER_POS.x);
-    EXPECT_FALSE(ui->isShowing(TheUiManager::POP_UP::tutorial));
-    EXPECT_EQ(engine.time().timeScale(), 1.0f);
-    for (int frame = 0; frame < 600 && !ui->isShowing(TheUiManager::POP_UP::tutorial); ++frame) engine.step();
-    ASSERT_TRUE(ui->isShowing(TheUiManager::POP_UP::tutorial));
-    EXPECT_TRUE(archer->bIntroMovingCompleted);
-    EXPECT_EQ(archer->CURRENT_POS().x, GameMath::MAIN_CHARACTER_POS.x);
-    EXPECT_EQ(engine.time().timeScale(), 0.0f);
-    EXPECT_EQ(ActiveEnemies(), 0);
-}
-
 TEST_F(SpineWave, AGeneratedLevelDrawsEnemiesOfEveryEnemyKindButNeverThePlayer) {
     UseRealFighters();
     const nock::Template* generated = engine.resources().findTemplate("Levels/Level_Defaul");

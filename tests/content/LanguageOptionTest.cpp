@@ -33,6 +33,7 @@ TEST(LanguageOption, TheFlagHoldsForTheRunAndTheSettingOtherwise) {
         {"zh", "en", "Logging in…", "Level 0"},
         {"en", "zh", "正在登录…", "等级 0"},
     };
+    const std::string serverBefore = HttpHelper::baseUrl;
     for (const Start& c : cases) {
         nock::testing::TempDir dir;
         setPersistentDataPath(dir.path());
@@ -56,6 +57,7 @@ TEST(LanguageOption, TheFlagHoldsForTheRunAndTheSettingOtherwise) {
         TheEventManager::ClearAll();
         language_switch::Use(Language::zh);
     }
+    HttpHelper::baseUrl = serverBefore;
 }
 
 }  // namespace

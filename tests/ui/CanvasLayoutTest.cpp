@@ -166,6 +166,27 @@ TEST_F(LabelTest, LabelFollowsANewScreenSizeAndRenderer) {
     EXPECT_NEAR(label->lastDrawnRect().h, h720 * 1.5f, 3.0f);  // rasterised again, larger
 }
 
+// English runs longer than the Chinese a box was made for: asked to, the line shrinks until it
+// fits, no further; a line that fits keeps its size.
+TEST_F(LabelTest, ALineTooWideShrinksToItsWidthOnlyWhenAsked) {
+    GameObject* e = w.element("txtRow", {0.5f, 0.5f}, {0, 0}, {300, 60});
+    auto* label = e->addComponent<Text>("Colour-blind marks and a longer tail", 32.0f);
+    w.frame();
+    const Rect spilled = label->lastDrawnRect();
+    EXPECT_GT(spilled.w, 300.0f);
+    label->setShrinkToFit(true);
+    w.frame();
+    EXPECT_LE(label->lastDrawnRect().w, 300.0f);
+    EXPECT_GT(label->lastDrawnRect().w, 270.0f);
+    EXPECT_LT(label->lastDrawnRect().h, spilled.h);
+    label->setText("Back");
+    w.frame();
+    const float fitted = label->lastDrawnRect().h;
+    label->setShrinkToFit(false);
+    w.frame();
+    EXPECT_EQ(label->lastDrawnRect().h, fitted);
+}
+
 TEST_F(LabelTest, LongChineseNoteWrapsToItsWidth) {
     GameObject* e = w.element("txtNote", {0.5f, 0.5f}, {0, 0}, {300, 400});
     auto* note =

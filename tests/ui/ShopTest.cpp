@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "UiFixture.h"
 #include "UiKit.h"
@@ -396,6 +397,42 @@ TEST_F(ShopRows, TheShopPopupClosesWithItsButton) {
     EXPECT_FALSE(popup->transform().find("Panel")->find("buFreeCoin")->gameObject().activeSelf());
     close->click();
     EXPECT_FALSE(ui->isShowing(POP_UP::shop));
+}
+
+// Top to bottom, the card's name, picture, stat line and price each keep to their own band.
+TEST(ShopCardLayout, NameIconStatLineAndPriceDoNotOverlap) {
+    for (KIND kind : {KIND::weapon, KIND::shield, KIND::hat, KIND::outfit}) {
+        SCOPED_TRACE(std::string(toString(kind)));
+        nock::test::UiWorld w;
+        art::registerMenuArt(w.engine.resources());
+        nock::GameObject* card =
+            w.engine.instantiate(shop_rows::ItemRow(kind), {}, 0.0f, &w.canvas->transform());
+        std::vector<nock::Rect> bands;
+        for (const char* part : {"txtName", "imaIcon", "Stats", "PriceStrip"})
+            if (const nock::Transform* t = card->transform().find(part))
+                bands.push_back(w.canvas->screenRectOf(t->gameObject()));
+        ASSERT_EQ(bands.size(), kind == KIND::weapon ? 3u : 4u);
+        const nock::Rect whole = w.canvas->screenRectOf(*card);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_GE(bands[i].y, whole.y) << i;
+            EXPECT_LE(bands[i].bottom(), whole.bottom()) << i;
+            if (i > 0) {
+                EXPECT_LE(bands[i - 1].bottom(), bands[i].y) << i;
+            }
+        }
+    }
+}
+
+// The support card likewise: name, picture, the three lines of its description, the price plate.
+TEST(ShopCardLayout, ASupportCardsDescriptionClearsItsPictureAndPrice) {
+    nock::test::UiWorld w;
+    ShopTrackSupport* row = shop_rows::SupportRow(w.engine, w.canvas->transform(), SUPPORT::shield,
+                                                  {{0.0f, 0.0f}, {}, {270, 370}});
+    std::vector<nock::Rect> bands;
+    for (const char* part : {"txtName", "imaIcon", "txtContent", "buBuy"})
+        bands.push_back(w.canvas->screenRectOf(row->transform().find(part)->gameObject()));
+    for (std::size_t i = 1; i < bands.size(); ++i) EXPECT_LE(bands[i - 1].bottom(), bands[i].y) << i;
+    EXPECT_GE(bands[2].h, 3 * 18.0f);  // three lines of its 18-pixel text
 }
 
 // The buying frame hides everything of the card beneath it: a card drawn with its own widgets

@@ -142,10 +142,10 @@ void TopBar(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
 
 Text* StatLine(Engine& engine, Transform& block, const char* key, int row, int column) {
     const Vec2 at{18.0f + 180.0f * static_cast<float>(column), 22.0f + 40.0f * static_cast<float>(row)};
-    Label(engine, block, std::string("cap_") + key, tr(key), 24, {{0.0f, 0.0f}, at, {70, 34}}, kTextLight,
+    Label(engine, block, std::string("cap_") + key, tr(key), 24, {{0.0f, 0.0f}, at, {80, 34}}, kTextLight,
           TextAnchor::MiddleLeft);
     return Label(engine, block, std::string("val_") + key, "0", 26,
-                 {{0.0f, 0.0f}, at + Vec2{70, 0}, {90, 34}}, kTextGold, TextAnchor::MiddleLeft);
+                 {{0.0f, 0.0f}, at + Vec2{84, 0}, {90, 34}}, kTextGold, TextAnchor::MiddleLeft);
 }
 
 void PlayerInfo(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
@@ -241,12 +241,13 @@ GameObject* WeaponPanel(Engine& engine, Transform& canvas, MainCode_Menu& menu) 
     GameObject* area = Area(engine, canvas, "WeaponPanel");
     Transform& t = area->transform();
     ItemPanelManager& lists = menu.m_ItemPanelManager;
+    // Over the cards' columns from the grid's left edge; the chosen one drops onto the grid's top.
     const auto subTab = [&](const char* name, const std::string& label, float x) {
-        return PlateButton(engine, t, name, label, {{0.0f, 0.0f}, {x, 8}, {150, 46}}, 26);
+        return PlateButton(engine, t, name, label, {{0.0f, 0.0f}, {x, 8}, {150, 44}}, 26);
     };
-    Button* weapon = subTab("buCallPanel_Weapon", tr("menu.tab_bows"), 100);
-    Button* shield = subTab("buCallPanel_Shield", tr("stat.shield"), 260);
-    Button* hat = subTab("buCallPanel_Hat", tr("stat.hat"), 420);
+    Button* weapon = subTab("buCallPanel_Weapon", tr("menu.tab_bows"), 20);
+    Button* shield = subTab("buCallPanel_Shield", tr("stat.shield"), 180);
+    Button* hat = subTab("buCallPanel_Hat", tr("stat.hat"), 340);
     lists.buCallPanel_Weapon = weapon, lists.buCallPanel_Shield = shield, lists.buCallPanel_Hat = hat;
     // Fourteen bows beside the archer: three rows of five.
     lists.LIST_ITEMS_PANEL.push_back(ListPanel(engine, t, KIND::weapon, weapon, 5));

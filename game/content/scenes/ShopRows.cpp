@@ -115,8 +115,9 @@ void BuildItemRow(GameObject& root, KIND kind) {
     row->objRay = ray->ref();
     ray->setActive(false);
 
+    // A little left of the middle: the lock's padlock takes the top-right corner.
     Text* name =
-        wearable ? Label(engine, card, "txtName", "", 18, {{0.5f, 0.0f}, {0, 4}, {120, 24}}) : nullptr;
+        wearable ? Label(engine, card, "txtName", "", 18, {{0.5f, 0.0f}, {-8, 4}, {104, 24}}) : nullptr;
     auto* icon = Node(engine, card, "imaIcon", {{0.5f, 0.0f}, {0, iconTop}, {iconSize, iconSize}})
                      ->addComponent<Image>(kWhite);
     icon->setPreserveAspect(true);
@@ -175,7 +176,8 @@ ShopTrackSupport* SupportRow(Engine& engine, Transform& parent, TheEnumManager::
     icon->setPreserveAspect(true);
     row->imaIcon = icon;
     row->txtValue = Label(engine, card, "txtValue", "0+1", 24, {{1.0f, 0.0f}, {-18, 140}, {64, 30}});
-    Text* content = Label(engine, card, "txtContent", "", 18, {{0.5f, 0.0f}, {0, 178}, {w - 28, 50}});
+    // Below the picture (which ends at 196) and above the price plate: room for three lines.
+    Text* content = Label(engine, card, "txtContent", "", 18, {{0.5f, 0.0f}, {0, 204}, {w - 28, 80}});
     content->setWrap(true);
     row->txtContent = content;
     // A pale plate, so the price reads in white and in red alike.
