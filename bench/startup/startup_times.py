@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Start-up figures of one or more builds of the game, measured side by side.
 
-    bench/startup/startup_times.py [--rounds N] NAME=PATH/TO/nock [NAME=...]
+    bench/startup/startup_times.py [--rounds N] [--warm] NAME=PATH/TO/nock [NAME=...]
+
+A build may carry flags of its own: "gl=build/bin/nock --renderer gpu".
 
 Each round runs every build once per case, in turn, so that the machine's load falls on all of
 them alike; the table shows the median (and the lowest and highest) of the rounds, in ms:
@@ -19,6 +21,7 @@ Every run gets a data folder of its own; with --warm the folder is kept between 
 build, so caches made by the first round serve the later ones."""
 import argparse
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -82,13 +85,43 @@ def elapsed_until(cmd, env, marker):
     return found
 
 
+def print_table(results, builds, cases):
+    print(f"{'case':22}" + "".join(f"{name:>26}" for name, _ in builds))
+    for case in cases:
+        row = f"{case:22}"
+        for name, _ in builds:
+            v = results[(name, case)]
+            row += f"{statistics.median(v):>10.1f} ({min(v):6.1f}-{max(v):6.1f})" if v else f"{'-':>26}"
+        print(row)
+
+
+def print_rows(results, builds, start):
+    """ROW lines (figure, nock, versus, ratio, target): each build's windowed first frame against its
+    own headless first tick, measured in the same rounds."""
+    def med(name, case):
+        v = results[(name, case)]
+        return statistics.median(v) if v else None
+
+    for name, path in builds:
+        head = med(name, "headless-first-tick")
+        for case, what in (("window+sound", "dummy sound device"), ("window-first-frame", "no sound device")):
+            w = med(name, case)
+            if w is None or head is None:
+                continue
+            flags = " ".join(path[1:]) or "renderer auto"
+            print(f"ROW\tfirst frame in a window (Xvfb, {what}; {start}), {flags}: ms\t{w:.0f}"
+                  f"\theadless first tick: {head:.0f}\t+{w - head:.0f} ms\t<= headless + 150")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--rounds", type=int, default=7)
     ap.add_argument("--warm", action="store_true", help="keep each build's data folder between rounds")
-    ap.add_argument("builds", nargs="+", help="NAME=PATH")
+    ap.add_argument("--rows", action="store_true", help="bench/run-all's rows instead of the table")
+    ap.add_argument("builds", nargs="+", help="NAME=PATH [FLAGS]")
     args = ap.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
+    builds = [(name, shlex.split(path)) for name, path in builds]
     work = tempfile.mkdtemp(prefix="nock-startup-")
     shim = build_shim(work)
     xvfb = start_xvfb()
@@ -109,7 +142,7 @@ def main():
         for case, (extra_env, flags, marker) in cases.items():
             for name, path in builds:
                 data = folders[name] if args.warm else tempfile.mkdtemp(dir=work)
-                cmd = [path, "--data-dir", data] + flags
+                cmd = path[:1] + ["--data-dir", data] + path[1:] + flags
                 env = dict(base_env, **extra_env)
                 if case.startswith("window"):
                     if not xvfb:
@@ -119,13 +152,10 @@ def main():
                 if value is not None:
                     results[(name, case)].append(value)
         print(f"round {r + 1}/{args.rounds} done", file=sys.stderr)
-    print(f"{'case':22}" + "".join(f"{name:>26}" for name, _ in builds))
-    for case in cases:
-        row = f"{case:22}"
-        for name, _ in builds:
-            v = results[(name, case)]
-            row += f"{statistics.median(v):>10.1f} ({min(v):6.1f}-{max(v):6.1f})" if v else f"{'-':>26}"
-        print(row)
+    if args.rows:
+        print_rows(results, builds, "later starts, caches made" if args.warm else "a first start")
+    else:
+        print_table(results, builds, cases)
     if xvfb:
         xvfb[0].terminate()
         xvfb[0].wait()

@@ -15,7 +15,22 @@ bool asksFullscreen(const Input& input) {
         if (e.key == Key::F11 || (e.key == Key::Return && e.alt)) return true;
     return false;
 }
+
+// Sees every SDL event as it is queued, before Input reads it; SDL may call it on any thread.
+int noteExposed(void* flag, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED)
+        static_cast<std::atomic<bool>*>(flag)->store(true);
+    return 1;
+}
 }  // namespace
+
+DesktopWindow::DesktopWindow(Engine& engine, bool fullscreen) : engine_(engine), fullscreen_(fullscreen) {
+    SDL_AddEventWatch(noteExposed, &exposed_);
+}
+
+DesktopWindow::~DesktopWindow() {
+    SDL_DelEventWatch(noteExposed, &exposed_);
+}
 
 void DesktopWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
@@ -32,7 +47,13 @@ void DesktopWindow::beforeUpdate() {
     if (!input) return;
     if (asksFullscreen(*input)) toggleFullscreen();
     idle_ = input->windowMinimized();
-    if (RenderSystem* rs = engine_.service<RenderSystem>()) rs->setSuspended(idle_);
+    RenderSystem* rs = engine_.service<RenderSystem>();
+    if (!rs) return;
+    rs->setSuspended(idle_);
+    bool lostPicture = exposed_.exchange(false);
+    for (WindowEvent e : input->windowEvents())
+        lostPicture = lostPicture || e == WindowEvent::Restored || e == WindowEvent::Resized;
+    if (lostPicture) rs->frameChange().invalidate();
 }
 
 void DesktopWindow::afterLateUpdate() {

@@ -1,7 +1,10 @@
 #pragma once
 // What a desktop window is expected to do by itself: F11 and Alt+Enter switch full screen, and
 // while it is minimised nothing is drawn and each tick waits for the window to come back, so a
-// game left in the task bar costs next to no CPU.
+// game left in the task bar costs next to no CPU. A still screen is not drawn either (see
+// FrameChange); the window asks for its picture again when it is uncovered, resized or restored.
+#include <atomic>
+
 #include "engine/core/EngineSystem.h"
 
 namespace nock {
@@ -13,7 +16,10 @@ class DesktopWindow : public EngineSystem {
     // Longest wait of one tick while minimised; any window event ends it at once.
     static constexpr int kIdleWaitMs = 100;
 
-    DesktopWindow(Engine& engine, bool fullscreen) : engine_(engine), fullscreen_(fullscreen) {}
+    DesktopWindow(Engine& engine, bool fullscreen);
+    ~DesktopWindow() override;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen();
@@ -28,6 +34,7 @@ class DesktopWindow : public EngineSystem {
     Engine& engine_;
     bool fullscreen_;
     bool idle_ = false;
+    std::atomic<bool> exposed_{false};  // part of the window's picture was lost (set on any thread)
 };
 
 }  // namespace nock

@@ -53,11 +53,13 @@ class ScriptEndQuit : public EngineSystem {
 
 bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& error) {
     auto& rs = engine.setService(std::make_unique<RenderSystem>(engine, o.size));
+    rs.frameChange().setEnabled(!o.drawEveryFrame);
     if (!o.headless) {
         WindowOptions w;
         w.title = o.title;
         w.size = o.size;
         w.fullscreen = o.fullscreen;
+        logLine(applyRenderer(o.renderer, probeRendererFacts()));
         if (!rs.openWindow(w, error)) return false;
     }
     std::optional<PointerScript> script;
@@ -100,7 +102,12 @@ bool installPlatform(Engine& engine, const PlatformOptions& o, std::string& erro
 }
 
 void finishPlatform(Engine& engine) {
-    if (RenderSystem* rs = engine.service<RenderSystem>()) rs->captureAtExit();
+    RenderSystem* rs = engine.service<RenderSystem>();
+    if (!rs) return;
+    if (rs->target() && rs->target()->isWindow())
+        logLine("frames: " + std::to_string(rs->framesDrawn()) + " drawn, " +
+                std::to_string(rs->frameChange().framesKept()) + " kept as they were");
+    rs->captureAtExit();
 }
 
 }  // namespace nock

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/RendererChoice.h"
 #include "engine/render/CameraMath.h"
 
 namespace nock {
@@ -15,6 +16,8 @@ struct PlatformOptions {
     bool headless = true;
     ScreenSize size{1280, 720};  // the window asked for, or the headless frame
     bool fullscreen = false;
+    bool drawEveryFrame = false;  // also frames that look like the one shown (see FrameChange)
+    RendererKind renderer = RendererKind::Automatic;  // the window's (see RendererChoice.h)
     std::string title = "Nock";
     std::string fontSetting;  // a font file from the settings; NOCK_FONT wins over it
     bool requireFont = true;  // a window, or headless with screenshots, needs the CJK font

@@ -29,6 +29,7 @@ bool RenderSystem::openWindow(const WindowOptions& options, std::string& error) 
     if (!t) return false;
     target_ = std::move(t);
     null_ = false;
+    frameChange_.invalidate();
     pictures_.setFrameBudget(kWindowRasterBudgetMs);
     setWindowIcon(icon_);
     return true;
@@ -47,12 +48,14 @@ bool RenderSystem::openOffscreen(std::string& error) {
     if (!t) return false;
     target_ = std::move(t);
     null_ = false;
+    frameChange_.invalidate();
     return true;
 }
 
 void RenderSystem::openNull() {
     target_ = RenderTarget::null(screen_);
     null_ = true;
+    frameChange_.invalidate();
 }
 
 bool RenderSystem::openFonts(const FontSearch& search, std::string& error) {
@@ -253,20 +256,39 @@ bool RenderSystem::openTargetIfNeeded() {
     return true;
 }
 
-bool RenderSystem::drawFrame() {
+bool RenderSystem::drawFrame(bool keepUnchanged) {
     if (!openTargetIfNeeded()) return false;
-    drawFrameOn(target_->painter());
+    Painter& real = target_->painter();
+    if (keepUnchanged && frameChange_.enabled()) {
+        drawScene(frameChange_.record(real, screenSize()));
+        if (!frameChange_.changed()) {
+            frameChange_.keep();
+            pictures_.endFrame();
+            return false;
+        }
+        target_->beginFrame();
+        frameChange_.replay();
+    } else {
+        target_->beginFrame();
+        drawScene(real);
+        frameChange_.invalidate();  // the recorder never saw this one
+    }
+    pictures_.endFrame();  // after the replay: it may free textures
+    ++framesDrawn_;
     return true;
 }
 
 bool RenderSystem::drawFrameThrough(Painter& painter) {
     if (!openTargetIfNeeded()) return false;
-    drawFrameOn(painter);
+    target_->beginFrame();
+    drawScene(painter);
+    frameChange_.invalidate();
+    pictures_.endFrame();
+    ++framesDrawn_;
     return true;
 }
 
-void RenderSystem::drawFrameOn(Painter& painter) {
-    target_->beginFrame();
+void RenderSystem::drawScene(Painter& painter) {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     ScreenSize screen = screenSize();
@@ -285,8 +307,6 @@ void RenderSystem::drawFrameOn(Painter& painter) {
         Camera* c = o->overlayCamera();
         if (!c || std::find(cams.begin(), cams.end(), c) == cams.end()) o->drawOverlay(ctx);
     }
-    pictures_.endFrame();
-    ++framesDrawn_;
 }
 
 void RenderSystem::saveShots(const std::vector<std::string>& paths) {
@@ -304,7 +324,9 @@ void RenderSystem::render() {
     std::vector<std::string> due = shots_.takeDue(engine_.time().realtimeAsDouble());
     bool window = target_ && target_->isWindow();
     if (!window && due.empty()) return;  // headless: nothing to show, nothing to spend
-    if (!drawFrame()) return;
+    // A window whose picture would not change keeps it: nothing drawn, nothing presented. A
+    // frame with a screenshot is always drawn, so the file holds what it always held.
+    if (!drawFrame(window && due.empty())) return;
     saveShots(due);
     if (window) target_->present();
 }

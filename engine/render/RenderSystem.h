@@ -9,6 +9,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
 #include "engine/render/Font.h"
+#include "engine/render/FrameChange.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/RenderTarget.h"
@@ -54,10 +55,13 @@ class RenderSystem : public EngineSystem {
     // Saves the at-exit screenshots (the game calls it when the run ends).
     void captureAtExit();
 
-    // Draws one frame onto the target now (opening an offscreen one if needed).
-    bool drawFrame();
+    // Draws one frame onto the target now (opening an offscreen one if needed). With
+    // `keepUnchanged`, a frame that would look exactly like the one shown is not drawn (false).
+    bool drawFrame(bool keepUnchanged = false);
     // The same through `painter`, which passes the target's drawing on (to record a frame).
     bool drawFrameThrough(Painter& painter);
+    // Knows whether a frame changed; switch it off to draw every frame.
+    FrameChange& frameChange() { return frameChange_; }
 
     // The main camera: the first enabled one marked main, else one on an object named
     // "Main Camera", else the first enabled camera that draws anything. May be null.
@@ -107,9 +111,9 @@ class RenderSystem : public EngineSystem {
     };
 
     bool openTargetIfNeeded();
+    void drawScene(Painter& painter);
     void drawCamera(Painter& painter, Camera& cam);
     std::size_t drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx);
-    void drawFrameOn(Painter& painter);
     void saveShots(const std::vector<std::string>& paths);
 
     Engine& engine_;
@@ -117,6 +121,7 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<RenderTarget> target_;
     FontLibrary fonts_;
     ScreenshotSchedule shots_;
+    FrameChange frameChange_;
     std::vector<Camera*> cameras_;
     std::vector<Entry> drawables_;
     std::vector<OverlayEntry> overlays_;

@@ -46,6 +46,8 @@ PlatformOptions platformOptionsFor(const GameOptions& opts) {
     p.headless = opts.headless;
     p.size = {opts.windowWidth, opts.windowHeight};
     p.fullscreen = opts.fullscreen;
+    p.drawEveryFrame = opts.drawEveryFrame;
+    p.renderer = parseRendererKind(opts.renderer).value_or(RendererKind::Automatic);
     p.scriptFile = opts.script;
     for (const ScreenshotAt& s : opts.screenshotAt) p.screenshotsAt.emplace_back(s.seconds, s.file);
     p.screenshotAtExit = opts.screenshot;

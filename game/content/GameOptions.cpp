@@ -84,6 +84,13 @@ std::optional<int> parseGameOptions(int argc, const char* const* argv, GameOptio
                    "per tick) with --headless; a paused battle does not stop it")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fullscreen", opts.fullscreen, "Start in full screen (F11 or Alt+Enter switches)");
+    app.add_flag("--draw-every-frame", opts.drawEveryFrame,
+                 "Draw and show every frame, also when nothing on screen has changed");
+    app.add_option(
+           "--renderer", opts.renderer,
+           "The window's renderer: gpu (GL), software, or auto (software where GL itself is software, "
+           "as without a GPU device; the default)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     app.add_option("--language", opts.language,
                    "Language of the game's texts for this run: zh (Chinese) or en (English); the stored "
                    "setting otherwise")

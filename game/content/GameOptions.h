@@ -26,6 +26,8 @@ struct GameOptions {
     std::vector<ScreenshotAt> screenshotAt;  // --screenshot-at SECONDS:FILE (repeatable)
     std::optional<double> quitAfter;         // --quit-after SECONDS (real time, virtual when headless)
     bool fullscreen = false;                 // --fullscreen
+    bool drawEveryFrame = false;             // --draw-every-frame: a still screen is drawn too
+    std::string renderer = "auto";           // --renderer auto|gpu|software
     int windowWidth = 1280;                  // --window WxH
     int windowHeight = 720;
     std::string scene;                   // --scene NAME; empty: the game itself

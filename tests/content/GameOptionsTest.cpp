@@ -43,7 +43,8 @@ TEST(GameOptions, EveryFlagLandsInItsField) {
                       "--screenshot-at", "3:b.png",
                       "--quit-after",    "2",
                       "--fullscreen",    "--window",
-                      "800x600"});
+                      "800x600",         "--draw-every-frame",
+                      "--renderer",      "software"});
     ASSERT_FALSE(p.exit) << p.err;
     const GameOptions& o = p.opts;
     EXPECT_EQ(o.server, "http://127.0.0.1:9/game");
@@ -62,6 +63,8 @@ TEST(GameOptions, EveryFlagLandsInItsField) {
     EXPECT_EQ(o.screenshotAt[1].file, "b.png");
     EXPECT_EQ(o.quitAfter, 2.0);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.drawEveryFrame);
+    EXPECT_EQ(o.renderer, "software");
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 600);
 }
@@ -134,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<const char*>{"--seed", "18446744073709551616"},
         std::vector<const char*>{"--preview", "shop"}, std::vector<const char*>{"--ad-seconds", "-1"},
         std::vector<const char*>{"--ad-load-seconds", "soon"}, std::vector<const char*>{"--no-such-flag"},
-        std::vector<const char*>{"--language", "fr"}, std::vector<const char*>{"--language", "EN"},
-        std::vector<const char*>{"--language"}));
+        std::vector<const char*>{"--renderer", "opengl"}, std::vector<const char*>{"--language", "fr"},
+        std::vector<const char*>{"--language", "EN"}, std::vector<const char*>{"--language"}));
 
 TEST(GameOptions, TheAdFlagsAndThePreviewLandInTheirFields) {
     Parsed p = parse({"--preview", "video", "--ad-seconds", "0", "--ad-load-seconds", "0.5"});
