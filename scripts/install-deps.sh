@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libboost-dev
   libsqlite3-dev libpqxx-dev libpq-dev postgresql libssl-dev libcli11-dev

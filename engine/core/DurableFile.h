@@ -10,6 +10,8 @@
 
 namespace nock {
 
+constexpr mode_t kOwnerOnly = 0600;  // for files that hold a player's own data
+
 enum class WriteMode {
     Replace,    // rename over whatever is there
     CreateNew,  // fail when the target exists (another process made it first)

@@ -39,6 +39,7 @@ struct Vec2 {
         return l > 1e-6f ? Vec2{x / l, y / l} : Vec2{};
     }
     static constexpr float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+    static constexpr float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
     static float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
     static constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 };
@@ -53,6 +54,9 @@ struct Color {
     float b = 1.0f;
     float a = 1.0f;
     constexpr bool operator==(const Color&) const = default;
+    static constexpr Color lerp(Color a, Color b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
 };
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;

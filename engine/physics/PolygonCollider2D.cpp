@@ -9,18 +9,15 @@ namespace nock {
 
 namespace {
 
-float cross(Vec2 a, Vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 float signedArea2(const std::vector<Vec2>& p) {
     float s = 0.0f;
-    for (std::size_t i = 0; i < p.size(); ++i) s += cross(p[i], p[(i + 1) % p.size()]);
+    for (std::size_t i = 0; i < p.size(); ++i) s += Vec2::cross(p[i], p[(i + 1) % p.size()]);
     return s;
 }
 
 bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return cross(b - a, p - a) >= 0.0f && cross(c - b, p - b) >= 0.0f && cross(a - c, p - c) >= 0.0f;
+    return Vec2::cross(b - a, p - a) >= 0.0f && Vec2::cross(c - b, p - b) >= 0.0f &&
+           Vec2::cross(a - c, p - c) >= 0.0f;
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ bool isConvex(const std::vector<Vec2>& p) {
     if (n < 3) return false;
     int sign = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        float z = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
+        float z = Vec2::cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
         if (z == 0.0f) continue;
         int s = z > 0.0f ? 1 : -1;
         if (sign != 0 && s != sign) return false;
@@ -52,7 +49,7 @@ std::vector<int> earClip(const std::vector<Vec2>& p) {
         for (std::size_t i = 0; i < n && !cut; ++i) {
             int ia = ring[(i + n - 1) % n], ib = ring[i], ic = ring[(i + 1) % n];
             Vec2 a = p[ia], b = p[ib], c = p[ic];
-            if (cross(b - a, c - b) <= 0.0f) continue;  // reflex or flat corner
+            if (Vec2::cross(b - a, c - b) <= 0.0f) continue;  // reflex or flat corner
             bool blocked = false;
             for (int j : ring) {
                 if (j == ia || j == ib || j == ic) continue;

@@ -6,19 +6,15 @@
 namespace nock {
 namespace {
 
-float cross(Vec2 a, Vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 float signedArea(const std::vector<Vec2>& p) {
     float a = 0.0f;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += cross(p[j], p[i]);
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += Vec2::cross(p[j], p[i]);
     return a * 0.5f;
 }
 
 // Inside or on the edge of the triangle abc (either winding).
 bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
+    float d1 = Vec2::cross(b - a, p - a), d2 = Vec2::cross(c - b, p - b), d3 = Vec2::cross(a - c, p - c);
     bool neg = d1 < 0 || d2 < 0 || d3 < 0;
     bool pos = d1 > 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
@@ -28,7 +24,7 @@ bool isEar(const std::vector<Vec2>& pts, const std::vector<int>& ring, size_t i,
     size_t n = ring.size();
     int ia = ring[(i + n - 1) % n], ib = ring[i], ic = ring[(i + 1) % n];
     Vec2 a = pts[ia], b = pts[ib], c = pts[ic];
-    if (cross(b - a, c - b) * orient <= 0.0f) return false;  // reflex or flat
+    if (Vec2::cross(b - a, c - b) * orient <= 0.0f) return false;  // reflex or flat
     for (int k : ring) {
         if (k == ia || k == ib || k == ic) continue;
         Vec2 p = pts[k];
@@ -61,7 +57,7 @@ void pushTriangle(Mesh& m, Vec2 a, Vec2 b, Vec2 c, Color col) {
 // A fan around `center` from direction `from` to `to` (unit vectors), turning the short way.
 void appendArc(Mesh& m, Vec2 center, Vec2 from, Vec2 to, float radius, Color col) {
     float a0 = std::atan2(from.y, from.x);
-    float sweep = std::atan2(cross(from, to), Vec2::dot(from, to));
+    float sweep = std::atan2(Vec2::cross(from, to), Vec2::dot(from, to));
     int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (3.14159265f / 8.0f))));
     Vec2 prev = center + from * radius;
     for (int s = 1; s <= steps; ++s) {
@@ -113,7 +109,7 @@ std::vector<int> triangulatePolygon(const std::vector<Vec2>& pts) {
         bool dropped = false;
         for (size_t i = 0; i < n && !dropped; ++i) {
             Vec2 a = pts[ring[(i + n - 1) % n]], b = pts[ring[i]], c = pts[ring[(i + 1) % n]];
-            if (std::fabs(cross(b - a, c - b)) < 1e-9f) {
+            if (std::fabs(Vec2::cross(b - a, c - b)) < 1e-9f) {
                 ring.erase(ring.begin() + static_cast<long>(i));
                 dropped = true;
             }
@@ -145,7 +141,7 @@ void appendOutline(Mesh& m, const std::vector<Vec2>& raw, float width, Color col
         Vec2 c = pts[(i + 2) % n];
         Vec2 d2 = (c - b).normalized();
         Vec2 n0{-d.y, d.x}, n1{-d2.y, d2.x};
-        if (cross(d, d2) > 0) {
+        if (Vec2::cross(d, d2) > 0) {
             n0 = -n0;
             n1 = -n1;
         }

@@ -17,10 +17,6 @@ const Mesh& unitSquare() {
     return mesh;
 }
 
-Color lerpColor(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 void ParticleBurst::play() {
@@ -62,7 +58,7 @@ void ParticleBurst::draw(DrawContext& ctx) {
         if (size <= 0.0f) continue;
         Affine2 m = Affine2::trs(p.pos, p.angle, {size, size});
         ctx.painter.drawMesh(mesh, ctx.worldToScreen * m,
-                             lerpColor(settings_.colorStart, settings_.colorEnd, t));
+                             Color::lerp(settings_.colorStart, settings_.colorEnd, t));
     }
 }
 

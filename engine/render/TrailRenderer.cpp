@@ -9,9 +9,6 @@ namespace nock {
 namespace {
 constexpr std::size_t kMaxPoints = 256;
 
-Color lerpColor(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
 }  // namespace
 
 void TrailRenderer::setTime(float seconds) {
@@ -57,7 +54,7 @@ void TrailRenderer::draw(DrawContext& ctx) {
         Vec2 n{-dir.y * width, dir.x * width};
         left = ctx.worldToScreen.apply(pts[i].pos + n);
         right = ctx.worldToScreen.apply(pts[i].pos - n);
-        col = toRgba8(lerpColor(startColor_, endColor_, age));
+        col = toRgba8(Color::lerp(startColor_, endColor_, age));
     };
     strip_.clear();
     Vec2 l0, r0;

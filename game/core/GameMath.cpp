@@ -1,5 +1,6 @@
 #include "game/core/GameMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,11 @@ int unlockLevel(int i, float factor, float offset) {
     return GameMath::TruncToInt(level);
 }
 }  // namespace
+
+int GameMath::ClampToInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 int GameMath::TruncToInt(float value) {
     if (std::isnan(value)) return 0;

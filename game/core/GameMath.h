@@ -5,6 +5,8 @@
 // Formulas that depend on the current level or mode have two forms: one that reads the live player
 // record at the moment of the call (what the game uses) and one that takes the level or mode (what
 // the record-reading form calls, and what tests use). Random draws take the engine's generator.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "game/core/TheEnumManager.h"
@@ -66,6 +68,8 @@ class GameMath {
 
     // Real to integer, truncating toward zero; saturates instead of overflowing on huge levels.
     static int TruncToInt(float value);
+    // A wide integer narrowed to int, saturating at its ends.
+    static int ClampToInt(std::int64_t value);
 
     // A uniform draw from 0 to 100, both ends included.
     static int Draw0To100(nock::Random& random) { return random.range(0, 101); }

@@ -11,14 +11,14 @@
 #include "engine/core/JsonText.h"
 #include "game/data/GameAssets.h"
 
-using Json = nlohmann::json;
+using CatalogJson = nlohmann::json;
 
 namespace {
 
 // Reads the fields of one authored record and remembers the first fault, with where it was.
 class Fields {
   public:
-    Fields(const Json& object, std::string where, std::string& error)
+    Fields(const CatalogJson& object, std::string where, std::string& error)
         : _object(object), _where(std::move(where)), _error(error) {
         if (_error.empty() && !_object.is_object()) fail("must be an object");
     }
@@ -63,12 +63,12 @@ class Fields {
         if (!read(*found, out, fault)) fail(std::string(key) + " " + fault);
     }
 
-    static bool read(const Json& j, Json& out, std::string&) {
+    static bool read(const CatalogJson& j, CatalogJson& out, std::string&) {
         out = j;
         return true;
     }
 
-    static bool read(const Json& j, int& out, std::string& fault) {
+    static bool read(const CatalogJson& j, int& out, std::string& fault) {
         if (!j.is_number_integer() ||
             (j.is_number_unsigned() && j.get<std::uint64_t>() > std::numeric_limits<int>::max()) ||
             (!j.is_number_unsigned() && (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
@@ -81,7 +81,7 @@ class Fields {
         return true;
     }
 
-    static bool read(const Json& j, float& out, std::string& fault) {
+    static bool read(const CatalogJson& j, float& out, std::string& fault) {
         if (!j.is_number() || !std::isfinite(j.get<double>())) {
             fault = "must be a number";
             return false;
@@ -90,7 +90,7 @@ class Fields {
         return true;
     }
 
-    static bool read(const Json& j, std::string& out, std::string& fault) {
+    static bool read(const CatalogJson& j, std::string& out, std::string& fault) {
         if (!j.is_string()) {
             fault = "must be a string";
             return false;
@@ -100,7 +100,7 @@ class Fields {
     }
 
     template <NamedEnum E>
-    static bool read(const Json& j, E& out, std::string& fault) {
+    static bool read(const CatalogJson& j, E& out, std::string& fault) {
         const std::optional<E> member = j.is_string() ? enumFromName<E>(j.get<std::string>()) : std::nullopt;
         if (!member) {
             fault = "has " + j.dump() + ", which is not a member name";
@@ -111,7 +111,7 @@ class Fields {
     }
 
     template <class T>
-    static bool read(const Json& j, std::vector<T>& out, std::string& fault) {
+    static bool read(const CatalogJson& j, std::vector<T>& out, std::string& fault) {
         if (!j.is_array()) {
             fault = "must be an array";
             return false;
@@ -128,7 +128,7 @@ class Fields {
         return true;
     }
 
-    const Json& _object;
+    const CatalogJson& _object;
     std::string _where;
     std::string& _error;
     std::set<std::string> _seen;
@@ -147,15 +147,15 @@ class CatalogLoader {
   public:
     explicit CatalogLoader(std::string& error) : _error(error) {}
 
-    std::unique_ptr<Catalog> load(const Json& root) {
+    std::unique_ptr<Catalog> load(const CatalogJson& root) {
         std::unique_ptr<Catalog> catalog(new Catalog());  // private constructor: make_unique cannot reach it
         if (!root.is_object()) return refuse("catalog: the file must hold one JSON object");
         Fields top(root, "file", _error);
-        const Json* lists[6] = {};
+        const CatalogJson* lists[6] = {};
         const char* names[6] = {"LIST_WEAPON", "LIST_SHIELD",  "LIST_HAT",
                                 "LIST_ARRMO",  "LIST_SUPPORT", "LIST_CHARACTER_DATA"};
         for (int i = 0; i < 6; ++i) {
-            Json ignored;
+            CatalogJson ignored;
             top.take(names[i], ignored);
             if (ok()) lists[i] = &root.at(names[i]);
         }
@@ -185,7 +185,7 @@ class CatalogLoader {
     }
 
     template <class Record>
-    void readAll(const Json& list, const std::string& name, std::vector<Record>& out,
+    void readAll(const CatalogJson& list, const std::string& name, std::vector<Record>& out,
                  void (CatalogLoader::*readOne)(Fields&, Record&)) {
         for (std::size_t i = 0; i < list.size() && ok(); ++i) {
             Record record{};
@@ -245,7 +245,7 @@ class CatalogLoader {
     }
 
     void readSupport(Fields& f, Catalog::Support& entry) {
-        Json data;
+        CatalogJson data;
         f.take("_supportData", data);
         if (!f.ok()) return;
         if (data.is_null()) {
@@ -350,7 +350,7 @@ class CatalogLoader {
 std::unique_ptr<Catalog> Catalog::FromJson(std::string_view text, std::string* error) {
     std::string fault;
     std::unique_ptr<Catalog> catalog;
-    const Json root = nock::parseJsonText<Json>(text, &fault);
+    const CatalogJson root = nock::parseJsonText<CatalogJson>(text, &fault);
     if (root.is_discarded()) {
         fault = "catalog: " + fault;
     } else {

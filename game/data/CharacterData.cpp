@@ -12,11 +12,6 @@ namespace {
 const ThePlayerData& record() {
     return PlayerRecordHost::Record();
 }
-
-int clampToInt(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 }  // namespace
 
 int CharacterData::BASE_HP() const {
@@ -24,7 +19,7 @@ int CharacterData::BASE_HP() const {
     const int perLevel = GameMath::TruncToInt(static_cast<float>(record().CURRENT_LEVEL()) * 2.3f);
     std::int64_t hp = std::min<std::int64_t>(std::int64_t{iBaseHp} + perLevel, 200);
     if (record().eGAME_MODE == TheEnumManager::GAME_MODE::nightmare) hp *= 2;
-    return clampToInt(hp);
+    return GameMath::ClampToInt(hp);
 }
 
 int CharacterData::BASE_HP_BOSS() const {
@@ -37,7 +32,7 @@ int CharacterData::BASE_HP_BOSS() const {
     } else if (level <= 80) {
         factor = 20;
     }
-    return clampToInt(std::int64_t{BASE_HP()} * factor);
+    return GameMath::ClampToInt(std::int64_t{BASE_HP()} * factor);
 }
 
 float CharacterData::GetAttackSpeed() const {

@@ -10,7 +10,7 @@
 
 namespace {
 template <class Info, class Visit>
-void visitFields(Info& info, Visit&& v) {
+void visitInfoFields(Info& info, Visit&& v) {
     v("NAME_GAME", info.NAME_GAME);
     v("strLinkMoreGame", info.strLinkMoreGame);
     v("strLinkLike", info.strLinkLike);
@@ -37,7 +37,7 @@ std::optional<InfoGame> InfoGame::FromJson(std::string_view text, std::string* e
         return std::nullopt;
     }
     InfoGame info;
-    visitFields(info, [&](const char* key, std::string& value) {
+    visitInfoFields(info, [&](const char* key, std::string& value) {
         const auto found = root.find(key);
         if (found == root.end() || !fault.empty()) return;
         if (!found->is_string()) {

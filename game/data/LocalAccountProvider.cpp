@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr mode_t kOwnerOnly = 0600;
 // A real account file is about 130 bytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxAccountBytes = 4096;
 
@@ -67,14 +66,15 @@ Found readAccountFile(const fs::path& path) {
     // Someone widened the file's permissions: close them again before using the secret.
     struct stat st {};
     if (found.account && ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
-        ::chmod(path.c_str(), kOwnerOnly);
+        ::chmod(path.c_str(), nock::kOwnerOnly);
     return found;
 }
 
 bool writeAccountFile(const fs::path& path, const LocalAccountProvider::Account& account,
                       nock::WriteMode mode) {
     std::string error;
-    if (nock::writeFileDurably(path, LocalAccountProvider::AccountText(account), kOwnerOnly, mode, &error))
+    if (nock::writeFileDurably(path, LocalAccountProvider::AccountText(account), nock::kOwnerOnly, mode,
+                               &error))
         return true;
     nock::logLine("account: " + error);
     return false;

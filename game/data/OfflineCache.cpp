@@ -7,10 +7,6 @@
 #include "engine/core/Log.h"
 #include "game/data/DataFolder.h"
 
-namespace {
-constexpr mode_t kOwnerOnly = 0600;
-}  // namespace
-
 OfflineCache OfflineCache::InDataFolder() {
     return OfflineCache(persistentDataPath() / kFileName);
 }
@@ -54,7 +50,7 @@ std::optional<OfflineCache::Entry> OfflineCache::Load(const std::string& uid) co
 
 bool OfflineCache::Store(const Entry& entry) const {
     std::string error;
-    if (nock::writeFileDurably(_file, EntryText(entry), kOwnerOnly, nock::WriteMode::Replace, &error))
+    if (nock::writeFileDurably(_file, EntryText(entry), nock::kOwnerOnly, nock::WriteMode::Replace, &error))
         return true;
     nock::logLine("offline cache: " + error);
     return false;

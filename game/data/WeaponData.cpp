@@ -7,13 +7,6 @@
 #include "game/core/GameMath.h"
 #include "game/data/PlayerRecordHost.h"
 
-namespace {
-int clampToInt(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-}  // namespace
-
 bool WeaponData::ACTIVED() const {
     return eWeapon == WEAPON::weapon_defaul || PlayerRecordHost::Record().IsItemActived(eWeapon);
 }
@@ -42,7 +35,7 @@ bool WeaponData::UNLOCK() const {
 }
 
 int WeaponData::PRICE() const {
-    return clampToInt(std::int64_t{iBaseDamage} * GameMath::UNIT_PRICE_WEAPON_DAMAGE);
+    return GameMath::ClampToInt(std::int64_t{iBaseDamage} * GameMath::UNIT_PRICE_WEAPON_DAMAGE);
 }
 
 int WeaponData::DAMAGE_FOR_ENEMY() const {
@@ -50,11 +43,11 @@ int WeaponData::DAMAGE_FOR_ENEMY() const {
     const int perLevel = GameMath::TruncToInt(static_cast<float>(record.CURRENT_LEVEL()) * 1.8f);
     std::int64_t damage = std::int64_t{iBaseDamage} + perLevel;
     if (record.eGAME_MODE == TheEnumManager::GAME_MODE::nightmare) damage *= 2;
-    return clampToInt(damage);
+    return GameMath::ClampToInt(damage);
 }
 
 int WeaponData::DAMAGE_FOR_BOSS() const {
-    return clampToInt(std::int64_t{DAMAGE_FOR_ENEMY()} * 3);
+    return GameMath::ClampToInt(std::int64_t{DAMAGE_FOR_ENEMY()} * 3);
 }
 
 float WeaponData::GetSpeed(float distance) const {

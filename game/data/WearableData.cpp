@@ -7,12 +7,12 @@
 #include "game/data/PlayerRecordHost.h"
 
 namespace {
-ThePlayerData& record() {
+ThePlayerData& mutableRecord() {
     return PlayerRecordHost::Record();
 }
 
 bool forSale(int levelUnlock) {
-    return levelUnlock <= record().CURRENT_LEVEL_TO_UNLOCK_ITEM() - 1;
+    return levelUnlock <= mutableRecord().CURRENT_LEVEL_TO_UNLOCK_ITEM() - 1;
 }
 
 int price(int points, int unit) {
@@ -25,7 +25,7 @@ int price(int points, int unit) {
 // Owning and wearing work the same for every slot; only the record field differs.
 template <class Kind>
 void setActived(Kind kind, bool value) {
-    record().SetItemActive(kind, value);
+    mutableRecord().SetItemActive(kind, value);
     PlayerRecordHost::Save();
 }
 
@@ -37,16 +37,16 @@ void wear(Kind& slot, Kind kind, bool value) {
 }  // namespace
 
 bool ShieldData::ACTIVED() const {
-    return record().IsItemActived(eShield);
+    return mutableRecord().IsItemActived(eShield);
 }
 void ShieldData::SetACTIVED(bool value) const {
     setActived(eShield, value);
 }
 bool ShieldData::IS_CURRENT() const {
-    return record().SHIELD_IN_USE == eShield;
+    return mutableRecord().SHIELD_IN_USE == eShield;
 }
 void ShieldData::SetIS_CURRENT(bool value) const {
-    wear(record().SHIELD_IN_USE, eShield, value);
+    wear(mutableRecord().SHIELD_IN_USE, eShield, value);
 }
 int ShieldData::LEVEL_UNLOCK() const {
     return GameMath::GetLevelToUnlockShield(toInt(eShield));
@@ -59,16 +59,16 @@ int ShieldData::PRICE() const {
 }
 
 bool HatData::ACTIVED() const {
-    return record().IsItemActived(eHat);
+    return mutableRecord().IsItemActived(eHat);
 }
 void HatData::SetACTIVED(bool value) const {
     setActived(eHat, value);
 }
 bool HatData::IS_CURRENT() const {
-    return record().HAT_N_USE == eHat;
+    return mutableRecord().HAT_N_USE == eHat;
 }
 void HatData::SetIS_CURRENT(bool value) const {
-    wear(record().HAT_N_USE, eHat, value);
+    wear(mutableRecord().HAT_N_USE, eHat, value);
 }
 int HatData::LEVEL_UNLOCK() const {
     return GameMath::GetLevelToUnlockHat(toInt(eHat));
@@ -81,16 +81,16 @@ int HatData::PRICE() const {
 }
 
 bool ArmorData::ACTIVED() const {
-    return record().IsItemActived(eArmor);
+    return mutableRecord().IsItemActived(eArmor);
 }
 void ArmorData::SetACTIVED(bool value) const {
     setActived(eArmor, value);
 }
 bool ArmorData::IS_CURRENT() const {
-    return record().CURRENT_ARMOR == eArmor;
+    return mutableRecord().CURRENT_ARMOR == eArmor;
 }
 void ArmorData::SetIS_CURRENT(bool value) const {
-    wear(record().CURRENT_ARMOR, eArmor, value);
+    wear(mutableRecord().CURRENT_ARMOR, eArmor, value);
 }
 int ArmorData::LEVEL_UNLOCK() const {
     return GameMath::GetLevelToUnlockArmor(toInt(eArmor));

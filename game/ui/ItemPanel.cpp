@@ -10,13 +10,13 @@
 #include "game/ui/ShopTrackHat.h"
 #include "game/ui/ShopTrackShield.h"
 #include "game/ui/ShopTrackWeapon.h"
+#include "game/ui/Tints.h"
 
 using namespace nock;
 using KIND = TheEnumManager::KIND_OF_ITEM;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDimmed{0.9f, 0.9f, 0.9f, 0.9f};
 
 RectTransform* RectOf(const Ref<Button>& button) {

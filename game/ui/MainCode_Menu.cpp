@@ -18,6 +18,7 @@
 #include "game/data/WeaponData.h"
 #include "game/data/WearableData.h"
 #include "game/ui/CharacterInMenu.h"
+#include "game/ui/Labels.h"
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
@@ -27,10 +28,6 @@ using SOUND = TheSoundManager::SOUND;
 using POP_UP = TheUiManager::POP_UP;
 
 namespace {
-
-void SetLabel(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) t->setText(text);
-}
 
 Camera* FindSceneCamera(Engine& engine, std::string_view name) {
     for (GameObject* root : engine.roots())

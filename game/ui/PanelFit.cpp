@@ -58,3 +58,9 @@ void PanelFit::Fit() {
     rect->setSize({rect->size().x, height});
     if (nock::RectTransform* f = frame.get()) f->setSize({f->size().x, height + fFrameEdge});
 }
+
+void FitPanelOnShow(nock::GameObject& popup) {
+    auto* fit = popup.addComponent<PanelFit>();
+    fit->panel = popup.transform().find("Panel")->gameObject().getComponent<nock::RectTransform>();
+    fit->frame = popup.transform().find("Frame")->gameObject().getComponent<nock::RectTransform>();
+}

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 namespace nock {
+class GameObject;
 class RectTransform;
 }  // namespace nock
 
@@ -36,3 +37,7 @@ class PanelFit : public nock::Component {
     std::vector<Widget> _widgets;
     bool _taken = false;
 };
+
+// Added to a popup after its dialog, so it fits the "Panel" and "Frame" children once the dialog
+// has shown or hidden its buttons.
+void FitPanelOnShow(nock::GameObject& popup);

@@ -12,13 +12,13 @@
 #include "game/ui/Note.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
+#include "game/ui/Tints.h"
 
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kClear{1, 1, 1, 0};
 constexpr Color kLockedIcon{1, 1, 1, 0.4f};
 

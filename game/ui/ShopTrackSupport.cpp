@@ -16,13 +16,13 @@
 #include "game/ui/MainCode_Menu.h"
 #include "game/ui/Note.h"
 #include "game/ui/TheUiManager.h"
+#include "game/ui/Tints.h"
 
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDimIcon{0.9f, 0.9f, 0.9f, 0.9f};
 constexpr Color kGreyTrack{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kRed{1, 0, 0, 1};

@@ -11,6 +11,7 @@
 #include "game/data/PlayerRecordHost.h"
 #include "game/data/Texts.h"
 #include "game/ui/BattleLink.h"
+#include "game/ui/Labels.h"
 #include "game/ui/PopupButtons.h"
 #include "game/ui/TheUiManager.h"
 
@@ -18,10 +19,6 @@ using SOUND = TheSoundManager::SOUND;
 using nock::Color;
 
 namespace {
-
-void SetLabel(const nock::Ref<nock::Text>& label, const std::string& text) {
-    if (nock::Text* t = label.get()) t->setText(text);
-}
 
 void SetActive(nock::GameObject* obj, bool on) {
     if (obj) obj->setActive(on);

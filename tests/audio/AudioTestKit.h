@@ -104,4 +104,10 @@ inline void runFor(nock::Engine& engine, float seconds) {
     for (int i = 0; i < ticks; ++i) engine.step();
 }
 
+// Counts the posts of an event it is added to.
+struct Counter {
+    int posts = 0;
+    void Hit() { ++posts; }
+};
+
 }  // namespace audiotest

@@ -13,14 +13,10 @@
 namespace {
 
 using namespace nock;
+using audiotest::Counter;
 using audiotest::runFor;
 using audiotest::StoredSwitch;
 using audiotest::toneClip;
-
-struct Counter {
-    int posts = 0;
-    void Hit() { ++posts; }
-};
 
 // The music of these tests is short stand-in tracks, so nothing long is rendered.
 struct MusicManagerTest : ::testing::Test {

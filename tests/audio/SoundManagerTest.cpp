@@ -16,13 +16,9 @@ namespace {
 
 using namespace nock;
 using SOUND = TheSoundManager::SOUND;
+using audiotest::Counter;
 using audiotest::runFor;
 using audiotest::StoredSwitch;
-
-struct Counter {
-    int posts = 0;
-    void Hit() { ++posts; }
-};
 
 struct SoundManagerTest : ::testing::Test {
     explicit SoundManagerTest(EngineConfig config = {}) : engine(std::move(config)) {}

@@ -9,8 +9,6 @@
 namespace nock::test {
 namespace {
 
-constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};
-
 struct EffectsTest : ::testing::Test {
     HeadlessWorld w;
     Camera* cam = w.camera(6.75f, kSky);

@@ -17,6 +17,8 @@
 
 namespace nock::test {
 
+inline constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};  // the test scenes' clear colour
+
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };

@@ -11,7 +11,6 @@
 namespace nock::test {
 namespace {
 
-constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kBlack{0, 0, 0, 1};

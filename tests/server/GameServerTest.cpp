@@ -6,13 +6,12 @@
 #include "server/EmbeddedServer.h"
 #include "tests/server/Backends.h"
 #include "tests/server/HttpProbe.h"
+#include "tests/server/RequestBodies.h"
 
 namespace nock::testing {
 namespace {
 
 using nlohmann::json;
-
-const std::string kAuth = bearer("device-secret");
 
 class GameServerTest : public ::testing::Test {
   protected:
@@ -22,7 +21,7 @@ class GameServerTest : public ::testing::Test {
     }
 
     std::optional<ProbeAnswer> post(const std::string& path, const std::string& body,
-                                    const std::string& headers = kAuth) {
+                                    const std::string& headers = kAuthLine) {
         return client_->exchange(postRequest(path, body, headers));
     }
 
@@ -110,7 +109,7 @@ TEST_F(GameServerTest, RestartInTheSameFolderKeepsTheRecord) {
     ASSERT_TRUE(embedded_.start(dir_.path().string())) << embedded_.error();
     HttpProbe again(embedded_.port());
     auto r = again.exchange(
-        postRequest("/game/api/user/login", R"({"channelId":1,"gameId":1,"uid":"device-a"})", kAuth));
+        postRequest("/game/api/user/login", R"({"channelId":1,"gameId":1,"uid":"device-a"})", kAuthLine));
     ASSERT_TRUE(r);
     EXPECT_EQ(json::parse(r->body)["data"]["gameinfo"], R"({"iCoin":777})");
 }

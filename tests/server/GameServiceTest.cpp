@@ -16,11 +16,11 @@ using server::Reply;
 const std::string kAuth = "Bearer secret-of-device-a";
 const std::string kOtherAuth = "Bearer secret-of-someone-else";
 
-std::string loginBody(const std::string& uid) {
+std::string loginText(const std::string& uid) {
     return R"({"channelId":1,"gameId":1,"uid":")" + uid + "\"}";
 }
 
-std::string updateBody(const std::string& uid, const std::string& gameinfo) {
+std::string saveText(const std::string& uid, const std::string& gameinfo) {
     return json{{"uid", uid}, {"gameinfo", gameinfo}}.dump();
 }
 
@@ -35,9 +35,9 @@ class GameServiceTest : public BackendTest {
 
     // Logs device-a in and stores a first record, as a returning player would have.
     int64_t knownPlayer() {
-        const Reply r = service_->login(loginBody("device-a"), kAuth, "127.0.0.1");
+        const Reply r = service_->login(loginText("device-a"), kAuth, "127.0.0.1");
         EXPECT_EQ(r.status, 200) << r.body;
-        EXPECT_EQ(service_->updateGameinfo(updateBody("device-a", R"({"iCoin":200})"), kAuth).status, 200);
+        EXPECT_EQ(service_->updateGameinfo(saveText("device-a", R"({"iCoin":200})"), kAuth).status, 200);
         return db_->findPlayer("device-a")->id;
     }
 
@@ -47,7 +47,7 @@ class GameServiceTest : public BackendTest {
 };
 
 TEST_P(GameServiceTest, NewPlayerGetsANumericIdAndAnEmptyRecord) {
-    const Reply r = service_->login(loginBody("device-a"), kAuth, "127.0.0.1");
+    const Reply r = service_->login(loginText("device-a"), kAuth, "127.0.0.1");
     ASSERT_EQ(r.status, 200);
     const auto answer = nlohmann::ordered_json::parse(r.body);
     EXPECT_EQ(answer["resultCode"], 200);
@@ -65,8 +65,8 @@ TEST_P(GameServiceTest, NewPlayerGetsANumericIdAndAnEmptyRecord) {
 TEST_P(GameServiceTest, LoginReturnsTheStoredRecordText) {
     knownPlayer();
     const std::string record = R"({"eGAME_MODE":1,"uid":"device-a","iCoin":999})";
-    ASSERT_EQ(service_->updateGameinfo(updateBody("device-a", record), kAuth).status, 200);
-    const auto answer = json::parse(service_->login(loginBody("device-a"), kAuth, "").body);
+    ASSERT_EQ(service_->updateGameinfo(saveText("device-a", record), kAuth).status, 200);
+    const auto answer = json::parse(service_->login(loginText("device-a"), kAuth, "").body);
     EXPECT_EQ(answer["data"]["gameinfo"], record);
 }
 
@@ -108,13 +108,13 @@ TEST_P(GameServiceTest, WrongOrMissingSecretIsRefusedAndChangesNothing) {
         SCOPED_TRACE(c.name);
         // A login of an unknown id with a secret is a first login; the others must fail.
         if (c.uid == "device-a") {
-            const Reply login = service_->login(loginBody(c.uid), c.auth, "");
+            const Reply login = service_->login(loginText(c.uid), c.auth, "");
             EXPECT_EQ(login.status, 401);
             EXPECT_EQ(json::parse(login.body)["resultCode"], 401);
             EXPECT_EQ(login.body.find("iCoin"), std::string::npos) << "record leaked";
         }
         for (const Reply& r :
-             {service_->updateGameinfo(updateBody(c.uid, R"({"iCoin":1})"), c.auth),
+             {service_->updateGameinfo(saveText(c.uid, R"({"iCoin":1})"), c.auth),
               service_->addGameAction(json{{"uid", c.uid}, {"type", 5}, {"details", ""}}.dump(), c.auth),
               service_->addAdAction(json{{"uid", c.uid}, {"type", 1}, {"adId", ""}}.dump(), c.auth)}) {
             EXPECT_EQ(r.status, 401) << r.body;
@@ -151,11 +151,11 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
         {"gameId missing", Login, R"({"channelId":1,"uid":"device-a"})"},
         {"gameinfo missing", Update, R"({"uid":"device-a"})"},
         {"gameinfo an object, not text", Update, R"({"uid":"device-a","gameinfo":{"iCoin":1}})"},
-        {"gameinfo an array", Update, updateBody("device-a", "[1,2]")},
-        {"gameinfo a number", Update, updateBody("device-a", "12")},
-        {"gameinfo empty", Update, updateBody("device-a", "")},
-        {"gameinfo not json", Update, updateBody("device-a", "{\"iCoin\":")},
-        {"gameinfo nested 33", Update, updateBody("device-a", "{\"a\":" + nested(32) + "}")},
+        {"gameinfo an array", Update, saveText("device-a", "[1,2]")},
+        {"gameinfo a number", Update, saveText("device-a", "12")},
+        {"gameinfo empty", Update, saveText("device-a", "")},
+        {"gameinfo not json", Update, saveText("device-a", "{\"iCoin\":")},
+        {"gameinfo nested 33", Update, saveText("device-a", "{\"a\":" + nested(32) + "}")},
         {"body nested 33", Game, R"({"uid":"device-a","type":5,"details":"","x":)" + nested(32) + "}"},
         {"type a string", Game, R"({"uid":"device-a","type":"5","details":""})"},
         {"type a fraction", Game, R"({"uid":"device-a","type":5.5,"details":""})"},
@@ -166,16 +166,16 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
         {"NUL in details", Game, R"({"uid":"device-a","type":5,"details":"a\u0000b"})"},
         {"adId missing", Ad, R"({"uid":"device-a","type":1})"},
         {"bad utf-8", Ad, "{\"uid\":\"device-a\",\"type\":1,\"adId\":\"\xC3\x28\"}"},
-        {"garbage after a NUL", Login, loginBody("device-a") + std::string(1, '\0') + "garbage"},
+        {"garbage after a NUL", Login, loginText("device-a") + std::string(1, '\0') + "garbage"},
         {"NUL inside the body", Update, std::string(R"({"uid":"device-a",)") + '\0' + R"("gameinfo":"{}"})"},
-        {"NUL after the record", Update, updateBody("device-a", std::string(R"({"iCoin":5})") + '\0' + "x")},
+        {"NUL after the record", Update, saveText("device-a", std::string(R"({"iCoin":5})") + '\0' + "x")},
         {"two values", Game, R"({"uid":"device-a","type":5,"details":""} {})"},
         {"trailing garbage", Ad, R"({"uid":"device-a","type":1,"adId":""}x)"},
-        {"uid of 129", Login, loginBody(std::string(129, 'u'))},
-        {"uid of 60000", Login, loginBody(std::string(60000, 'u'))},
-        {"uid with a space", Login, loginBody("device a")},
-        {"uid with a slash", Update, updateBody("../device-a", "{}")},
-        {"uid not ascii", Login, loginBody("弓箭手")},
+        {"uid of 129", Login, loginText(std::string(129, 'u'))},
+        {"uid of 60000", Login, loginText(std::string(60000, 'u'))},
+        {"uid with a space", Login, loginText("device a")},
+        {"uid with a slash", Update, saveText("../device-a", "{}")},
+        {"uid not ascii", Login, loginText("弓箭手")},
         {"uid with a quote", Game, json{{"uid", "device-a'"}, {"type", 5}, {"details", ""}}.dump()},
         {"details of 1025", Game,
          json{{"uid", "device-a"}, {"type", 5}, {"details", std::string(1025, 'd')}}.dump()},
@@ -213,7 +213,7 @@ TEST_P(GameServiceTest, MalformedBodiesAreRefusedAndChangeNothing) {
 TEST_P(GameServiceTest, FieldsAtTheirLimitsAreAccepted) {
     const std::string uid = std::string(120, 'a') + "-_.:@Z09";  // 128, every kind of character
     ASSERT_EQ(uid.size(), server::kMaxUidBytes);
-    ASSERT_EQ(service_->login(loginBody(uid), kAuth, "10.0.0.1").status, 200);
+    ASSERT_EQ(service_->login(loginText(uid), kAuth, "10.0.0.1").status, 200);
     EXPECT_EQ(service_
                   ->addGameAction(json{{"uid", uid}, {"type", 5}, {"details", std::string(1024, 'd')}}.dump(),
                                   kAuth)
@@ -231,7 +231,7 @@ TEST_P(GameServiceTest, FieldsAtTheirLimitsAreAccepted) {
 TEST_P(GameServiceTest, NestingUpToTheLimitIsAccepted) {
     knownPlayer();
     const std::string gameinfo = "{\"a\":" + nested(31) + "}";  // 32 levels
-    EXPECT_EQ(service_->updateGameinfo(updateBody("device-a", gameinfo), kAuth).status, 200);
+    EXPECT_EQ(service_->updateGameinfo(saveText("device-a", gameinfo), kAuth).status, 200);
     EXPECT_EQ(db_->findPlayer("device-a")->gameinfo, gameinfo);
 }
 

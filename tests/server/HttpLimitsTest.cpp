@@ -9,6 +9,7 @@
 
 #include "server/GameServer.h"
 #include "tests/server/HttpProbe.h"
+#include "tests/server/RequestBodies.h"
 #include "tests/server/TempDir.h"
 
 namespace nock::testing {
@@ -16,17 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-const std::string kLogin = "/game/api/user/login";
-const std::string kUpdate = "/game/api/user/updateGameinfo";
-
-std::string loginBody(const std::string& uid) {
-    return json{{"channelId", 1}, {"gameId", 1}, {"uid", uid}}.dump();
-}
-
-std::string updateBody(const std::string& uid, int coins) {
-    return json{{"uid", uid}, {"gameinfo", json{{"iCoin", coins}}.dump()}}.dump();
-}
 
 class HttpLimitsTest : public ::testing::Test {
   protected:

@@ -34,8 +34,6 @@ int rounds(const char* env, int normal) {
     return value ? std::max(1, std::atoi(value)) : normal;
 }
 
-const std::vector<std::string> kFlags = {"--max-new-ids-per-minute", "0", "--max-actions-per-minute", "0"};
-
 class PostgresKill : public ::testing::Test {
   protected:
     void start(bool durable) {
@@ -44,7 +42,8 @@ class PostgresKill : public ::testing::Test {
         ASSERT_TRUE(cluster_->available()) << cluster_->reason();
     }
     std::unique_ptr<ServerProcess> launch() {
-        auto p = std::make_unique<ServerProcess>(cluster_->url(), kFlags, dir_.path() / "server.log");
+        auto p =
+            std::make_unique<ServerProcess>(cluster_->url(), kNoWriteBudgets, dir_.path() / "server.log");
         if (!p->ready()) ADD_FAILURE() << "nock-server did not start on PostgreSQL";
         return p;
     }

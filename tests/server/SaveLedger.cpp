@@ -4,29 +4,14 @@
 #include <optional>
 
 #include "tests/server/HttpProbe.h"
+#include "tests/server/RequestBodies.h"
 
 namespace nock::testing {
-namespace {
-
-using nlohmann::json;
-
-const std::string kLogin = "/game/api/user/login";
-const std::string kUpdate = "/game/api/user/updateGameinfo";
-
-std::string loginBody(const std::string& uid) {
-    return json{{"channelId", 1}, {"gameId", 1}, {"uid", uid}}.dump();
-}
-
-std::string updateBody(const std::string& uid, int coins) {
-    return json{{"uid", uid}, {"gameinfo", json{{"iCoin", coins}}.dump()}}.dump();
-}
-
-}  // namespace
 
 int storedCoins(server::Storage& db, const std::string& uid) {
     const auto row = db.findPlayer(uid);
     if (!row || row->gameinfo.empty()) return -1;
-    return json::parse(row->gameinfo)["iCoin"].get<int>();
+    return nlohmann::json::parse(row->gameinfo)["iCoin"].get<int>();
 }
 
 SaveLedger::SaveLedger(int accounts, int threads)

@@ -11,6 +11,7 @@
 
 #include "tests/server/HttpProbe.h"
 #include "tests/server/PostgresCluster.h"
+#include "tests/server/RequestBodies.h"
 #include "tests/server/SaveLedger.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TempDir.h"
@@ -21,18 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 
-const std::string kLogin = "/game/api/user/login";
-const std::string kUpdate = "/game/api/user/updateGameinfo";
-const std::vector<std::string> kFlags = {"--max-new-ids-per-minute", "0", "--max-actions-per-minute", "0"};
-
-std::string loginBody(const std::string& uid) {
-    return json{{"channelId", 1}, {"gameId", 1}, {"uid", uid}}.dump();
-}
-
-std::string updateBody(const std::string& uid, int coins) {
-    return json{{"uid", uid}, {"gameinfo", json{{"iCoin", coins}}.dump()}}.dump();
-}
-
 class ScaleOut : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -40,7 +29,7 @@ class ScaleOut : public ::testing::Test {
         ASSERT_TRUE(cluster_.available()) << cluster_.reason();
         for (int i = 0; i < 2; ++i) {
             servers_[i] = std::make_unique<ServerProcess>(
-                cluster_.url(), kFlags, dir_.path() / ("server-" + std::to_string(i) + ".log"));
+                cluster_.url(), kNoWriteBudgets, dir_.path() / ("server-" + std::to_string(i) + ".log"));
             ASSERT_TRUE(servers_[i]->ready()) << "nock-server " << i << " did not start on PostgreSQL";
         }
     }

@@ -10,6 +10,10 @@
 
 namespace nock::testing {
 
+// Flags that switch the server's write budgets off, for tests that write far more than a player.
+inline const std::vector<std::string> kNoWriteBudgets = {"--max-new-ids-per-minute", "0",
+                                                         "--max-actions-per-minute", "0"};
+
 class ServerProcess {
   public:
     // Starts nock-server (beside this test program, or in $NOCK_BIN_DIR) on a free loopback

@@ -12,6 +12,7 @@
 
 #include "server/Storage.h"
 #include "tests/server/HttpProbe.h"
+#include "tests/server/RequestBodies.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/TempDir.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-const std::string kLogin = "/game/api/user/login";
-const std::string kUpdate = "/game/api/user/updateGameinfo";
-
-std::string loginBody(const std::string& uid) {
-    return json{{"channelId", 1}, {"gameId", 1}, {"uid", uid}}.dump();
-}
-
-std::string updateBody(const std::string& uid, int coins) {
-    return json{{"uid", uid}, {"gameinfo", json{{"iCoin", coins}}.dump()}}.dump();
-}
 
 int storedCoins(server::Storage& db, const std::string& uid) {
     const auto row = db.findPlayer(uid);

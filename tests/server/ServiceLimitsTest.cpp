@@ -6,6 +6,7 @@
 
 #include "server/GameService.h"
 #include "server/RateLimiter.h"
+#include "tests/server/RequestBodies.h"
 #include "tests/server/TempDir.h"
 
 namespace nock::testing {
@@ -14,10 +15,6 @@ namespace {
 using nlohmann::json;
 using server::GameService;
 using server::Reply;
-
-std::string loginBody(const std::string& uid) {
-    return json{{"channelId", 1}, {"gameId", 1}, {"uid", uid}}.dump();
-}
 
 std::string actionBody(const std::string& uid, int n) {
     return json{{"uid", uid}, {"type", 5}, {"details", "level " + std::to_string(n)}}.dump();

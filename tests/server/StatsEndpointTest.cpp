@@ -7,14 +7,13 @@
 #include "server/EmbeddedServer.h"
 #include "server/GameServer.h"
 #include "tests/server/HttpProbe.h"
+#include "tests/server/RequestBodies.h"
 #include "tests/server/TempDir.h"
 
 namespace nock::testing {
 namespace {
 
 using nlohmann::json;
-
-const std::string kAuth = bearer("device-secret");
 
 class StatsEndpointTest : public ::testing::Test {
   protected:
@@ -29,7 +28,7 @@ class StatsEndpointTest : public ::testing::Test {
         ASSERT_EQ(r->status, 200);
     }
     std::optional<ProbeAnswer> post(const std::string& path, const std::string& body,
-                                    const std::string& headers = kAuth) {
+                                    const std::string& headers = kAuthLine) {
         return client_->exchange(postRequest(path, body, headers));
     }
     std::string storedStats() {
@@ -66,14 +65,14 @@ TEST_F(StatsEndpointTest, MalformedOrForeignUpdatesStoreNothing) {
         int status;
     };
     const Case cases[] = {
-        {"stats not a string", R"({"uid":"device-a","stats":{}})", kAuth, 400},
-        {"stats not JSON", json{{"uid", "device-a"}, {"stats", "{"}}.dump(), kAuth, 400},
-        {"stats not an object", json{{"uid", "device-a"}, {"stats", "[1]"}}.dump(), kAuth, 400},
+        {"stats not a string", R"({"uid":"device-a","stats":{}})", kAuthLine, 400},
+        {"stats not JSON", json{{"uid", "device-a"}, {"stats", "{"}}.dump(), kAuthLine, 400},
+        {"stats not an object", json{{"uid", "device-a"}, {"stats", "[1]"}}.dump(), kAuthLine, 400},
         {"stats too large",
-         json{{"uid", "device-a"}, {"stats", "{\"p\":\"" + std::string(17000, 'x') + "\"}"}}.dump(), kAuth,
-         400},
+         json{{"uid", "device-a"}, {"stats", "{\"p\":\"" + std::string(17000, 'x') + "\"}"}}.dump(),
+         kAuthLine, 400},
         {"another secret", good, bearer("someone-else"), 401},
-        {"unknown player", json{{"uid", "device-b"}, {"stats", "{}"}}.dump(), kAuth, 401},
+        {"unknown player", json{{"uid", "device-b"}, {"stats", "{}"}}.dump(), kAuthLine, 401},
     };
     for (const Case& c : cases) {
         auto r = post("/game/api/user/updateStats", c.body, c.auth);

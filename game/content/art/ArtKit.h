@@ -16,6 +16,8 @@ using nock::Vec2;
 using nock::VectorArt;
 using Points = std::vector<Vec2>;
 
+constexpr Vec2 kO{0.0f, 0.0f};  // a picture's origin
+
 // ---- colours ----
 constexpr Color rgb(unsigned hex, float alpha = 1.0f) {  // 0xRRGGBB
     return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,

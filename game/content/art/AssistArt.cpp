@@ -7,7 +7,6 @@ namespace art {
 
 namespace {
 
-constexpr Vec2 kO{0.0f, 0.0f};
 // The marks are white on a dark badge: read by shape, the same to every eye.
 constexpr Color kMarkFill = rgb(0xFFFFFF);
 constexpr Color kBadge = rgb(0x1C1914, 0.78f);

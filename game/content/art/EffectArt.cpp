@@ -13,8 +13,6 @@ using namespace palette;
 
 namespace {
 
-constexpr Vec2 kO{0.0f, 0.0f};
-
 // A drop pointing along `direction` degrees: round at the back, pointed in front.
 Points drop(Vec2 at, float radius, float directionDeg) {
     Points p = arcPath(kO, radius, 60.0f, 300.0f, 12);

@@ -14,8 +14,6 @@ using namespace palette;
 
 namespace {
 
-constexpr Vec2 kO{0.0f, 0.0f};
-
 // ---------------------------------------------------------------- hats
 
 // The top of the head from `fromDeg` to `toDeg`, as a dome polygon closed by its chord.

@@ -15,7 +15,6 @@ using namespace nock;
 using namespace ui_build;
 
 namespace {
-constexpr Vec2 kPanelSize{1080, 684};
 constexpr Color kField{0.06f, 0.05f, 0.04f, 1.0f};
 constexpr Color kCodeBack{0.0f, 0.0f, 0.0f, 0.35f};
 }  // namespace

@@ -29,7 +29,7 @@ constexpr Color kAdTag{0.95f, 0.78f, 0.20f, 1.0f};
 constexpr Color kAdTagText{0.10f, 0.08f, 0.02f, 1.0f};
 constexpr Color kAdCloseIdle{0.32f, 0.34f, 0.38f, 1.0f};
 constexpr Color kAdCloseDone{0.30f, 0.60f, 0.26f, 1.0f};
-constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.15f};
+constexpr Color kProgressTrack{1.0f, 1.0f, 1.0f, 0.15f};
 constexpr Color kCardBack{0.97f, 0.97f, 0.95f, 1.0f};
 constexpr Color kCardText{0.15f, 0.16f, 0.20f, 1.0f};
 
@@ -66,7 +66,7 @@ void BuildVideo(Engine& engine, Transform& root, AdOverlays& ads) {
     Label(engine, t, "txtSub", tr("ads.video_sub"), 24, {{0.5f, 0.5f}, {0, 138}, {640, 36}},
           {0.75f, 0.80f, 0.88f, 1.0f});
     // Progress along the bottom of the screen.
-    Panel(engine, t, "Track", {{0.5f, 0.5f}, {0, 190}, {728, 8}}, kTrack)->setRaycastTarget(false);
+    Panel(engine, t, "Track", {{0.5f, 0.5f}, {0, 190}, {728, 8}}, kProgressTrack)->setRaycastTarget(false);
     ads.imaProgress = Panel(engine, t, "Progress", {{0.5f, 0.5f}, {0, 190}, {728, 8}}, kAdAccent);
     ads.imaProgress->setRaycastTarget(false);
     ads.imaProgress->setFillAmount(0.0f);

@@ -65,13 +65,6 @@ Button* CloseButton(Engine& engine, Transform& body, POP_UP kind, const std::str
     return button;
 }
 
-// Added after the dialog, so it fits the panel once the dialog has shown or hidden its buttons.
-void FitPanelOnShow(GameObject& popup) {
-    auto* fit = popup.addComponent<PanelFit>();
-    fit->panel = popup.transform().find("Panel")->gameObject().getComponent<RectTransform>();
-    fit->frame = popup.transform().find("Frame")->gameObject().getComponent<RectTransform>();
-}
-
 }  // namespace
 
 void BuildSettingPopup(Engine& engine, GameObject& popup) {

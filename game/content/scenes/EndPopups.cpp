@@ -138,12 +138,6 @@ class PopIn : public Component {
     double fStart = 0.0;
 };
 
-void FitPanelOnShow(GameObject& popup) {
-    auto* fit = popup.addComponent<PanelFit>();
-    fit->panel = popup.transform().find("Panel")->gameObject().getComponent<RectTransform>();
-    fit->frame = popup.transform().find("Frame")->gameObject().getComponent<RectTransform>();
-}
-
 void PlayIcon(Engine& engine, Button& button) {
     Picture(engine, button.gameObject().transform(), "Play", {{0.0f, 0.5f}, {30, 0}, {34, 26}}, PlayArt());
     if (Transform* label = button.gameObject().transform().find("Text"))

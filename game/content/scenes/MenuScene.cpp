@@ -64,7 +64,7 @@ Camera* MenuCamera(Engine& engine) {
     return camera;
 }
 
-void Background(Engine& engine) {
+void PlaceMenuBackground(Engine& engine) {
     if (const Template* bg = engine.resources().findTemplate("Bgs/bg_" + std::to_string(kMenuBackground)))
         engine.instantiate(*bg);
     GameObject* stand = engine.createObject("objStand");
@@ -312,7 +312,7 @@ void Tabs(Engine& engine, Transform& canvas, MainCode_Menu& menu) {
 void BuildMenuScene(Engine& engine) {
     art::registerMenuArt(engine.resources());
     Camera* camera = MenuCamera(engine);
-    Background(engine);
+    PlaceMenuBackground(engine);
     CharacterInMenu* figure = Figure(engine);
 
     GameObject* ctl = engine.createObject("MainCode_Menu");

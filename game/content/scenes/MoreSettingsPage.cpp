@@ -16,7 +16,6 @@ using namespace ui_build;
 
 namespace {
 
-constexpr Vec2 kPanelSize{1080, 684};
 constexpr float kColumn = 255.0f;  // each column's centre from the middle
 constexpr float kFirstRow = 122.0f;
 constexpr float kRowStep = 76.0f;

@@ -30,13 +30,6 @@ using POP_UP = TheUiManager::POP_UP;
 
 namespace {
 
-// Added after the dialog, so it fits the panel once the dialog has shown or hidden its buttons.
-void FitPanelOnShow(GameObject& popup) {
-    auto* fit = popup.addComponent<PanelFit>();
-    fit->panel = popup.transform().find("Panel")->gameObject().getComponent<RectTransform>();
-    fit->frame = popup.transform().find("Frame")->gameObject().getComponent<RectTransform>();
-}
-
 // Fade step per frame: about 0.17 s in, 0.55 s out, so the swap at 0.25 s is well covered.
 constexpr float kCoverFadeSpeed = 0.03f;
 

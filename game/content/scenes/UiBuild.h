@@ -32,6 +32,9 @@ inline constexpr nock::Color kButtonQuiet{0.42f, 0.36f, 0.30f, 1.0f};
 inline constexpr nock::Color kTextLight{0.98f, 0.95f, 0.88f, 1.0f};
 inline constexpr nock::Color kTextGold{1.0f, 0.84f, 0.35f, 1.0f};
 
+// The panel of the full pages (account transfer, more settings).
+inline constexpr nock::Vec2 kPanelSize{1080, 684};
+
 nock::GameObject* Node(nock::Engine& engine, nock::Transform& parent, const std::string& name,
                        const Place& place);
 // Fills the parent.
