@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Log.h"
@@ -365,6 +366,7 @@ void Engine::flush() {
     if (scenes_.loadPending()) {
         applySceneLoad();
         flushDestroys();  // duplicates that destroyed themselves on awake
+        sceneJustLoaded_ = true;
     }
 }
 
@@ -395,6 +397,9 @@ void Engine::tick() {
 }
 
 void Engine::render() {
+    // A scene loaded at the end of this tick has not started yet: its first frame comes after its
+    // components' start, so the screen keeps the last frame (or nothing) one tick longer.
+    if (std::exchange(sceneJustLoaded_, false)) return;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 }
 

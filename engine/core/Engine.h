@@ -181,6 +181,7 @@ class Engine {
     std::vector<EngineSystem*> systems_;
 
     bool quitRequested_ = false;
+    bool sceneJustLoaded_ = false;
     int exitCode_ = 0;
 };
 

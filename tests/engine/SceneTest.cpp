@@ -52,6 +52,34 @@ TEST_F(SceneTest, LoadIsDeferredToTheEndOfTheTick) {
     EXPECT_EQ(rootNames(), (std::vector<std::string>{"Managers", "MenuCanvas", "Local"}));
 }
 
+// What a frame sees of the scene: a new scene is first drawn after its components have started.
+TEST_F(SceneTest, ANewSceneIsFirstDrawnOnceItsComponentsHaveStarted) {
+    struct Started : Component {
+        bool started = false;
+        void start() override { started = true; }
+    };
+    struct Frames : EngineSystem {
+        Engine* engine = nullptr;
+        std::vector<bool> startedWhenDrawn;
+        void render() override {
+            Started* s = nullptr;
+            for (GameObject* r : engine->roots())
+                if (r->name() == "Battle") s = r->getComponent<Started>();
+            startedWhenDrawn.push_back(s && s->started);
+        }
+    } frames;
+    frames.engine = &engine;
+    engine.addSystem(&frames);
+    engine.scenes().add("Battle", [](Engine& e) { e.createObject("Battle")->addComponent<Started>(); });
+    engine.step();
+    engine.scenes().load("Battle");
+    engine.step();  // loads at the end of the tick: nothing of it is drawn yet
+    engine.step();
+    engine.step();
+    engine.removeSystem(&frames);
+    EXPECT_EQ(frames.startedWhenDrawn, (std::vector<bool>{false, true, true}));
+}
+
 TEST_F(SceneTest, LoadReplacesEverythingNotMarkedToSurvive) {
     engine.scenes().load("Menu");
     engine.flush();
