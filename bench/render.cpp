@@ -176,8 +176,14 @@ void RunBusyFrame(benchmark::State& state, bool window, Way way) {
     RecordingPainter recorder(rs.target()->painter());
     rs.pictures().setFrameBudget(0);  // the steady frame: every picture made at once
     rs.pictures().setEnabled(true);
-    rs.drawFrame();  // makes every texture of this device and the backdrop, so none is recorded
-    rs.target()->present();
+    // Makes every texture of this device and the backdrop, so none is recorded. A window's first
+    // frame is held and its pictures come from a worker: draw until every one has arrived.
+    for (int frame = 0; frame < 1000; ++frame) {
+        rs.drawFrame();
+        rs.target()->present();
+        if (frame > 0 && !rs.pictures().holding() && rs.pictures().waiting() == 0) break;
+        SDL_Delay(1);
+    }
     rs.pictures().setEnabled(way != Way::Today);
     rs.target()->beginFrame();
     rs.drawFrameThrough(recorder);
