@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/common/LoadKit.h"
+#include "bench/common/RawConnection.h"
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
 #include "server/GameServer.h"
@@ -289,41 +290,6 @@ void BM_Saves(benchmark::State& state, Backend backend) {
 }
 
 // ---- honest clients under pressure --------------------------------------------------------
-
-// A raw connection for clients that misbehave; it sends bytes and drops whatever comes back.
-class RawConnection {
-  public:
-    explicit RawConnection(int port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~RawConnection() {
-        if (fd_ >= 0) close(fd_);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    bool send(const std::string& bytes) {
-        return fd_ >= 0 &&
-               ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-    // Reads what the server answers within a second; false once it has closed the connection.
-    bool drain() {
-        pollfd p{fd_, POLLIN, 0};
-        if (fd_ < 0 || poll(&p, 1, 1000) <= 0) return fd_ >= 0;
-        char buf[4096];
-        return recv(fd_, buf, sizeof buf, 0) > 0;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 enum class Pressure { Flood, Slow };
 

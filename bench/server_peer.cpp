@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/common/LoadKit.h"
+#include "bench/common/RawConnection.h"
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
 #include "tests/server/FreePort.h"
@@ -283,43 +284,8 @@ LoadResult firstLogins(int port, int clients, double seconds, int round) {
     });
 }
 
-// A bare connection that made one request and now only stays open.
-class IdleConnection {
-  public:
-    explicit IdleConnection(int port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~IdleConnection() {
-        if (fd_ >= 0) close(fd_);
-    }
-    IdleConnection(const IdleConnection&) = delete;
-    IdleConnection& operator=(const IdleConnection&) = delete;
-
-    bool send() {
-        static const std::string kRequest = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
-        return fd_ >= 0 && ::send(fd_, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) ==
-                               static_cast<ssize_t>(kRequest.size());
-    }
-    // True when a 200 came back within the wait.
-    bool answered(int waitMs) {
-        pollfd p{fd_, POLLIN, 0};
-        if (fd_ < 0 || poll(&p, 1, waitMs) <= 0) return false;
-        char buf[2048];
-        const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-        return n > 12 && std::string(buf, 12) == "HTTP/1.1 200";
-    }
-
-  private:
-    int fd_ = -1;
-};
+// What an idle connection asks once, and again at the end to show it is still served.
+const std::string kHealthRequest = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
 
 struct IdleResult {
     double p50 = 0, p99 = 0;
@@ -338,11 +304,11 @@ IdleResult idleBeside(int port, pid_t pid, const Settings& s, int round) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const long before = rssKiB(pid);
-    std::vector<std::unique_ptr<IdleConnection>> idle;
+    std::vector<std::unique_ptr<RawConnection>> idle;
     int failures = 0;
     for (int i = 0; i < s.idleConnections; ++i) {
-        idle.push_back(std::make_unique<IdleConnection>(port));
-        idle.back()->send();
+        idle.push_back(std::make_unique<RawConnection>(port));
+        idle.back()->send(kHealthRequest);
     }
     for (auto& c : idle) failures += c->answered(5000) ? 0 : 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -372,7 +338,7 @@ IdleResult idleBeside(int port, pid_t pid, const Settings& s, int round) {
         });
     }
     for (auto& t : threads) t.join();
-    for (auto& c : idle) failures += c->send() && c->answered(5000) ? 0 : 1;
+    for (auto& c : idle) failures += c->send(kHealthRequest) && c->answered(5000) ? 0 : 1;
     return IdleResult{percentile(latencies, 0.5), percentile(latencies, 0.99),
                       static_cast<int>(latencies.size()), failures,
                       static_cast<double>(after - before) / s.idleConnections};
