@@ -39,6 +39,7 @@
 #include "bench/common/RawConnection.h"
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
+#include "tests/common/ResidentMemory.h"
 #include "tests/server/FreePort.h"
 
 extern char** environ;
@@ -111,17 +112,7 @@ std::string recordText(const std::string& uid, int coins) {
 }
 
 long rssKiB(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            in >> kib;
-            return kib;
-        }
-        in.ignore(1 << 12, '\n');
-    }
-    return 0;
+    return nock::testing::residentKiBFrom("/proc/" + std::to_string(pid) + "/status");
 }
 
 // ---- the two servers ----------------------------------------------------------------------

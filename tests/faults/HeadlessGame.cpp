@@ -18,6 +18,7 @@
 #include "game/core/TheEventManager.h"
 #include "game/data/DataFolder.h"
 #include "game/data/TheDataManager.h"
+#include "tests/common/ResidentMemory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (its header is not always installed).
@@ -182,17 +183,7 @@ std::string HeadlessGame::uid() const {
 }
 
 long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
+    return residentKiBFrom("/proc/self/status");
 }
 
 long heapInUseKiB() {

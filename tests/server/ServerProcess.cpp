@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/common/ResidentMemory.h"
 #include "tests/server/FreePort.h"
 #include "tests/server/HttpProbe.h"
 
@@ -57,17 +58,7 @@ ServerProcess::~ServerProcess() {
 }
 
 long ServerProcess::residentKiB() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
+    return residentKiBFrom("/proc/" + std::to_string(pid_) + "/status");
 }
 
 void ServerProcess::signal(int sig) const {
