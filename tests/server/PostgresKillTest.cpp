@@ -44,7 +44,7 @@ class PostgresKill : public ::testing::Test {
     std::unique_ptr<ServerProcess> launch() {
         auto p =
             std::make_unique<ServerProcess>(cluster_->url(), kNoWriteBudgets, dir_.path() / "server.log");
-        if (!p->ready()) ADD_FAILURE() << "nock-server did not start on PostgreSQL";
+        if (!p->ready()) ADD_FAILURE() << "nock-server did not start on PostgreSQL:\n" << p->logTail();
         return p;
     }
     // Waits until `n` more saves have been answered, or a while.

@@ -30,7 +30,8 @@ class ScaleOut : public ::testing::Test {
         for (int i = 0; i < 2; ++i) {
             servers_[i] = std::make_unique<ServerProcess>(
                 cluster_.url(), kNoWriteBudgets, dir_.path() / ("server-" + std::to_string(i) + ".log"));
-            ASSERT_TRUE(servers_[i]->ready()) << "nock-server " << i << " did not start on PostgreSQL";
+            ASSERT_TRUE(servers_[i]->ready()) << "nock-server " << i << " did not start on PostgreSQL:\n"
+                                              << servers_[i]->logTail();
         }
     }
     int port(int i) const { return servers_[i % 2]->port(); }

@@ -28,9 +28,20 @@ std::filesystem::path binDir() {
 }
 
 ServerProcess::ServerProcess(const std::string& db, const std::vector<std::string>& flags,
-                             const std::filesystem::path& logFile) {
+                             const std::filesystem::path& logFile)
+    : logFile_(logFile) {
     const auto exe = binDir() / "nock-server";
     if (!std::filesystem::exists(exe)) return;
+    // Another test may take the free port before the child binds it; the child then exits at
+    // once, and a new port is tried.
+    for (int attempt = 0; attempt < 4 && !ready_; ++attempt) {
+        if (!spawn(exe, db, flags)) return;
+        if (!exitedBeforeReady()) return;
+    }
+}
+
+bool ServerProcess::spawn(const std::filesystem::path& exe, const std::string& db,
+                          const std::vector<std::string>& flags) {
     port_ = freeLoopbackPort();
     std::vector<std::string> args = {exe.string(), "--listen", "127.0.0.1:" + std::to_string(port_), "--db",
                                      db};
@@ -40,15 +51,34 @@ ServerProcess::ServerProcess(const std::string& db, const std::vector<std::strin
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; i < 1000 && pid_ > 0 && !ready_; ++i) {
+    return pid_ > 0;
+}
+
+// Waits for the first answer; true when the child exited without one, so another port is worth
+// a try.
+bool ServerProcess::exitedBeforeReady() {
+    // A loaded machine running the whole suite at once can take seconds to start a server.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = 0;
+            return true;
+        }
         HttpProbe probe(port_);
         const auto r = probe.connected() ? probe.exchange(getRequest("/healthz")) : std::nullopt;
         ready_ = r && r->status == 200;
         if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
+}
+
+std::string ServerProcess::logTail() const {
+    std::ifstream in(logFile_);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
 }
 
 ServerProcess::~ServerProcess() {

@@ -33,8 +33,15 @@ class ServerProcess {
     void signal(int sig) const;
     // Waits for the exit; the exit code, or -1 if it did not exit normally within the wait.
     int waitExit(int seconds);
+    // The end of the server's standard error, for a failure message.
+    std::string logTail() const;
 
   private:
+    bool spawn(const std::filesystem::path& exe, const std::string& db,
+               const std::vector<std::string>& flags);
+    bool exitedBeforeReady();
+
+    std::filesystem::path logFile_;
     pid_t pid_ = 0;
     int port_ = 0;
     bool ready_ = false;

@@ -34,7 +34,8 @@ class ServerProcessTest : public ::testing::Test {
     std::filesystem::path logFile() const { return dir_.path() / "server.log"; }
     std::unique_ptr<ServerProcess> launch(const std::vector<std::string>& flags = {}) {
         auto p = std::make_unique<ServerProcess>(db(), flags, logFile());
-        if (!p->ready()) ADD_FAILURE() << "nock-server did not start (is it built beside the tests?)";
+        if (!p->ready())
+            ADD_FAILURE() << "nock-server did not start (is it built beside the tests?)\n" << p->logTail();
         return p;
     }
     TempDir dir_;
