@@ -34,6 +34,8 @@ class WorldDrawable {
     // Non-zero for what stays as it is frame after frame (a backdrop), and changes when what it
     // draws changes: the lowest run of these is drawn once into one picture.
     virtual std::uint64_t stillKey() const { return 0; }
+    // A world box holding everything it draws; empty when it cannot tell.
+    virtual Rect worldBox() const { return {}; }
 
     std::size_t renderSlot = SIZE_MAX;  // its place in the render system's list, while registered
 };

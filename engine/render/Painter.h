@@ -79,6 +79,8 @@ class Painter {
     virtual bool setRenderTarget(Texture* target) = 0;
     // Made by this painter's device, which still exists.
     virtual bool owns(const Texture& texture) const = 0;
+    // Sends what a back-end has gathered to its device; called before the frame is shown or read.
+    virtual void flush() {}
 
     // Mesh vertices mapped to screen pixels by `toScreen`, colours multiplied by `tint`.
     void drawMesh(const Mesh& mesh, const Affine2& toScreen, Color tint);

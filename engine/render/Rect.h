@@ -19,6 +19,10 @@ struct Rect {
     constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     constexpr bool empty() const { return w <= 0.0f || h <= 0.0f; }
+    constexpr bool overlaps(const Rect& o) const {
+        return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+    }
+    constexpr Rect grown(float by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
 
     // The smallest box holding both; an empty box is ignored.
     static Rect unite(const Rect& a, const Rect& b) {

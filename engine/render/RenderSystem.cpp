@@ -206,15 +206,11 @@ std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const Draw
     if (!pictures_.enabled() || pictures_.holding() || cam.clearMode() != CameraClear::SolidColor ||
         toRgba8(cam.backgroundColor()).a != 255)
         return 0;
-    std::size_t run = 0;
+    const std::size_t run = liftStillDrawables(4.0f / ctx.pixelsPerUnit);
+    if (run < 2) return 0;
     std::uint64_t key = 1469598103934665603ull;
     auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-    for (; run < sortScratch_.size(); ++run) {
-        const std::uint64_t k = sortScratch_[run].drawable->stillKey();
-        if (k == 0) break;
-        mix(k);
-    }
-    if (run < 2) return 0;
+    for (std::size_t i = 0; i < run; ++i) mix(sortScratch_[i].drawable->stillKey());
     const Rect& vp = ctx.viewportPixels;
     const Affine2& m = ctx.worldToScreen;
     for (float f : {m.a, m.d, m.tx, m.ty, vp.x, vp.y, vp.w, vp.h})
@@ -245,6 +241,34 @@ std::size_t RenderSystem::drawBackdrop(Painter& painter, Camera& cam, const Draw
     const Vec2 corners[4] = {
         {vp.x, vp.y}, {vp.right(), vp.y}, {vp.right(), vp.bottom()}, {vp.x, vp.bottom()}};
     painter.drawTexture(backdrop.texture.get(), corners, {1, 1, 1, 1}, BlendMode::None);
+    return run;
+}
+
+// The lowest run of still drawables, lengthened by still ones drawn a little higher that overlap
+// none of the moving ones below them (a drifting cloud in the sky does not keep the hills in front
+// of it out of the backdrop): where two pictures do not overlap, their order shows nowhere.
+// Returns the run's length; sortScratch_ is reordered so the run comes first.
+std::size_t RenderSystem::liftStillDrawables(float margin) {
+    constexpr std::size_t kMostPassed = 8;  // moving ones looked past, at most
+    std::size_t run = 0;
+    while (run < sortScratch_.size() && sortScratch_[run].drawable->stillKey() != 0) ++run;
+    std::vector<Rect> passed;
+    for (std::size_t i = run; i < sortScratch_.size(); ++i) {
+        const WorldDrawable& d = *sortScratch_[i].drawable;
+        const Rect drawn = d.worldBox();
+        if (drawn.empty()) break;
+        const Rect box = drawn.grown(margin);
+        if (d.stillKey() == 0) {
+            if (passed.size() == kMostPassed) break;
+            passed.push_back(box);
+            continue;
+        }
+        if (std::any_of(passed.begin(), passed.end(), [&](const Rect& p) { return p.overlaps(box); })) break;
+        std::rotate(sortScratch_.begin() + static_cast<std::ptrdiff_t>(run),
+                    sortScratch_.begin() + static_cast<std::ptrdiff_t>(i),
+                    sortScratch_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        ++run;
+    }
     return run;
 }
 

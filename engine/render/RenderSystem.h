@@ -114,6 +114,7 @@ class RenderSystem : public EngineSystem {
     void drawScene(Painter& painter);
     void drawCamera(Painter& painter, Camera& cam);
     std::size_t drawBackdrop(Painter& painter, Camera& cam, const DrawContext& ctx);
+    std::size_t liftStillDrawables(float margin);
     void saveShots(const std::vector<std::string>& paths);
 
     Engine& engine_;

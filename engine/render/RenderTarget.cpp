@@ -8,6 +8,7 @@ namespace {
 class SdlRenderTarget : public RenderTarget {
   public:
     ~SdlRenderTarget() override {
+        painter_.reset();  // sends what it gathered while the renderer is still there
         life_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -124,6 +125,7 @@ void SdlRenderTarget::setIcon(const PixelImage& icon) {
 }
 
 void SdlRenderTarget::beginFrame() {
+    painter_->flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -132,6 +134,7 @@ void SdlRenderTarget::beginFrame() {
 }
 
 void SdlRenderTarget::present() {
+    painter_->flush();
     if (window_)
         SDL_RenderPresent(renderer_);
     else
@@ -139,6 +142,7 @@ void SdlRenderTarget::present() {
 }
 
 PixelImage SdlRenderTarget::readPixels() const {
+    painter_->flush();
     SDL_RenderFlush(renderer_);
     if (surface_) {
         // Through a blit onto a clear surface, as the frame always was read.

@@ -86,18 +86,35 @@ void SdlPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const 
     if (texture) {
         tex = sdlTexture(texture);
         if (!tex) return;  // another device's picture: nothing to draw it with
-        SDL_SetTextureBlendMode(tex, sdlBlend(blend));
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     }
-    vertices_.resize(vertices.size());
-    std::memcpy(vertices_.data(), vertices.data(), vertices.size() * sizeof(SDL_Vertex));
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    if (!vertices_.empty() && (tex != runTexture_ || blend != runBlend_)) flush();
+    runTexture_ = tex;
+    runBlend_ = blend;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.resize(vertices_.size() + vertices.size());
+    std::memcpy(vertices_.data() + base, vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    if (indices.empty()) {
+        for (int i = 0; i < static_cast<int>(vertices.size()); ++i) indices_.push_back(base + i);
+    } else {
+        for (int i : indices) indices_.push_back(base + i);
+    }
+}
+
+void SdlPainter::flush() {
+    if (vertices_.empty()) return;
+    if (runTexture_)
+        SDL_SetTextureBlendMode(runTexture_, sdlBlend(runBlend_));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(runBlend_));
+    SDL_RenderGeometry(renderer_, runTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
 }
 
 void SdlPainter::fillRect(const Rect& px, Color color) {
     if (color.a <= 0.0f || px.empty()) return;
+    flush();
     Rgba8 c = toRgba8(color);
     // Geometry sets its own mode; an opaque fill needs no blending, which costs the software
     // renderer most.
@@ -108,6 +125,7 @@ void SdlPainter::fillRect(const Rect& px, Color color) {
 }
 
 void SdlPainter::setClip(const Rect* px) {
+    flush();
     if (!px) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -130,6 +148,7 @@ std::unique_ptr<Texture> SdlPainter::createTexture(const PixelImage& image, bool
 }
 
 bool SdlPainter::updateTexture(Texture& texture, const PixelImage& image) {
+    flush();  // what is gathered shows the old pixels
     SDL_Texture* t = sdlTexture(&texture);
     if (!t || texture.isRenderTarget() || image.width != texture.width() || image.height != texture.height())
         return false;
@@ -148,6 +167,7 @@ bool SdlPainter::updateTexture(Texture& texture, const PixelImage& image) {
 
 std::unique_ptr<Texture> SdlPainter::createRenderTexture(int width, int height, bool smooth) {
     if (width <= 0 || height <= 0) return nullptr;
+    flush();  // the clear below switches targets
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
@@ -166,6 +186,7 @@ std::unique_ptr<Texture> SdlPainter::createRenderTexture(int width, int height, 
 }
 
 bool SdlPainter::setRenderTarget(Texture* target) {
+    flush();
     if (!target) return SDL_SetRenderTarget(renderer_, nullptr) == 0;
     SDL_Texture* t = sdlTexture(target);
     if (!t || !target->isRenderTarget()) return false;

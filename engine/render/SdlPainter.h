@@ -10,11 +10,17 @@
 
 namespace nock {
 
+// Consecutive geometry of one texture and blend mode goes to SDL as one call: a GL device pays
+// per call, far more than per triangle. Anything else that draws, or changes what drawing reads
+// or writes, sends what is gathered first.
 class SdlPainter : public Painter {
   public:
     // `life` lives as long as the renderer: textures made for it check it before use.
     SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const bool> life)
         : renderer_(renderer), life_(std::move(life)) {}
+    ~SdlPainter() override { flush(); }
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
 
     void drawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, Texture* texture,
                       BlendMode blend) override;
@@ -25,13 +31,18 @@ class SdlPainter : public Painter {
     std::unique_ptr<Texture> createRenderTexture(int width, int height, bool smooth) override;
     bool setRenderTarget(Texture* target) override;
     bool owns(const Texture& texture) const override;
+    void flush() override;
 
   private:
     SDL_Texture* sdlTexture(Texture* texture) const;
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const bool> life_;
+    // The gathered run: its vertices, their indices, and the texture and mode they share.
     std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* runTexture_ = nullptr;
+    BlendMode runBlend_ = BlendMode::Blend;
 };
 
 // A surface over the image's bytes (no copy): valid while the image is unchanged.

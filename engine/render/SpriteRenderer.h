@@ -41,6 +41,7 @@ class SpriteRenderer : public Component, public WorldDrawable {
     GameObject& drawableObject() const override { return gameObject(); }
     void draw(DrawContext& ctx) override;
     std::uint64_t stillKey() const override;
+    Rect worldBox() const override { return worldBounds(); }
 
     void onEnable() override;
     void onDisable() override;

@@ -3,6 +3,8 @@
 // texture show where that texture is drawn.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RenderKit.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderTarget.h"
@@ -95,6 +97,53 @@ TEST(SdlPainter, APictureDrawnIntoARenderTextureShowsWhereTheTextureIsDrawn) {
     EXPECT_TRUE(near(pixelAt(f.get(), 110, 120), {1, 0, 0, 1}));
     EXPECT_TRUE(near(pixelAt(f.get(), 130, 120), {0, 0, 1, 1}));  // the clear half lets the blue through
     EXPECT_TRUE(near(pixelAt(f.get(), 90, 120), {0, 0, 1, 1}));
+}
+
+// Draws of one texture go to the device together; whatever changes what they show or where they
+// land sends the earlier ones first, so each shows what it showed when it was asked for.
+TEST(SdlPainter, GatheredDrawsShowWhatTheyShowedWhenAskedFor) {
+    HeadlessWorld w;
+    std::string error;
+    ASSERT_TRUE(w.render->openOffscreen(error)) << error;
+    RenderTarget& target = *w.render->target();
+    Painter& painter = target.painter();
+    auto solid = [](Color c) {
+        PixelImage image(4, 4);
+        const Rgba8 p = toRgba8(c);
+        for (int i = 0; i < 16; ++i)
+            for (int k = 0; k < 4; ++k) image.rgba[static_cast<std::size_t>(i * 4 + k)] = (&p.r)[k];
+        return image;
+    };
+    auto quad = [](float x) {
+        return std::array<Vec2, 4>{Vec2{x, 10}, Vec2{x + 20, 10}, Vec2{x + 20, 30}, Vec2{x, 30}};
+    };
+    std::unique_ptr<Texture> picture = painter.createTexture(solid({1, 0, 0, 1}), false);
+    std::unique_ptr<Texture> canvas = painter.createRenderTexture(20, 20, false);
+    ASSERT_TRUE(picture && canvas);
+    target.beginFrame();
+    painter.drawTexture(picture.get(), quad(0).data(), {1, 1, 1, 1});
+    ASSERT_TRUE(painter.updateTexture(*picture, solid({0, 1, 0, 1})));
+    painter.drawTexture(picture.get(), quad(30).data(), {1, 1, 1, 1});
+    // Into the canvas and back: the first two stay on the screen.
+    ASSERT_TRUE(painter.setRenderTarget(canvas.get()));
+    painter.drawTexture(picture.get(), quad(0).data(), {1, 1, 1, 1});
+    ASSERT_TRUE(painter.setRenderTarget(nullptr));
+    painter.drawTexture(picture.get(), quad(60).data(), {1, 1, 1, 1});
+    painter.fillRect({60, 10, 10, 20}, {0, 0, 1, 1});  // over the third, after it
+    const Rect clip{90, 0, 10, 40};
+    painter.setClip(&clip);
+    painter.drawTexture(picture.get(), quad(90).data(), {1, 1, 1, 1});
+    painter.setClip(nullptr);
+    painter.drawTexture(canvas.get(), quad(120).data(), {1, 1, 1, 1});
+    Pixels f = toSurface(target.readPixels());
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(near(pixelAt(f.get(), 10, 20), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(f.get(), 40, 20), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(f.get(), 65, 20), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(f.get(), 75, 20), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(f.get(), 95, 20), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(f.get(), 105, 20), {0, 0, 0, 1}));  // clipped away
+    EXPECT_TRUE(near(pixelAt(f.get(), 130, 20), {0, 1, 0, 1}));  // what the canvas got
 }
 
 }  // namespace

@@ -159,21 +159,27 @@ TEST_F(CachedFrameTest, OnlyOpaquePicturesAtFullTintAreDrawnUnblended) {
 TEST_F(CachedFrameTest, TheStillBackdropIsDrawnOnceAndAgainWhenItsPiecesOrTheViewChange) {
     SpriteRenderer* sky = w.sprite("sky", square(13.0f, {0.5f, 0.7f, 1, 1}), {0, 0}, -100);
     SpriteRenderer* hill = w.sprite("hill", square(3.0f, {0.3f, 0.6f, 0.2f, 1}), {-4, -5}, -90);
-    w.sprite("cloud", square(1.0f, {1, 1, 1, 0.8f}), {2, 4}, -80);  // drifts: not still
+    SpriteRenderer* cloud = w.sprite("cloud", square(1.0f, {1, 1, 1, 0.8f}), {2, 4}, -80);  // drifts
+    // Above the cloud but clear of it: joins the backdrop all the same.
     w.sprite("far hill", square(2.0f, {0.2f, 0.4f, 0.1f, 1}), {5, -5}, -70)->setStill(true);
+    // Over the cloud: its order shows, so it stays out.
+    w.sprite("mist", square(1.0f, {1, 1, 1, 0.5f}), {2.5f, 4}, -60)->setStill(true);
     sky->setStill(true);
     hill->setStill(true);
 
     const NullPainter::Counts& first = frame();
     EXPECT_EQ(first.renderTargetSwitches, 2);  // into the backdrop and back
     EXPECT_EQ(first.fills, 1);                 // the clear colour, inside the backdrop only
-    // Sky and hill into the backdrop, then the backdrop, the cloud and the far hill (a run of one).
-    EXPECT_EQ(first.drawCalls, 5);
+    // Sky, hill and far hill into the backdrop, then the backdrop, the cloud and the mist.
+    EXPECT_EQ(first.drawCalls, 6);
     const NullPainter::Counts& again = frame();
     EXPECT_EQ(again.renderTargetSwitches, 0);
     EXPECT_EQ(again.fills, 0);
     EXPECT_EQ(again.drawCalls, 3);
 
+    cloud->transform().setPosition({-2, 4});  // drifted clear of the mist, which now joins
+    EXPECT_EQ(frame().renderTargetSwitches, 2);
+    EXPECT_EQ(frame().drawCalls, 2);
     hill->transform().setPosition({-3, -5});
     EXPECT_EQ(frame().renderTargetSwitches, 2);
     hill->setColor({1, 1, 1, 0.9f});
@@ -191,9 +197,12 @@ TEST_F(CachedFrameTest, TheStillBackdropIsDrawnOnceAndAgainWhenItsPiecesOrTheVie
 TEST(PictureCachePixels, TheBackdropLooksAsItsPiecesDrawnOneByOne) {
     HeadlessWorld w({160, 120});
     w.camera(2.0f, {0.1f, 0.1f, 0.3f, 1})->setFixedAspect(16.0f / 9.0f);  // the view starts below the top
+    // A moving sun between sky and hill, clear of the hill: the hill is drawn into the backdrop
+    // before it.
     SpriteRenderer* pieces[] = {
         w.sprite("sky", square(1.5f, {0.5f, 0.7f, 1, 1}), {0, 0.5f}, -100),
         w.sprite("hill", square(0.8f, {0.3f, 0.6f, 0.2f, 0.7f}, {0, 0, 0, 1}, 0.1f), {-0.9f, -1.1f}, -90)};
+    w.sprite("sun", square(0.3f, {1, 0.9f, 0.2f, 0.8f}), {1.0f, 1.0f}, -95);
     pieces[1]->transform().setRotation(30.0f);
     std::string error;
     ASSERT_TRUE(w.render->openOffscreen(error)) << error;
