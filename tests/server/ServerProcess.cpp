@@ -32,9 +32,10 @@ ServerProcess::ServerProcess(const std::string& db, const std::vector<std::strin
     : logFile_(logFile) {
     const auto exe = binDir() / "nock-server";
     if (!std::filesystem::exists(exe)) return;
-    // Another test may take the free port before the child binds it; the child then exits at
-    // once, and a new port is tried.
+    // Another test may take the free port before the child binds it, or the database may turn a
+    // connection away for a moment; the child then exits at once, and a new port is tried.
     for (int attempt = 0; attempt < 4 && !ready_; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250 * attempt));
         if (!spawn(exe, db, flags)) return;
         if (!exitedBeforeReady()) return;
     }
