@@ -6,7 +6,8 @@
 // software renderer (the headless screenshot path) and, when there is a display (Xvfb: Mesa's
 // software GL), on SDL's opengl renderer in a window, three ways each: "today", every picture
 // from its triangles; "cached", pictures from their textures; and a bare loop that replays the
-// cached frame's draw calls (the same textures and quads) with nothing else. Each timed frame
+// cached frame's draw calls (the same textures and quads) with nothing else. Today's way also
+// sends each draw call to the device on its own, as today's build did. Each timed frame
 // is preceded by one frame of each other way, so the sides run interleaved; the battle is not
 // stepped while timing, so each way draws the same frame.
 #include <SDL.h>
@@ -64,6 +65,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
     art::ArtLibrary lib;
     auto engine = headless(lib, static_cast<int>(state.range(0)));
     auto* rs = engine->service<RenderSystem>();
+    rs->drawFrame();  // the first frame makes every picture's texture: not what is measured
     for (auto _ : state) benchmark::DoNotOptimize(rs->drawFrame());
     state.counters["sprites"] = static_cast<double>(state.range(0));
 }
@@ -117,6 +119,33 @@ class RecordingPainter : public Painter {
     Painter& inner_;
 };
 
+// Today's device calls: every draw sent on its own, as before the painter gathered them.
+class OneCallAtATime : public Painter {
+  public:
+    explicit OneCallAtATime(Painter& inner) : inner_(inner) {}
+    void drawGeometry(std::span<const Vertex> v, std::span<const int> i, Texture* t, BlendMode b) override {
+        inner_.drawGeometry(v, i, t, b);
+        inner_.flush();
+    }
+    void fillRect(const Rect& px, Color c) override { inner_.fillRect(px, c); }
+    void setClip(const Rect* px) override { inner_.setClip(px); }
+    std::unique_ptr<Texture> createTexture(const PixelImage& image, bool smooth) override {
+        return inner_.createTexture(image, smooth);
+    }
+    bool updateTexture(Texture& t, const PixelImage& image) override {
+        return inner_.updateTexture(t, image);
+    }
+    std::unique_ptr<Texture> createRenderTexture(int w, int h, bool smooth) override {
+        return inner_.createRenderTexture(w, h, smooth);
+    }
+    bool setRenderTarget(Texture* t) override { return inner_.setRenderTarget(t); }
+    bool owns(const Texture& t) const override { return inner_.owns(t); }
+    void flush() override { inner_.flush(); }
+
+  private:
+    Painter& inner_;
+};
+
 // The battle at its peak, endless (nobody falls), warmed up once for every benchmark here.
 struct BusyBattle {
     bench::PeakBattle battle{0, /*endless=*/true, /*drawn=*/true};
@@ -136,8 +165,12 @@ double frameMs(RenderSystem& rs, Way way, RecordingPainter& recorded) {
     if (way == Way::Bare) {
         rs.target()->beginFrame();
         recorded.replay();
+    } else if (way == Way::Today) {
+        rs.pictures().setEnabled(false);
+        OneCallAtATime today(rs.target()->painter());
+        rs.drawFrameThrough(today);
     } else {
-        rs.pictures().setEnabled(way == Way::Cached);
+        rs.pictures().setEnabled(true);
         rs.drawFrame();
     }
     rs.target()->present();
