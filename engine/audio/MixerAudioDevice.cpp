@@ -14,6 +14,9 @@ namespace nock {
 namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kInitialChannels = 16;
+// A one-shot that would start later than this after it was asked for is let go: a late click
+// or hit sound is worse than none.
+constexpr std::uint64_t kMostLagMs = 250;
 
 // SDL's audio is left running when a device closes or fails to open: quitting it waits for the
 // driver's device-watching thread, which sleeps in steps of 100 ms (a stall at start-up on a
@@ -120,17 +123,42 @@ int MixerAudioDevice::channelOf(VoiceId voice) const {
 
 VoiceId MixerAudioDevice::play(const PlayRequest& request) {
     if (!request.clip) return 0;
+    const VoiceId voice = nextVoice_++;
+    if (!request.clip->ready()) {
+        waiting_.push_back({voice, request, SDL_GetTicks64()});
+        return voice;
+    }
+    return start(voice, request) ? voice : 0;
+}
+
+bool MixerAudioDevice::start(VoiceId voice, const PlayRequest& request) {
     Mix_Chunk* chunk = chunkFor(request.clip);
-    if (!chunk) return 0;
+    if (!chunk) return false;
     const int ch = freeChannel(request.loop);
     Mix_Volume(ch, mixerVolume(request.volume, request.muted));  // before it starts: no loud blip
-    if (Mix_PlayChannel(ch, chunk, request.loop ? -1 : 0) < 0) return 0;
-    const VoiceId voice = nextVoice_++;
+    if (Mix_PlayChannel(ch, chunk, request.loop ? -1 : 0) < 0) return false;
     channelVoice_[static_cast<std::size_t>(ch)] = voice;
-    return voice;
+    return true;
+}
+
+void MixerAudioDevice::beforeUpdate() {
+    if (waiting_.empty()) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        if (!w.request.clip->ready()) return !w.request.loop && now - w.askedAtMs > kMostLagMs;
+        if (w.request.loop || now - w.askedAtMs <= kMostLagMs) start(w.voice, w.request);
+        return true;
+    });
+}
+
+MixerAudioDevice::Waiting* MixerAudioDevice::waiting(VoiceId voice) {
+    auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                           [voice](const Waiting& w) { return w.voice == voice; });
+    return it == waiting_.end() ? nullptr : &*it;
 }
 
 void MixerAudioDevice::stop(VoiceId voice) {
+    std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
     const int ch = channelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -138,11 +166,18 @@ void MixerAudioDevice::stop(VoiceId voice) {
 }
 
 bool MixerAudioDevice::isPlaying(VoiceId voice) const {
+    if (std::any_of(waiting_.begin(), waiting_.end(), [voice](const Waiting& w) { return w.voice == voice; }))
+        return true;
     const int ch = channelOf(voice);
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 void MixerAudioDevice::setVolume(VoiceId voice, float volume, bool muted) {
+    if (Waiting* w = waiting(voice)) {
+        w->request.volume = volume;
+        w->request.muted = muted;
+        return;
+    }
     const int ch = channelOf(voice);
     if (ch >= 0) Mix_Volume(ch, mixerVolume(volume, muted));
 }

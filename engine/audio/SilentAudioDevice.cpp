@@ -1,5 +1,6 @@
 #include "engine/audio/SilentAudioDevice.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 
 namespace nock {
@@ -18,9 +19,7 @@ VoiceId SilentAudioDevice::play(const PlayRequest& request) {
     }
     PlayedSound sound{nextVoice_++,  request.clip->name(), request.volume,
                       request.muted, request.loop,         clock_()};
-    // A loop never ends by itself, so its length is not needed (nor a long track rendered for it).
-    const double length = request.loop ? 0.0 : static_cast<double>(request.clip->length());
-    live_[sound.voice] = Live{sound, length};
+    live_[sound.voice] = Live{sound, request.clip};
     if (played_.size() >= 2 * kPlayedKept) played_.erase(played_.begin(), played_.begin() + kPlayedKept);
     played_.push_back(sound);
     return sound.voice;
@@ -63,7 +62,13 @@ const PlayedSound* SilentAudioDevice::voice(VoiceId voice) const {
 }
 
 bool SilentAudioDevice::ended(const Live& live, double now) {
-    return !live.state.loop && now >= live.state.startedAt + live.length;
+    // A loop never ends by itself, so its length is not needed (nor a long track rendered for it).
+    if (live.state.loop) return false;
+    if (live.length < 0.0) {
+        if (!live.clip->ready()) return false;
+        live.length = static_cast<double>(live.clip->length());
+    }
+    return now >= live.state.startedAt + live.length;
 }
 
 void SilentAudioDevice::prune() {

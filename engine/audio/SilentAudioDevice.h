@@ -3,6 +3,7 @@
 // recorded, so tests can see which clip played, how loud and whether muted.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,10 @@ class SilentAudioDevice : public AudioDevice {
   private:
     struct Live {
         PlayedSound state;
-        double length;
+        // Asked for once the clip is ready: a clip still being made elsewhere is not waited
+        // for, and counts as playing until it is there.
+        std::shared_ptr<const AudioClip> clip;
+        mutable double length = -1.0;
     };
     static bool ended(const Live& live, double now);
     void prune();

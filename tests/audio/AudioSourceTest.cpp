@@ -33,6 +33,19 @@ TEST_F(AudioSourceTest, ManyOneShotsNeverCutEachOtherOff) {
     EXPECT_EQ(device.audibleNow().size(), 100u);
 }
 
+// A clip still being made is not waited for: it counts as playing until it is there, then ends
+// once its length has passed since it was asked for.
+TEST_F(AudioSourceTest, AOneShotOfAClipStillBeingMadeDoesNotWaitForIt) {
+    auto made = std::make_shared<bool>(false);
+    source->playOneShot(audiotest::toneMadeLater("late", 0.5f, made));
+    runFor(engine, 1.0f);
+    EXPECT_EQ(source->oneShotsPlaying(), 1u);
+    *made = true;
+    runFor(engine, 0.05f);
+    EXPECT_EQ(source->oneShotsPlaying(), 0u);
+    EXPECT_EQ(device.countPlayed("late"), 1u);
+}
+
 TEST_F(AudioSourceTest, OneShotEndsAfterItsLength) {
     source->playOneShot(coin);
     runFor(engine, 0.45f);

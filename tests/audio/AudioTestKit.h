@@ -1,5 +1,7 @@
 #pragma once
 // Small measurements of rendered sound, and an engine set up with the silent device.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -96,6 +98,20 @@ inline std::shared_ptr<nock::AudioClip> toneClip(const char* name, float seconds
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = 0.3f * std::sin(0.2f * static_cast<float>(i));
     return std::make_shared<nock::AudioClip>(name, rate, std::move(samples));
+}
+
+// A tone made "elsewhere": ready once `made` is set. Asking for its samples before then is a
+// wait the caller should not have made, and fails the test.
+inline std::shared_ptr<nock::AudioClip> toneMadeLater(const char* name, float seconds,
+                                                      std::shared_ptr<bool> made, int rate = 8000) {
+    auto tone = toneClip(name, seconds, rate);
+    return std::make_shared<nock::AudioClip>(
+        name, rate,
+        [tone, made] {
+            if (!*made) ADD_FAILURE() << "waited for a clip still being made";
+            return tone->samples();
+        },
+        [made] { return *made; });
 }
 
 // Ticks of the engine covering `seconds`.

@@ -146,6 +146,36 @@ TEST_F(MixerDeviceTest, LoopsAndOneShotsPlayTogetherAndStopOnTheirOwn) {
     EXPECT_FALSE(device->isPlaying(one));
 }
 
+// A clip still being made is not waited for: its voice starts on the first tick that finds it
+// ready, and a one-shot that would start too late is let go (a loop waits as long as it takes).
+TEST_F(MixerDeviceTest, AVoiceOfAClipStillBeingMadeStartsWhenItIsReady) {
+    auto made = std::make_shared<bool>(false);
+    const VoiceId soon = device->play({audiotest::toneMadeLater("soon", 1.0f, made)});
+    const VoiceId loop = device->play({audiotest::toneMadeLater("track", 1.0f, made), 1.0f, false, true});
+    ASSERT_NE(soon, 0u);
+    device->beforeUpdate();
+    EXPECT_TRUE(device->isPlaying(soon));
+    device->setVolume(soon, 0.5f, true);
+    *made = true;
+    device->beforeUpdate();
+    EXPECT_TRUE(device->isPlaying(soon));
+    EXPECT_TRUE(device->isPlaying(loop));
+    device->stop(soon);
+    EXPECT_FALSE(device->isPlaying(soon));
+
+    auto never = std::make_shared<bool>(false);
+    const VoiceId late = device->play({audiotest::toneMadeLater("late", 1.0f, never)});
+    const VoiceId patient = device->play({audiotest::toneMadeLater("track", 1.0f, never), 1.0f, false, true});
+    SDL_Delay(300);
+    device->beforeUpdate();
+    EXPECT_FALSE(device->isPlaying(late));
+    EXPECT_TRUE(device->isPlaying(patient));
+    *never = true;  // made at last: the one-shot stays let go
+    device->beforeUpdate();
+    EXPECT_FALSE(device->isPlaying(late));
+    EXPECT_TRUE(device->isPlaying(patient));
+}
+
 TEST_F(MixerDeviceTest, MixesInFloatsUnderTheLimiter) {
     EXPECT_TRUE(device->limiting());
 }
