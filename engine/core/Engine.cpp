@@ -379,6 +379,7 @@ void Engine::tick() {
     time_.advanceTick();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     runStarts();
+    sceneJustLoaded_ = false;  // a scene loaded before this tick has started now
     for (std::size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i];
         if (c->on_) c->update();
@@ -399,6 +400,7 @@ void Engine::tick() {
 void Engine::render() {
     // A scene loaded at the end of this tick has not started yet: its first frame comes after its
     // components' start, so the screen keeps the last frame (or nothing) one tick longer.
+    // One loaded before the tick (the first scene) started in it, and is drawn at once.
     if (std::exchange(sceneJustLoaded_, false)) return;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 }

@@ -16,6 +16,7 @@ int Engine::run() {
         return exitCode_;
     }
     FixedStepClock pace(Time::kFixedDelta);
+    step();  // the first frame at once, not a tick's wait later; game time leads by that tick
     auto last = clock::now();
     while (!quitRequested_) {
         const auto now = clock::now();

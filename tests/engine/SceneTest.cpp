@@ -76,8 +76,14 @@ TEST_F(SceneTest, ANewSceneIsFirstDrawnOnceItsComponentsHaveStarted) {
     engine.step();  // loads at the end of the tick: nothing of it is drawn yet
     engine.step();
     engine.step();
-    engine.removeSystem(&frames);
     EXPECT_EQ(frames.startedWhenDrawn, (std::vector<bool>{false, true, true}));
+    // Loaded before a tick (as the first scene is): started in that tick and drawn after it.
+    frames.startedWhenDrawn.clear();
+    engine.scenes().load("Battle");
+    engine.flush();
+    engine.step();
+    engine.removeSystem(&frames);
+    EXPECT_EQ(frames.startedWhenDrawn, (std::vector<bool>{true}));
 }
 
 TEST_F(SceneTest, LoadReplacesEverythingNotMarkedToSurvive) {
