@@ -14,9 +14,6 @@ namespace nock {
 namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kInitialChannels = 16;
-// A one-shot that would start later than this after it was asked for is let go: a late click
-// or hit sound is worse than none.
-constexpr std::uint64_t kMostLagMs = 250;
 
 // SDL's audio is left running when a device closes or fails to open: quitting it waits for the
 // driver's device-watching thread, which sleeps in steps of 100 ms (a stall at start-up on a
@@ -145,8 +142,8 @@ void MixerAudioDevice::beforeUpdate() {
     if (waiting_.empty()) return;
     const std::uint64_t now = SDL_GetTicks64();
     std::erase_if(waiting_, [&](const Waiting& w) {
-        if (!w.request.clip->ready()) return !w.request.loop && now - w.askedAtMs > kMostLagMs;
-        if (w.request.loop || now - w.askedAtMs <= kMostLagMs) start(w.voice, w.request);
+        if (!w.request.clip->ready()) return !w.request.loop && now - w.askedAtMs > mostLagMs_;
+        if (w.request.loop || now - w.askedAtMs <= mostLagMs_) start(w.voice, w.request);
         return true;
     });
 }

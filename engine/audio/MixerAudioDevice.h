@@ -4,6 +4,7 @@
 // which SDL sums without clamping, and a soft limiter brings it under full scale afterwards.
 // A clip still being made elsewhere is not waited for: its voice starts on the first tick that
 // finds it ready, or is let go if that takes longer than a one-shot may lag.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,8 @@ class MixerAudioDevice : public AudioDevice, public EngineSystem {
 
     // Starts the voices whose clips have become ready.
     void beforeUpdate() override;
+    // How late a one-shot may start; later than this after it was asked for, it is let go.
+    void setMostLag(std::uint64_t ms) { mostLagMs_ = ms; }
 
     int channelCount() const { return static_cast<int>(channelVoice_.size()); }
     // True when the limiter runs on the mix (the device gave float output).
@@ -66,6 +69,7 @@ class MixerAudioDevice : public AudioDevice, public EngineSystem {
     std::unordered_map<const AudioClip*, Converted> chunks_;
     std::vector<VoiceId> channelVoice_;  // who plays on each mixer channel
     std::vector<Waiting> waiting_;       // asked for before their clips were ready
+    std::uint64_t mostLagMs_ = 250;      // a late click or hit sound is worse than none
     VoiceId nextVoice_ = 1;
     SoftLimiter limiter_;  // touched only on SDL's audio thread once the mix runs
     bool limiting_ = false;

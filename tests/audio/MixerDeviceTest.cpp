@@ -149,6 +149,7 @@ TEST_F(MixerDeviceTest, LoopsAndOneShotsPlayTogetherAndStopOnTheirOwn) {
 // A clip still being made is not waited for: its voice starts on the first tick that finds it
 // ready, and a one-shot that would start too late is let go (a loop waits as long as it takes).
 TEST_F(MixerDeviceTest, AVoiceOfAClipStillBeingMadeStartsWhenItIsReady) {
+    device->setMostLag(60'000);  // however slow this machine is
     auto made = std::make_shared<bool>(false);
     const VoiceId soon = device->play({audiotest::toneMadeLater("soon", 1.0f, made)});
     const VoiceId loop = device->play({audiotest::toneMadeLater("track", 1.0f, made), 1.0f, false, true});
@@ -163,10 +164,11 @@ TEST_F(MixerDeviceTest, AVoiceOfAClipStillBeingMadeStartsWhenItIsReady) {
     device->stop(soon);
     EXPECT_FALSE(device->isPlaying(soon));
 
+    device->setMostLag(50);
     auto never = std::make_shared<bool>(false);
     const VoiceId late = device->play({audiotest::toneMadeLater("late", 1.0f, never)});
     const VoiceId patient = device->play({audiotest::toneMadeLater("track", 1.0f, never), 1.0f, false, true});
-    SDL_Delay(300);
+    SDL_Delay(100);
     device->beforeUpdate();
     EXPECT_FALSE(device->isPlaying(late));
     EXPECT_TRUE(device->isPlaying(patient));
