@@ -25,7 +25,7 @@ void MusicManager::awake() {
 }
 
 void MusicManager::update() {
-    if (m_waiting && m_waiting->ready()) start(std::exchange(m_waiting, nullptr));
+    if (m_waiting && m_waiting->ready()) startTrack(std::exchange(m_waiting, nullptr));
 }
 
 void MusicManager::Play() {
@@ -48,7 +48,7 @@ void MusicManager::PlayHard() {
     update();
 }
 
-void MusicManager::start(std::shared_ptr<const nock::AudioClip> track) {
+void MusicManager::startTrack(std::shared_ptr<const nock::AudioClip> track) {
     if (nock::AudioSource* source = m_audioSource.get()) {
         source->setClip(std::move(track));
         source->play();

@@ -35,7 +35,7 @@ class MusicManager : public nock::Component {
     nock::AudioSource* audioSource() const { return m_audioSource.get(); }
 
   private:
-    void start(std::shared_ptr<const nock::AudioClip> track);
+    void startTrack(std::shared_ptr<const nock::AudioClip> track);
 
     nock::Ref<nock::AudioSource> m_audioSource;
     std::shared_ptr<const nock::AudioClip> m_waiting;  // picked, its samples not yet made
