@@ -22,13 +22,15 @@
 namespace {
 
 // What the page's tests read through window.nockTest.sample(): shots taken, the player's arrows in
-// the air now, supports used, and the record the game holds. Only listens; changes nothing.
+// the air now, supports used, battles lost, and the record the game holds. Only listens; changes
+// nothing.
 class PageTestHook {
   public:
     void listen() {
         TheEventManager::OnPlayerShot.add(this, &PageTestHook::HandleShot);
         TheEventManager::OnNewArrow.add(this, &PageTestHook::HandleNewArrow);
         TheEventManager::OnActivedSupport.add(this, &PageTestHook::HandleSupport);
+        TheEventManager::OnGameOver.add(this, &PageTestHook::HandleGameOver);
     }
 
     std::string sample() const {
@@ -42,7 +44,8 @@ class PageTestHook {
         nlohmann::json j = {{"shots", shots_},
                             {"arrowsLaunched", launched_},
                             {"playerArrowsFlying", flying},
-                            {"supportsUsed", supports_}};
+                            {"supportsUsed", supports_},
+                            {"gameOvers", gameOvers_}};
         TheDataManager* data = TheDataManager::Instance.get();
         j["loggedIn"] = data && data->canSave;
         j["record"] = data ? data->THE_DATA_PLAYER.ToJson() : std::string();
@@ -52,6 +55,7 @@ class PageTestHook {
   private:
     void HandleShot() { ++shots_; }
     void HandleSupport(TheEnumManager::SUPPORT) { ++supports_; }
+    void HandleGameOver() { ++gameOvers_; }
     void HandleNewArrow(Arrow* arrow) {
         ++launched_;
         // Pooled arrows come back: keep each once.
@@ -64,6 +68,7 @@ class PageTestHook {
     int shots_ = 0;
     int launched_ = 0;
     int supports_ = 0;
+    int gameOvers_ = 0;
     std::vector<nock::Ref<Arrow>> arrows_;
 };
 

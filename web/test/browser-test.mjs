@@ -24,6 +24,7 @@ const failures = [];
 const MENU_START = [633, 473];
 const CARD_CLOSE = [640, 530];
 const FREEZE_SUPPORT = [946, 610];
+const GAME_OVER_REPLAY = [640, 445];
 const SUPPORT_COOLDOWN_MS = 6000;  // a battle's supports wait 5 s of play before the first use
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -145,23 +146,40 @@ async function run(browser) {
   check(shot, 'a finger dragged on the field shoots an arrow that flies');
 
   // ---------------------------------------------------------------- two fingers
-  // The first finger aims while a second taps the freeze support; the first then shoots.
+  // The first finger aims while a second taps the freeze support; the first then shoots. An enemy's
+  // head hit kills at any health, so the battle may be lost meanwhile: the level is then played
+  // again and the two fingers tried once more.
   {
-    await sleep(Math.max(0, SUPPORT_COOLDOWN_MS - (Date.now() - playingSince)));
-    const before = await page.evaluate(() => window.nockTest.sample());
-    await touch(cdp, 'touchStart', [{ x: 560, y: 430, id: 1 }]);
-    for (let i = 1; i <= 5; ++i) await touch(cdp, 'touchMove', [{ x: 560 + 30 * i, y: 430 - 20 * i, id: 1 }]);
-    const second = { x: FREEZE_SUPPORT[0], y: FREEZE_SUPPORT[1], id: 2 };
-    await touch(cdp, 'touchStart', [{ x: 710, y: 330, id: 1 }, second]);
-    await sleep(60);
-    await touch(cdp, 'touchEnd', [second]);  // CDP names the points that lift
-    for (let i = 1; i <= 3; ++i) await touch(cdp, 'touchMove', [{ x: 710 + 15 * i, y: 330 - 10 * i, id: 1 }]);
-    await sleep(120);
-    await touch(cdp, 'touchEnd', [{ x: 755, y: 300, id: 1 }]);
-    const ok = await arrowFlies(page, before, '05-two-finger-shot.png');
-    const after = await page.evaluate(() => window.nockTest.sample());
-    check(after.supportsUsed === before.supportsUsed + 1, 'a second finger taps a support while the first aims');
-    check(ok && after.shots === before.shots + 1, 'and the first finger\'s shot still goes off, once');
+    let supportOk = false;
+    let shotOk = false;
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      const lostBefore = (await page.evaluate(() => window.nockTest.sample())).gameOvers;
+      await sleep(Math.max(0, SUPPORT_COOLDOWN_MS - (Date.now() - playingSince)));
+      const before = await page.evaluate(() => window.nockTest.sample());
+      await touch(cdp, 'touchStart', [{ x: 560, y: 430, id: 1 }]);
+      for (let i = 1; i <= 5; ++i) await touch(cdp, 'touchMove', [{ x: 560 + 30 * i, y: 430 - 20 * i, id: 1 }]);
+      const second = { x: FREEZE_SUPPORT[0], y: FREEZE_SUPPORT[1], id: 2 };
+      await touch(cdp, 'touchStart', [{ x: 710, y: 330, id: 1 }, second]);
+      await sleep(60);
+      await touch(cdp, 'touchEnd', [second]);  // CDP names the points that lift
+      for (let i = 1; i <= 3; ++i) await touch(cdp, 'touchMove', [{ x: 710 + 15 * i, y: 330 - 10 * i, id: 1 }]);
+      await sleep(120);
+      await touch(cdp, 'touchEnd', [{ x: 755, y: 300, id: 1 }]);
+      const ok = await arrowFlies(page, before, '05-two-finger-shot.png');
+      const after = await page.evaluate(() => window.nockTest.sample());
+      supportOk = after.supportsUsed === before.supportsUsed + 1;
+      shotOk = ok && after.shots === before.shots + 1;
+      if ((supportOk && shotOk) || after.gameOvers === lostBefore) break;
+      await page.screenshot({ path: path.join(outDir, `05-lost-${attempt}.png`) });
+      await sleep(1000);
+      await tap(cdp, ...GAME_OVER_REPLAY);
+      await sleep(2500);
+      await tap(cdp, ...CARD_CLOSE);
+      playingSince = Date.now();
+      await sleep(600);
+    }
+    check(supportOk, 'a second finger taps a support while the first aims');
+    check(shotOk, 'and the first finger\'s shot still goes off, once');
   }
 
   // ---------------------------------------------------------------- figures
