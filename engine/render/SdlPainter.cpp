@@ -28,19 +28,57 @@ SDL_BlendMode sdlBlend(BlendMode m) {
     return SDL_BLENDMODE_BLEND;
 }
 
+}  // namespace
+
+// The run of draws gathered so far: their vertices, indices, and the texture and mode they share.
+struct GatheredGeometry {
+    SDL_Renderer* renderer;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Blend;
+
+    void send() {
+        if (vertices.empty()) return;
+        if (texture)
+            SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+        else
+            SDL_SetRenderDrawBlendMode(renderer, sdlBlend(blend));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        vertices.clear();
+        indices.clear();
+    }
+};
+
+namespace {
+
 class SdlTexture : public Texture {
   public:
-    SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<const bool> device)
-        : Texture(w, h, target), texture(texture), device(std::move(device)) {}
+    SdlTexture(SDL_Texture* texture, int w, int h, bool target, std::weak_ptr<const bool> device,
+               std::weak_ptr<GatheredGeometry> run)
+        : Texture(w, h, target), texture(texture), device(std::move(device)), run(std::move(run)) {}
     // The renderer frees its textures itself when it goes first.
     ~SdlTexture() override {
-        if (texture && !device.expired()) SDL_DestroyTexture(texture);
+        if (!texture || device.expired()) return;
+        if (auto gathered = run.lock(); gathered && gathered->texture == texture) gathered->send();
+        SDL_DestroyTexture(texture);
     }
     SDL_Texture* texture;
     std::weak_ptr<const bool> device;
+    std::weak_ptr<GatheredGeometry> run;
 };
 
 }  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const bool> life)
+    : renderer_(renderer), life_(std::move(life)), run_(std::make_shared<GatheredGeometry>()) {
+    run_->renderer = renderer;
+}
+
+SdlPainter::~SdlPainter() {
+    flush();
+}
 
 SDL_Surface* surfaceOver(const PixelImage& image) {
     return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
@@ -87,29 +125,22 @@ void SdlPainter::drawGeometry(std::span<const Vertex> vertices, std::span<const 
         tex = sdlTexture(texture);
         if (!tex) return;  // another device's picture: nothing to draw it with
     }
-    if (!vertices_.empty() && (tex != runTexture_ || blend != runBlend_)) flush();
-    runTexture_ = tex;
-    runBlend_ = blend;
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.resize(vertices_.size() + vertices.size());
-    std::memcpy(vertices_.data() + base, vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    GatheredGeometry& run = *run_;
+    if (!run.vertices.empty() && (tex != run.texture || blend != run.blend)) run.send();
+    run.texture = tex;
+    run.blend = blend;
+    const int base = static_cast<int>(run.vertices.size());
+    run.vertices.resize(run.vertices.size() + vertices.size());
+    std::memcpy(run.vertices.data() + base, vertices.data(), vertices.size() * sizeof(SDL_Vertex));
     if (indices.empty()) {
-        for (int i = 0; i < static_cast<int>(vertices.size()); ++i) indices_.push_back(base + i);
+        for (int i = 0; i < static_cast<int>(vertices.size()); ++i) run.indices.push_back(base + i);
     } else {
-        for (int i : indices) indices_.push_back(base + i);
+        for (int i : indices) run.indices.push_back(base + i);
     }
 }
 
 void SdlPainter::flush() {
-    if (vertices_.empty()) return;
-    if (runTexture_)
-        SDL_SetTextureBlendMode(runTexture_, sdlBlend(runBlend_));
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(runBlend_));
-    SDL_RenderGeometry(renderer_, runTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    vertices_.clear();
-    indices_.clear();
+    run_->send();
 }
 
 void SdlPainter::fillRect(const Rect& px, Color color) {
@@ -144,7 +175,7 @@ std::unique_ptr<Texture> SdlPainter::createTexture(const PixelImage& image, bool
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return std::make_unique<SdlTexture>(t, image.width, image.height, false, life_);
+    return std::make_unique<SdlTexture>(t, image.width, image.height, false, life_, run_);
 }
 
 bool SdlPainter::updateTexture(Texture& texture, const PixelImage& image) {
@@ -173,7 +204,7 @@ std::unique_ptr<Texture> SdlPainter::createRenderTexture(int width, int height, 
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    auto out = std::make_unique<SdlTexture>(t, width, height, true, life_);
+    auto out = std::make_unique<SdlTexture>(t, width, height, true, life_, run_);
     // Starts clear, whatever the device had in that memory.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, t) == 0) {

@@ -10,15 +10,16 @@
 
 namespace nock {
 
+struct GatheredGeometry;
+
 // Consecutive geometry of one texture and blend mode goes to SDL as one call: a GL device pays
 // per call, far more than per triangle. Anything else that draws, or changes what drawing reads
 // or writes, sends what is gathered first.
 class SdlPainter : public Painter {
   public:
     // `life` lives as long as the renderer: textures made for it check it before use.
-    SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const bool> life)
-        : renderer_(renderer), life_(std::move(life)) {}
-    ~SdlPainter() override { flush(); }
+    SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const bool> life);
+    ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
@@ -38,11 +39,9 @@ class SdlPainter : public Painter {
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const bool> life_;
-    // The gathered run: its vertices, their indices, and the texture and mode they share.
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    SDL_Texture* runTexture_ = nullptr;
-    BlendMode runBlend_ = BlendMode::Blend;
+    // Shared with the textures made here: one that goes while its draws are gathered sends them
+    // first.
+    std::shared_ptr<GatheredGeometry> run_;
 };
 
 // A surface over the image's bytes (no copy): valid while the image is unchanged.

@@ -100,7 +100,8 @@ TEST(SdlPainter, APictureDrawnIntoARenderTextureShowsWhereTheTextureIsDrawn) {
 }
 
 // Draws of one texture go to the device together; whatever changes what they show or where they
-// land sends the earlier ones first, so each shows what it showed when it was asked for.
+// land, or takes their texture away, sends the earlier ones first, so each shows what it showed
+// when it was asked for.
 TEST(SdlPainter, GatheredDrawsShowWhatTheyShowedWhenAskedFor) {
     HeadlessWorld w;
     std::string error;
@@ -135,6 +136,11 @@ TEST(SdlPainter, GatheredDrawsShowWhatTheyShowedWhenAskedFor) {
     painter.drawTexture(picture.get(), quad(90).data(), {1, 1, 1, 1});
     painter.setClip(nullptr);
     painter.drawTexture(canvas.get(), quad(120).data(), {1, 1, 1, 1});
+    // A texture that goes while its draw is gathered: the draw is sent first.
+    std::unique_ptr<Texture> brief = painter.createTexture(solid({1, 1, 0, 1}), false);
+    ASSERT_TRUE(brief);
+    painter.drawTexture(brief.get(), quad(150).data(), {1, 1, 1, 1});
+    brief.reset();
     Pixels f = toSurface(target.readPixels());
     ASSERT_TRUE(f);
     EXPECT_TRUE(near(pixelAt(f.get(), 10, 20), {1, 0, 0, 1}));
@@ -144,6 +150,7 @@ TEST(SdlPainter, GatheredDrawsShowWhatTheyShowedWhenAskedFor) {
     EXPECT_TRUE(near(pixelAt(f.get(), 95, 20), {0, 1, 0, 1}));
     EXPECT_TRUE(near(pixelAt(f.get(), 105, 20), {0, 0, 0, 1}));  // clipped away
     EXPECT_TRUE(near(pixelAt(f.get(), 130, 20), {0, 1, 0, 1}));  // what the canvas got
+    EXPECT_TRUE(near(pixelAt(f.get(), 160, 20), {1, 1, 0, 1}));
 }
 
 }  // namespace
