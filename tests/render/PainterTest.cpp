@@ -111,8 +111,8 @@ TEST(SdlPainter, GatheredDrawsShowWhatTheyShowedWhenAskedFor) {
     auto solid = [](Color c) {
         PixelImage image(4, 4);
         const Rgba8 p = toRgba8(c);
-        for (int i = 0; i < 16; ++i)
-            for (int k = 0; k < 4; ++k) image.rgba[static_cast<std::size_t>(i * 4 + k)] = (&p.r)[k];
+        const std::uint8_t channels[4] = {p.r, p.g, p.b, p.a};
+        for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = channels[i % 4];
         return image;
     };
     auto quad = [](float x) {
