@@ -34,7 +34,7 @@
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
 #include "server/GameServer.h"
-#include "tests/server/FreePort.h"
+#include "tests/server/Loopback.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/TempDir.h"
 

@@ -40,7 +40,7 @@
 #include "game/data/ServerMessages.h"
 #include "game/data/ThePlayerData.h"
 #include "tests/common/ResidentMemory.h"
-#include "tests/server/FreePort.h"
+#include "tests/server/Loopback.h"
 
 extern char** environ;
 

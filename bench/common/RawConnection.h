@@ -1,7 +1,6 @@
 #pragma once
 // A bare loopback TCP connection for the server benchmarks: clients that only stay open, flood or
 // trickle bytes, where a real HTTP client would hide what the server does with them.
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,19 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/server/Loopback.h"
+
 class RawConnection {
   public:
-    explicit RawConnection(int port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
+    explicit RawConnection(int port) : fd_(nock::testing::connectLoopback(port)) {}
     ~RawConnection() {
         if (fd_ >= 0) close(fd_);
     }

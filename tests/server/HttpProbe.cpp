@@ -1,13 +1,13 @@
 #include "tests/server/HttpProbe.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+
+#include "tests/server/Loopback.h"
 
 namespace nock::testing {
 
@@ -29,17 +29,7 @@ std::string bearer(const std::string& secret) {
     return "Authorization: Bearer " + secret + "\r\n";
 }
 
-HttpProbe::HttpProbe(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-}
+HttpProbe::HttpProbe(int port) : fd_(connectLoopback(port)) {}
 
 HttpProbe::~HttpProbe() {
     if (fd_ >= 0) close(fd_);

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "tests/common/ResidentMemory.h"
-#include "tests/server/FreePort.h"
+#include "tests/server/Loopback.h"
 #include "tests/server/HttpProbe.h"
 
 extern char** environ;
