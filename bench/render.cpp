@@ -73,59 +73,13 @@ BENCHMARK(BM_SoftwareFrame)->Arg(40)->Arg(120)->Unit(benchmark::kMillisecond);
 
 // --- the busy battle frame
 
-// A frame's draw calls as they went to the device, to be replayed as they are.
-class RecordingPainter : public Painter {
+// Passes every call on to another painter; the two below change what they need.
+class ForwardingPainter : public Painter {
   public:
-    struct Call {
-        std::vector<Vertex> vertices;
-        std::vector<int> indices;
-        Texture* texture;
-        BlendMode blend;
-    };
-    explicit RecordingPainter(Painter& inner) : inner_(inner) {}
+    explicit ForwardingPainter(Painter& inner) : inner_(inner) {}
 
     void drawGeometry(std::span<const Vertex> v, std::span<const int> i, Texture* t, BlendMode b) override {
-        calls.push_back({{v.begin(), v.end()}, {i.begin(), i.end()}, t, b});
         inner_.drawGeometry(v, i, t, b);
-    }
-    void fillRect(const Rect& px, Color c) override {
-        fills.push_back({px, c});
-        inner_.fillRect(px, c);
-    }
-    void setClip(const Rect* px) override { inner_.setClip(px); }
-    std::unique_ptr<Texture> createTexture(const PixelImage& image, bool smooth) override {
-        return inner_.createTexture(image, smooth);
-    }
-    bool updateTexture(Texture& t, const PixelImage& image) override {
-        return inner_.updateTexture(t, image);
-    }
-    std::unique_ptr<Texture> createRenderTexture(int w, int h, bool smooth) override {
-        return inner_.createRenderTexture(w, h, smooth);
-    }
-    bool setRenderTarget(Texture* t) override { return inner_.setRenderTarget(t); }
-    bool owns(const Texture& t) const override { return inner_.owns(t); }
-
-    // The recorded frame again, straight to the device.
-    void replay() {
-        inner_.setClip(nullptr);
-        for (const auto& [px, c] : fills) inner_.fillRect(px, c);
-        for (const Call& c : calls) inner_.drawGeometry(c.vertices, c.indices, c.texture, c.blend);
-    }
-
-    std::vector<Call> calls;
-    std::vector<std::pair<Rect, Color>> fills;
-
-  private:
-    Painter& inner_;
-};
-
-// Today's device calls: every draw sent on its own, as before the painter gathered them.
-class OneCallAtATime : public Painter {
-  public:
-    explicit OneCallAtATime(Painter& inner) : inner_(inner) {}
-    void drawGeometry(std::span<const Vertex> v, std::span<const int> i, Texture* t, BlendMode b) override {
-        inner_.drawGeometry(v, i, t, b);
-        inner_.flush();
     }
     void fillRect(const Rect& px, Color c) override { inner_.fillRect(px, c); }
     void setClip(const Rect* px) override { inner_.setClip(px); }
@@ -142,8 +96,49 @@ class OneCallAtATime : public Painter {
     bool owns(const Texture& t) const override { return inner_.owns(t); }
     void flush() override { inner_.flush(); }
 
-  private:
+  protected:
     Painter& inner_;
+};
+
+// A frame's draw calls as they went to the device, to be replayed as they are.
+class RecordingPainter : public ForwardingPainter {
+  public:
+    struct Call {
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        Texture* texture;
+        BlendMode blend;
+    };
+    using ForwardingPainter::ForwardingPainter;
+
+    void drawGeometry(std::span<const Vertex> v, std::span<const int> i, Texture* t, BlendMode b) override {
+        calls.push_back({{v.begin(), v.end()}, {i.begin(), i.end()}, t, b});
+        inner_.drawGeometry(v, i, t, b);
+    }
+    void fillRect(const Rect& px, Color c) override {
+        fills.push_back({px, c});
+        inner_.fillRect(px, c);
+    }
+
+    // The recorded frame again, straight to the device.
+    void replay() {
+        inner_.setClip(nullptr);
+        for (const auto& [px, c] : fills) inner_.fillRect(px, c);
+        for (const Call& c : calls) inner_.drawGeometry(c.vertices, c.indices, c.texture, c.blend);
+    }
+
+    std::vector<Call> calls;
+    std::vector<std::pair<Rect, Color>> fills;
+};
+
+// Today's device calls: every draw sent on its own, as before the painter gathered them.
+class OneCallAtATime : public ForwardingPainter {
+  public:
+    using ForwardingPainter::ForwardingPainter;
+    void drawGeometry(std::span<const Vertex> v, std::span<const int> i, Texture* t, BlendMode b) override {
+        inner_.drawGeometry(v, i, t, b);
+        inner_.flush();
+    }
 };
 
 // The battle at its peak, endless (nobody falls), warmed up once for every benchmark here.

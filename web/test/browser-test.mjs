@@ -136,11 +136,7 @@ async function run(browser) {
     if (!shot) {
       await page.screenshot({ path: path.join(outDir, `04-no-shot-${attempt}.png`) });
       // Still in the menu, or a card in the way: press on, then try again.
-      await tap(cdp, ...MENU_START);
-      await sleep(2500);
-      await tap(cdp, ...CARD_CLOSE);
-      playingSince = Date.now();
-      await sleep(800);
+      playingSince = await startLevel(cdp, MENU_START, 800);
     }
   }
   check(shot, 'a finger dragged on the field shoots an arrow that flies');
@@ -172,11 +168,7 @@ async function run(browser) {
       if ((supportOk && shotOk) || after.gameOvers === lostBefore) break;
       await page.screenshot({ path: path.join(outDir, `05-lost-${attempt}.png`) });
       await sleep(1000);
-      await tap(cdp, ...GAME_OVER_REPLAY);
-      await sleep(2500);
-      await tap(cdp, ...CARD_CLOSE);
-      playingSince = Date.now();
-      await sleep(600);
+      playingSince = await startLevel(cdp, GAME_OVER_REPLAY, 600);
     }
     check(supportOk, 'a second finger taps a support while the first aims');
     check(shotOk, 'and the first finger\'s shot still goes off, once');
@@ -334,6 +326,17 @@ async function drag(cdp, from, to) {
 }
 
 // True once a new shot was taken and one of the player's arrows is in the air.
+// Taps the button that starts level 1, waits out its lead-in, closes its tutorial card and waits
+// `settleMs` more; returns when play began.
+async function startLevel(cdp, button, settleMs) {
+  await tap(cdp, ...button);
+  await sleep(2500);
+  await tap(cdp, ...CARD_CLOSE);
+  const since = Date.now();
+  await sleep(settleMs);
+  return since;
+}
+
 async function arrowFlies(page, before, screenshot) {
   const deadline = Date.now() + 3000;
   while (Date.now() < deadline) {
