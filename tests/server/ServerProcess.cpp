@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "tests/common/ResidentMemory.h"
-#include "tests/server/Loopback.h"
 #include "tests/server/HttpProbe.h"
+#include "tests/server/Loopback.h"
 
 extern char** environ;
 
